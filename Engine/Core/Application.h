@@ -1,0 +1,37 @@
+#pragma once
+// Facts about the running application and the quit request.
+#include <string>
+
+namespace engine {
+
+class Application {
+public:
+    // The Assets folder: SetDataPath, else env TANK_DATA, else "<exe dir>/../../Assets"
+    // when that exists, else "<cwd>/Assets". No trailing slash.
+    static std::string dataPath();
+    static void SetDataPath(std::string path);  // empty restores the default lookup
+
+    // Writable per-user folder, created on demand: env TANK_PERSISTENT_DIR, else
+    // $XDG_DATA_HOME/tank-race, else ~/.local/share/tank-race.
+    static std::string persistentDataPath();
+
+    static std::string platform() { return "LinuxPlayer"; }
+    // The host name as the operating system reports it.
+    static std::string deviceName();
+    static std::string version() { return "1.0"; }
+    static std::string productName() { return "tank-race"; }
+
+    // Set by the frame loop while it runs.
+    static bool isPlaying();
+    static void SetPlaying(bool playing);
+
+    // Asks the frame loop to stop after the current frame.
+    static void Quit();
+    static bool quitRequested();
+    static void ClearQuitRequest();
+
+    // Folder of the running executable (from /proc/self/exe).
+    static std::string executableDir();
+};
+
+}  // namespace engine

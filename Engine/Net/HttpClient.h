@@ -1,0 +1,42 @@
+#pragma once
+// Fire-and-forget HTTP POSTs. Post() queues the request and returns at once; one
+// background thread sends the queue in order. The queue is bounded: when full the
+// oldest request is dropped (one warning line per overflow, until the queue has
+// drained). A failed request (server down, bad status) is dropped with one warning
+// line; there is no retry. Warnings from the sender thread are written to the log
+// on the main thread, inside NetIo::Poll() or Flush(). URLs: "http://host[:port][/path]"
+// and "https://...".
+#include <cstddef>
+#include <string>
+
+namespace engine {
+
+class HttpClient {
+public:
+    // False (and one warning line) when the URL cannot be parsed; nothing is queued.
+    static bool Post(std::string url, std::string body, std::string contentType);
+
+    // Waits until every queued request has been sent (or failed), at most
+    // timeoutSeconds; then writes pending warnings to the log. True when empty.
+    static bool Flush(double timeoutSeconds);
+
+    // Requests queued or being sent.
+    static size_t pendingCount();
+
+    static void SetQueueCapacity(size_t capacity);                            // default 64
+    static void SetTimeouts(double connectSeconds, double readWriteSeconds);  // default 5, 10
+
+    // Writes warnings the sender thread has collected (main thread; NetIo::Poll calls it).
+    static size_t DeliverWarnings();
+
+    struct Url {
+        std::string scheme;  // "http" or "https"
+        std::string host;
+        int port = 0;
+        std::string path;  // begins with '/'
+    };
+    // False when `url` is not an absolute http(s) URL with a host.
+    static bool ParseUrl(const std::string& url, Url& out);
+};
+
+}  // namespace engine
