@@ -1,0 +1,58 @@
+#pragma once
+// A component attached to one scene object.
+#include <string>
+#include <vector>
+
+#include "Engine/Core/Object.h"
+
+namespace engine {
+
+class SceneObject;
+class Transform;
+
+class Component : public Object {
+    RTTR_ENABLE(Object)
+public:
+    Component() = default;
+    ~Component() override;
+
+    SceneObject* gameObject() const { return gameObject_; }
+    Transform* transform() const;
+    const std::string& tag() const;
+    bool CompareTag(const std::string& t) const;
+
+    // Lookups on the owning object (see SceneObject for details).
+    template <typename T>
+    T* GetComponent() const;
+    template <typename T>
+    std::vector<T*> GetComponents() const;
+    template <typename T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+    template <typename T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    template <typename T>
+    T* GetComponentInParent(bool includeInactive = false) const;
+
+    std::string ToString() const override;
+
+    // Engine-internal moments for engine components (physics bodies, renderers,
+    // canvases). Game code uses the Behaviour callbacks instead.
+    virtual void OnAttached() {}
+    // The component started to take part in the world (enabled and active).
+    virtual void OnEngineEnable() {}
+    virtual void OnEngineDisable() {}
+    // The owning object or an ancestor moved or was re-parented.
+    virtual void OnTransformChanged() {}
+    virtual void OnParentChanged() {}
+    // Whether this component counts as enabled (Behaviour has a flag; others are always on).
+    virtual bool IsEnabledSelf() const { return true; }
+
+protected:
+    void DestroyNow() override;
+
+private:
+    friend class SceneObject;
+    SceneObject* gameObject_ = nullptr;
+};
+
+}  // namespace engine

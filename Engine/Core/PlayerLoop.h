@@ -1,0 +1,66 @@
+#pragma once
+// The frame. One Step runs, in order:
+//  FrameStart hooks; Start for new behaviours; fixed steps while the
+//  accumulated time allows (FixedUpdate, Physics hooks, AfterPhysics hooks,
+//  routines waiting for the fixed step); Input hooks; Update; routines waiting
+//  for a frame, a time or a condition; delayed invocations; AfterUpdate hooks
+//  (tweens); LateUpdate; Render hooks; OnGUI (between BeforeGUI and AfterGUI
+//  hooks); routines waiting for the end of the frame; EndOfFrame hooks;
+//  deferred destruction.
+// Exceptions thrown by callbacks are logged and the frame goes on.
+#include <exception>
+#include <functional>
+
+namespace engine {
+
+class Behaviour;
+class Object;
+
+enum class LoopStage {
+    FrameStart,
+    Physics,
+    AfterPhysics,
+    Input,
+    AfterUpdate,
+    Render,
+    BeforeGUI,
+    AfterGUI,
+    EndOfFrame,
+};
+
+class PlayerLoop {
+public:
+    // Runs one frame whose real length is `frameSeconds`.
+    static void Step(float frameSeconds);
+    // Runs `frames` frames of `frameSeconds` each.
+    static void Run(int frames, float frameSeconds);
+
+    // Engine services hook into the frame here. Lower order runs first.
+    static int AddHook(LoopStage stage, std::function<void()> fn, int order = 0);
+    static void RemoveHook(int id);
+
+    // Runs once, after the first scene has loaded (order: lower first).
+    static void AddStartupHook(std::function<void()> fn, int order = 0);
+    // Called by scene loading after a scene's objects woke.
+    static void NotifySceneLoaded();
+
+    // OnApplicationQuit on every behaviour, then every scene is destroyed.
+    static void Shutdown();
+    // Destroys everything and resets time (tests).
+    static void Reset();
+
+    // Runs `fn`, logging an exception it throws.
+    static void Guard(const std::function<void()>& fn);
+    static void ReportException(const std::exception& e);
+
+    // Delayed work in game time (used by Invoke and delayed Destroy).
+    static void Schedule(float delay, std::function<void()> fn, const Object* owner = nullptr);
+
+    // Internal, called by the scene graph.
+    static void BehaviourEnabled(Behaviour* b);
+    static void BehaviourDisabled(Behaviour* b);
+    static void QueueDestroy(Object* obj);
+    static void FlushDestroyed();
+};
+
+}  // namespace engine

@@ -1,0 +1,64 @@
+#pragma once
+// A loaded scene: an ordered list of root objects. SceneRegistry keeps the
+// loaded scenes, the active one, and the scene of objects that survive loads.
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class SceneObject;
+
+class Scene {
+public:
+    explicit Scene(std::string name, std::string path = {});
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    const std::string& name() const { return name_; }
+    const std::string& path() const { return path_; }
+    int buildIndex() const { return buildIndex_; }
+    void set_buildIndex(int i) { buildIndex_ = i; }
+    bool isLoaded() const { return loaded_; }
+    int handle() const { return handle_; }
+
+    const std::vector<SceneObject*>& GetRootGameObjects() const { return roots_; }
+    size_t rootCount() const { return roots_.size(); }
+
+    // Destroys every object of the scene now.
+    void DestroyAllObjects();
+
+private:
+    friend class SceneObject;
+    friend class SceneRegistry;
+    friend class Transform;
+    void AddRoot(SceneObject* o, int index = -1);
+    void RemoveRoot(SceneObject* o);
+
+    std::string name_;
+    std::string path_;
+    int buildIndex_ = -1;
+    int handle_;
+    bool loaded_ = true;
+    std::vector<SceneObject*> roots_;
+};
+
+class SceneRegistry {
+public:
+    // Loaded scenes in load order (the survivor scene is not among them).
+    static const std::vector<std::unique_ptr<Scene>>& Loaded();
+    static Scene* Active();
+    static void SetActive(Scene* s);
+    // Creates an empty loaded scene; the first one becomes active.
+    static Scene* Create(const std::string& name, const std::string& path = {});
+    // Destroys a scene's objects and removes it.
+    static void Unload(Scene* s);
+    // The scene that holds objects marked to survive scene loads.
+    static Scene* Survivors();
+    static Scene* FindByName(const std::string& name);
+    // Destroys everything (tests and shutdown).
+    static void Clear();
+};
+
+}  // namespace engine

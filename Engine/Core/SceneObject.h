@@ -1,0 +1,203 @@
+#pragma once
+// A node of the scene graph: name, tag, layer, active flag, a transform and
+// an ordered list of components. Children are owned through the transform tree.
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "Engine/Core/Component.h"
+#include "Engine/Core/Transform.h"
+
+namespace engine {
+
+class Scene;
+
+class SceneObject : public Object {
+    RTTR_ENABLE(Object)
+public:
+    // Creates an active object at the root of the active scene (or under `parent`).
+    static SceneObject* Create(const std::string& name = "GameObject", Transform* parent = nullptr);
+    // Same with a RectTransform instead of a Transform.
+    static SceneObject* CreateUI(const std::string& name, Transform* parent = nullptr);
+
+    ~SceneObject() override;
+
+    Transform* transform() const { return transform_; }
+    Scene* scene() const { return scene_; }
+
+    const std::string& tag() const { return tag_; }
+    void set_tag(std::string t) { tag_ = std::move(t); }
+    bool CompareTag(const std::string& t) const { return tag_ == t; }
+    int layer() const { return layer_; }
+    void set_layer(int l);
+
+    bool activeSelf() const { return activeSelf_; }
+    bool activeInHierarchy() const { return activeInHierarchy_; }
+    void SetActive(bool value);
+
+    // Components in order; the first is the transform.
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+    template <typename T, typename... Args>
+    T* AddComponent(Args&&... args) {
+        static_assert(std::is_base_of_v<Component, T>);
+        auto c = std::make_unique<T>(std::forward<Args>(args)...);
+        T* raw = c.get();
+        AddComponent(std::move(c));
+        return raw;
+    }
+    // Attaches a component made elsewhere (by type name from a scene file).
+    Component* AddComponent(std::unique_ptr<Component> component);
+
+    template <typename T>
+    T* GetComponent() const {
+        for (auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyRequested()) return t;
+        return nullptr;
+    }
+    template <typename T>
+    bool TryGetComponent(T*& out) const {
+        out = GetComponent<T>();
+        return out != nullptr;
+    }
+    template <typename T>
+    std::vector<T*> GetComponents() const {
+        std::vector<T*> out;
+        for (auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyRequested()) out.push_back(t);
+        return out;
+    }
+    // Depth-first from this object; inactive objects are skipped unless asked for.
+    template <typename T>
+    T* GetComponentInChildren(bool includeInactive = false) const {
+        T* found = nullptr;
+        VisitTree(includeInactive, [&](SceneObject* o) {
+            found = o->GetComponent<T>();
+            return found == nullptr;
+        });
+        return found;
+    }
+    template <typename T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
+        std::vector<T*> out;
+        VisitTree(includeInactive, [&](SceneObject* o) {
+            for (T* t : o->GetComponents<T>()) out.push_back(t);
+            return true;
+        });
+        return out;
+    }
+    // This object, then its ancestors.
+    template <typename T>
+    T* GetComponentInParent(bool includeInactive = false) const {
+        for (const SceneObject* o = this; o; o = o->parentObject()) {
+            if (!includeInactive && !o->activeInHierarchy()) continue;
+            if (T* t = o->GetComponent<T>()) return t;
+        }
+        return nullptr;
+    }
+    template <typename T>
+    std::vector<T*> GetComponentsInParent(bool includeInactive = false) const {
+        std::vector<T*> out;
+        for (const SceneObject* o = this; o; o = o->parentObject()) {
+            if (!includeInactive && !o->activeInHierarchy()) continue;
+            for (T* t : o->GetComponents<T>()) out.push_back(t);
+        }
+        return out;
+    }
+
+    SceneObject* parentObject() const;
+
+    // Finds an active object by name, or by path "A/B/C" from a root.
+    static SceneObject* Find(const std::string& nameOrPath);
+    static SceneObject* FindWithTag(const std::string& tag);
+    static std::vector<SceneObject*> FindGameObjectsWithTag(const std::string& tag);
+    // Every component of a type in the loaded scenes, in hierarchy order.
+    template <typename T>
+    static std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
+        std::vector<T*> out;
+        ForEachLoadedObject(includeInactive, [&](SceneObject* o) {
+            for (T* t : o->GetComponents<T>()) {
+                if (!includeInactive) {
+                    if constexpr (std::is_base_of_v<Component, T>) {
+                        if (!static_cast<Component*>(t)->IsEnabledSelf()) continue;
+                    }
+                }
+                out.push_back(t);
+            }
+        });
+        return out;
+    }
+    template <typename T>
+    static T* FindObjectOfType(bool includeInactive = false) {
+        T* found = nullptr;
+        ForEachLoadedObject(includeInactive, [&](SceneObject* o) {
+            if (!found) found = o->GetComponent<T>();
+        });
+        return found;
+    }
+
+    // Keeps the object (a root) alive across scene loads.
+    static void DontDestroyOnLoad(Object* obj);
+
+    std::string ToString() const override;
+
+    // Visits this object and its descendants depth-first; `fn` returns false to stop.
+    template <typename Fn>
+    bool VisitTree(bool includeInactive, Fn&& fn) const {
+        auto* self = const_cast<SceneObject*>(this);
+        if (!includeInactive && !activeInHierarchy_) return true;
+        if (!fn(self)) return false;
+        for (size_t i = 0; i < transform_->childCount(); ++i)
+            if (!transform_->GetChild(i)->gameObject()->VisitTree(includeInactive, fn)) return false;
+        return true;
+    }
+    static void ForEachLoadedObject(bool includeInactive, const std::function<void(SceneObject*)>& fn);
+
+    // Internal: moves this root to another scene.
+    void MoveToScene(Scene* s);
+
+protected:
+    void DestroyNow() override;
+
+private:
+    friend class Transform;
+    friend class Scene;
+    friend class PlayerLoop;
+    friend class Component;
+    SceneObject(const std::string& name, bool rect);
+    void UpdateActiveInHierarchy(bool parentActive);
+    void RemoveComponent(Component* c);
+
+    Transform* transform_ = nullptr;
+    Scene* scene_ = nullptr;
+    std::vector<std::unique_ptr<Component>> components_;
+    std::string tag_ = "Untagged";
+    int layer_ = 0;
+    bool activeSelf_ = true;
+    bool activeInHierarchy_ = false;
+};
+
+// Component lookups forward to the owning object.
+template <typename T>
+T* Component::GetComponent() const {
+    return gameObject_ ? gameObject_->GetComponent<T>() : nullptr;
+}
+template <typename T>
+std::vector<T*> Component::GetComponents() const {
+    return gameObject_ ? gameObject_->GetComponents<T>() : std::vector<T*>{};
+}
+template <typename T>
+T* Component::GetComponentInChildren(bool includeInactive) const {
+    return gameObject_ ? gameObject_->GetComponentInChildren<T>(includeInactive) : nullptr;
+}
+template <typename T>
+std::vector<T*> Component::GetComponentsInChildren(bool includeInactive) const {
+    return gameObject_ ? gameObject_->GetComponentsInChildren<T>(includeInactive) : std::vector<T*>{};
+}
+template <typename T>
+T* Component::GetComponentInParent(bool includeInactive) const {
+    return gameObject_ ? gameObject_->GetComponentInParent<T>(includeInactive) : nullptr;
+}
+
+}  // namespace engine

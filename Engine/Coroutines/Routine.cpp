@@ -1,0 +1,248 @@
+#include "Engine/Coroutines/Routine.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "Engine/Core/Log.h"
+#include "Engine/Core/PlayerLoop.h"
+#include "Engine/Core/Time.h"
+
+namespace engine {
+namespace {
+
+struct SchedulerState {
+    std::vector<std::shared_ptr<RoutineState>> running;
+    uint64_t pass = 1;
+    uint64_t fixedSteps = 0;
+};
+
+SchedulerState& S() {
+    static SchedulerState s;
+    return s;
+}
+
+void Finish(const std::shared_ptr<RoutineState>& s);
+
+void Destroy(RoutineState* s) {
+    if (s->handle) {
+        s->handle.destroy();
+        s->handle = {};
+    }
+}
+
+void StopState(const std::shared_ptr<RoutineState>& s) {
+    if (!s || s->finished) return;
+    if (s->child) StopState(s->child);
+    s->finished = true;
+    if (s->executing) {
+        s->stopRequested = true;  // destroyed once it suspends
+    } else {
+        Destroy(s.get());
+    }
+}
+
+// Resumes one routine and handles its completion.
+void Resume(const std::shared_ptr<RoutineState>& s) {
+    if (s->finished || !s->handle) return;
+    if (s->hasHost && s->host.IsNull()) {
+        StopState(s);
+        return;
+    }
+    s->wait = WaitKind::None;
+    s->predicate = nullptr;
+    s->async.reset();
+    s->executing = true;
+    s->handle.resume();
+    s->executing = false;
+    if (s->stopRequested) {
+        Destroy(s.get());
+        return;
+    }
+    if (s->handle.done()) Finish(s);
+}
+
+void Finish(const std::shared_ptr<RoutineState>& s) {
+    s->finished = true;
+    Destroy(s.get());
+    if (auto p = s->parent.lock()) {
+        if (!p->finished && p->wait == WaitKind::Child && p->child == s) {
+            p->child.reset();
+            Resume(p);
+        }
+    }
+}
+
+void Compact() {
+    auto& r = S().running;
+    r.erase(std::remove_if(r.begin(), r.end(), [](const auto& s) { return s->finished; }), r.end());
+}
+
+bool FrameWaitOver(RoutineState* s) {
+    if (s->awaitFrame >= Time::frameCount()) return false;
+    switch (s->wait) {
+        case WaitKind::NextFrame:
+            return true;
+        case WaitKind::Seconds:
+            return Time::time() >= s->until;
+        case WaitKind::RealSeconds:
+            return Time::realtimeSinceStartupAsDouble() >= s->until;
+        case WaitKind::Until:
+            return static_cast<bool>(s->predicate()) == s->predicateWanted;
+        case WaitKind::Async:
+            return !s->async || s->async->isDone();
+        default:
+            return false;
+    }
+}
+
+template <typename Pred>
+void ResumeWhere(Pred ready) {
+    auto& st = S();
+    uint64_t pass = ++st.pass;
+    // Snapshot: routines started or re-suspended during this pass wait for the next one.
+    auto snapshot = st.running;
+    for (auto& s : snapshot) {
+        if (s->finished || s->awaitPass >= pass) continue;
+        bool go = false;
+        try {
+            go = ready(s.get());
+        } catch (const std::exception& e) {
+            PlayerLoop::ReportException(e);
+            StopState(s);
+            continue;
+        }
+        if (go) Resume(s);
+    }
+    Compact();
+}
+
+RoutineState* Current(std::coroutine_handle<Routine::promise_type> h) { return h.promise().state; }
+
+}  // namespace
+
+Routine& Routine::operator=(Routine&& o) noexcept {
+    if (this != &o) {
+        if (handle_) handle_.destroy();
+        handle_ = o.handle_;
+        o.handle_ = {};
+    }
+    return *this;
+}
+
+Routine::~Routine() {
+    if (handle_) handle_.destroy();
+}
+
+void Routine::promise_type::unhandled_exception() {
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        PlayerLoop::ReportException(e);
+    } catch (...) {
+        Log::Error("routine ended with an unknown exception");
+    }
+}
+
+namespace {
+Routine::promise_type::Awaiter Suspend(RoutineState* s, WaitKind kind) {
+    s->wait = kind;
+    s->awaitFrame = Time::frameCount();
+    s->awaitPass = S().pass;
+    return {s, false};
+}
+}  // namespace
+
+Routine::promise_type::Awaiter Routine::promise_type::await_transform(NextFrame) {
+    return Suspend(state, WaitKind::NextFrame);
+}
+Routine::promise_type::Awaiter Routine::promise_type::await_transform(WaitSeconds w) {
+    state->until = static_cast<double>(Time::time()) + w.seconds;
+    return Suspend(state, WaitKind::Seconds);
+}
+Routine::promise_type::Awaiter Routine::promise_type::await_transform(WaitRealSeconds w) {
+    state->until = Time::realtimeSinceStartupAsDouble() + w.seconds;
+    return Suspend(state, WaitKind::RealSeconds);
+}
+Routine::promise_type::Awaiter Routine::promise_type::await_transform(WaitEndOfFrame) {
+    return Suspend(state, WaitKind::EndOfFrame);
+}
+Routine::promise_type::Awaiter Routine::promise_type::await_transform(WaitFixedStep) {
+    return Suspend(state, WaitKind::FixedStep);
+}
+Routine::promise_type::Awaiter Routine::promise_type::await_transform(WaitUntil w) {
+    state->predicate = std::move(w.predicate);
+    state->predicateWanted = true;
+    return Suspend(state, WaitKind::Until);
+}
+Routine::promise_type::Awaiter Routine::promise_type::await_transform(WaitWhile w) {
+    state->predicate = std::move(w.predicate);
+    state->predicateWanted = false;
+    return Suspend(state, WaitKind::Until);
+}
+Routine::promise_type::Awaiter Routine::promise_type::await_transform(Routine child) {
+    Object* host = state->hasHost ? state->host.TryGet() : nullptr;
+    RoutineHandle h = RoutineScheduler::Start(std::move(child), host);
+    if (!h.running()) return {state, true};
+    h.state->parent = state->self;
+    state->child = h.state;
+    return Suspend(state, WaitKind::Child);
+}
+Routine::promise_type::Awaiter Routine::promise_type::await_transform(const AsyncOperationBase& op) {
+    if (op.isDone()) return {state, true};
+    state->async = std::make_shared<AsyncOperationBase>(op);
+    return Suspend(state, WaitKind::Async);
+}
+
+RoutineHandle RoutineScheduler::Start(Routine routine, Object* host) {
+    auto h = routine.release();
+    if (!h) return {};
+    auto s = std::make_shared<RoutineState>();
+    s->self = s;
+    s->handle = h;
+    s->hasHost = host != nullptr;
+    if (host) s->host = Ref<Object>(host);
+    h.promise().state = s.get();
+    S().running.push_back(s);
+    Resume(s);
+    return {s};
+}
+
+void RoutineScheduler::Stop(const RoutineHandle& handle) { StopState(handle.state); }
+
+void RoutineScheduler::StopAllOf(const Object* host) {
+    if (!host) return;
+    for (auto& s : S().running)
+        if (s->hasHost && s->host.TryGet() == host) StopState(s);
+}
+
+void RoutineScheduler::ResumeFrameWaits() {
+    ResumeWhere([](RoutineState* s) {
+        if (s->wait == WaitKind::None || s->wait == WaitKind::EndOfFrame || s->wait == WaitKind::FixedStep ||
+            s->wait == WaitKind::Child)
+            return false;
+        return FrameWaitOver(s);
+    });
+}
+
+void RoutineScheduler::ResumeFixedStep() {
+    ResumeWhere([](RoutineState* s) { return s->wait == WaitKind::FixedStep; });
+}
+
+void RoutineScheduler::ResumeEndOfFrame() {
+    ResumeWhere([](RoutineState* s) { return s->wait == WaitKind::EndOfFrame; });
+}
+
+size_t RoutineScheduler::RunningCount() {
+    size_t n = 0;
+    for (auto& s : S().running)
+        if (!s->finished) ++n;
+    return n;
+}
+
+void RoutineScheduler::Clear() {
+    auto all = std::move(S().running);
+    S().running.clear();
+    for (auto& s : all) StopState(s);
+}
+
+}  // namespace engine

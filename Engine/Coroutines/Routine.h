@@ -1,0 +1,135 @@
+#pragma once
+// Resumable routines on C++20 coroutines. A routine is a function returning
+// engine::Routine; it may co_await:
+//   NextFrame{}           resumes after the next frame's Update
+//   WaitSeconds{t}        game time (scaled)
+//   WaitRealSeconds{t}    real time (unscaled)
+//   WaitEndOfFrame{}      after the frame is rendered
+//   WaitFixedStep{}       after the next physics step
+//   WaitUntil{pred}       after Update, once pred() is true (WaitWhile: while true)
+//   another Routine       runs it at once, resumes when it has finished
+//   AsyncOperation<T>     resumes after Update once the operation is done
+// host->StartRoutine(r) runs r at once up to its first wait.
+#include <coroutine>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <variant>
+
+#include "Engine/Coroutines/AsyncOperation.h"
+#include "Engine/Core/Object.h"
+
+namespace engine {
+
+struct NextFrame {};
+struct WaitSeconds {
+    float seconds;
+};
+struct WaitRealSeconds {
+    float seconds;
+};
+struct WaitEndOfFrame {};
+struct WaitFixedStep {};
+struct WaitUntil {
+    std::function<bool()> predicate;
+};
+struct WaitWhile {
+    std::function<bool()> predicate;
+};
+
+enum class WaitKind { None, NextFrame, Seconds, RealSeconds, EndOfFrame, FixedStep, Until, Child, Async };
+
+struct RoutineState;
+
+class Routine {
+public:
+    struct promise_type;
+    using Handle = std::coroutine_handle<promise_type>;
+
+    Routine() = default;
+    explicit Routine(Handle h) : handle_(h) {}
+    Routine(Routine&& o) noexcept : handle_(o.handle_) { o.handle_ = {}; }
+    Routine& operator=(Routine&& o) noexcept;
+    Routine(const Routine&) = delete;
+    ~Routine();
+
+    Handle release() {
+        auto h = handle_;
+        handle_ = {};
+        return h;
+    }
+    bool valid() const { return static_cast<bool>(handle_); }
+
+private:
+    Handle handle_;
+};
+
+// What the scheduler keeps for a running routine; shared with its handles.
+struct RoutineState {
+    Routine::Handle handle;
+    Ref<Object> host;
+    bool hasHost = false;
+    bool finished = false;
+    bool executing = false;
+    bool stopRequested = false;
+    WaitKind wait = WaitKind::None;
+    double until = 0.0;
+    int awaitFrame = 0;
+    uint64_t awaitPass = 0;
+    std::function<bool()> predicate;
+    bool predicateWanted = true;  // WaitUntil resumes on true, WaitWhile on false
+    std::shared_ptr<RoutineState> child;
+    std::weak_ptr<RoutineState> parent;
+    std::weak_ptr<RoutineState> self;
+    std::shared_ptr<AsyncOperationBase> async;
+};
+
+// Returned by StartRoutine; stops the routine or tells whether it still runs.
+struct RoutineHandle {
+    std::shared_ptr<RoutineState> state;
+    bool running() const { return state && !state->finished; }
+};
+
+struct Routine::promise_type {
+    RoutineState* state = nullptr;
+
+    Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
+    std::suspend_always initial_suspend() noexcept { return {}; }
+    std::suspend_always final_suspend() noexcept { return {}; }
+    void return_void() {}
+    void unhandled_exception();
+
+    struct Awaiter {
+        RoutineState* state;
+        bool ready;
+        bool await_ready() const noexcept { return ready; }
+        void await_suspend(std::coroutine_handle<>) const noexcept {}
+        void await_resume() const noexcept {}
+    };
+    Awaiter await_transform(NextFrame);
+    Awaiter await_transform(WaitSeconds w);
+    Awaiter await_transform(WaitRealSeconds w);
+    Awaiter await_transform(WaitEndOfFrame);
+    Awaiter await_transform(WaitFixedStep);
+    Awaiter await_transform(WaitUntil w);
+    Awaiter await_transform(WaitWhile w);
+    Awaiter await_transform(Routine child);
+    Awaiter await_transform(const AsyncOperationBase& op);
+};
+
+class RoutineScheduler {
+public:
+    // Starts a routine (runs it to its first wait). The host may be null: the
+    // routine then lives until it finishes or is stopped.
+    static RoutineHandle Start(Routine routine, Object* host);
+    static void Stop(const RoutineHandle& handle);
+    static void StopAllOf(const Object* host);
+    // Resumes routines whose wait of this kind is over.
+    static void ResumeFrameWaits();
+    static void ResumeFixedStep();
+    static void ResumeEndOfFrame();
+    static size_t RunningCount();
+    static void Clear();
+};
+
+}  // namespace engine

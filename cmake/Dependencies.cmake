@@ -1,0 +1,38 @@
+# Every third-party library comes from Debian's packages (scripts/install-deps).
+find_package(PkgConfig REQUIRED)
+find_package(Threads REQUIRED)
+find_package(rttr CONFIG REQUIRED)
+find_package(nlohmann_json REQUIRED)
+find_package(Bullet REQUIRED)
+find_package(box2d REQUIRED)
+find_package(SDL2 REQUIRED)
+find_package(OpenAL REQUIRED)
+find_package(OpenSSL REQUIRED)
+find_package(utf8cpp REQUIRED)
+find_package(CLI11 REQUIRED)
+find_package(GTest REQUIRED)
+find_package(benchmark REQUIRED)
+pkg_check_modules(SNDFILE REQUIRED IMPORTED_TARGET sndfile)
+pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip)
+pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
+pkg_check_modules(IMGUI REQUIRED IMPORTED_TARGET imgui)
+pkg_check_modules(LIBEDIT IMPORTED_TARGET libedit)
+
+add_library(bullet_iface INTERFACE)
+target_include_directories(bullet_iface SYSTEM INTERFACE ${BULLET_INCLUDE_DIRS})
+target_link_libraries(bullet_iface INTERFACE ${BULLET_LIBRARIES})
+
+add_library(recast_iface INTERFACE)
+target_include_directories(recast_iface SYSTEM INTERFACE /usr/include/recastnavigation)
+target_link_libraries(recast_iface INTERFACE Detour Recast)
+
+add_library(stb_iface INTERFACE)
+target_include_directories(stb_iface SYSTEM INTERFACE /usr/include/stb)
+target_link_libraries(stb_iface INTERFACE stb)
+
+add_library(imgui_iface INTERFACE)
+target_include_directories(imgui_iface SYSTEM INTERFACE /usr/include/imgui /usr/include/imgui/backends)
+target_link_libraries(imgui_iface INTERFACE PkgConfig::IMGUI stb)
+
+add_library(httplib_iface INTERFACE)
+target_link_libraries(httplib_iface INTERFACE cpp-httplib OpenSSL::SSL OpenSSL::Crypto Threads::Threads)
