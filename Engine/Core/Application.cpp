@@ -1,0 +1,101 @@
+#include "Engine/Core/Application.h"
+
+#include <unistd.h>
+
+#include <atomic>
+#include <climits>
+#include <cstdlib>
+#include <filesystem>
+#include <mutex>
+
+namespace engine {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct AppState {
+    std::mutex mutex;
+    std::string dataPath;
+    std::atomic<bool> playing{false};
+    std::atomic<bool> quit{false};
+};
+
+AppState& State() {
+    static AppState* state = new AppState();
+    return *state;
+}
+
+std::string Env(const char* name) {
+    const char* v = std::getenv(name);
+    return v != nullptr ? std::string(v) : std::string();
+}
+
+std::string WithoutTrailingSlash(std::string path) {
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    return path;
+}
+
+std::string Normal(const fs::path& p) {
+    std::error_code ec;
+    fs::path canonical = fs::weakly_canonical(p, ec);
+    return WithoutTrailingSlash((ec ? p.lexically_normal() : canonical).string());
+}
+
+}  // namespace
+
+std::string Application::executableDir() {
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (ec) return fs::current_path().string();
+    return exe.parent_path().string();
+}
+
+std::string Application::dataPath() {
+    {
+        AppState& s = State();
+        std::lock_guard lock(s.mutex);
+        if (!s.dataPath.empty()) return s.dataPath;
+    }
+    if (std::string env = Env("TANK_DATA"); !env.empty()) return WithoutTrailingSlash(env);
+    std::error_code ec;
+    fs::path besideExe = fs::path(executableDir()) / ".." / ".." / "Assets";
+    if (fs::is_directory(besideExe, ec)) return Normal(besideExe);
+    return Normal(fs::current_path(ec) / "Assets");
+}
+
+void Application::SetDataPath(std::string path) {
+    AppState& s = State();
+    std::lock_guard lock(s.mutex);
+    s.dataPath = WithoutTrailingSlash(std::move(path));
+}
+
+std::string Application::persistentDataPath() {
+    fs::path dir;
+    if (std::string env = Env("TANK_PERSISTENT_DIR"); !env.empty()) {
+        dir = env;
+    } else if (std::string xdg = Env("XDG_DATA_HOME"); !xdg.empty()) {
+        dir = fs::path(xdg) / "tank-race";
+    } else {
+        std::string home = Env("HOME");
+        std::error_code ec;
+        dir = (home.empty() ? fs::current_path(ec) : fs::path(home)) / ".local" / "share" / "tank-race";
+    }
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    return WithoutTrailingSlash(dir.string());
+}
+
+std::string Application::deviceName() {
+    char name[HOST_NAME_MAX + 1] = {};
+    if (gethostname(name, sizeof name - 1) != 0) return "unknown";
+    return name;
+}
+
+bool Application::isPlaying() { return State().playing.load(); }
+void Application::SetPlaying(bool playing) { State().playing = playing; }
+void Application::Quit() { State().quit = true; }
+bool Application::quitRequested() { return State().quit.load(); }
+void Application::ClearQuitRequest() { State().quit = false; }
+
+}  // namespace engine
