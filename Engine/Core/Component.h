@@ -41,8 +41,7 @@ public:
     // The component started to take part in the world (enabled and active).
     virtual void OnEngineEnable() {}
     virtual void OnEngineDisable() {}
-    // The owning object or an ancestor moved or was re-parented.
-    virtual void OnTransformChanged() {}
+    // The object (or an ancestor) got a new parent.
     virtual void OnParentChanged() {}
     // Whether this component counts as enabled (Behaviour has a flag; others are always on).
     virtual bool IsEnabledSelf() const { return true; }

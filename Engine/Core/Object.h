@@ -77,8 +77,8 @@ public:
         if (p) life_ = static_cast<const Object*>(p)->life();
     }
     template <typename U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& other) : life_(other.lifeBlock()), ptr_(other.IsNull() ? nullptr : other.rawUnchecked()) {}
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other)
+        : life_(other.lifeBlock()), ptr_(other.IsNull() ? nullptr : other.rawUnchecked()) {}
 
     // Never set.
     bool IsEmpty() const { return !life_; }

@@ -61,6 +61,16 @@ public:
     static void BehaviourDisabled(Behaviour* b);
     static void QueueDestroy(Object* obj);
     static void FlushDestroyed();
+    // Called by Behaviour's empty callbacks: the type does not override `list`.
+    static void CallbackNotOverridden(Behaviour* b, int list);
+    // Drops every list entry of a behaviour that is going away.
+    static void Forget(Behaviour* b);
+
+private:
+    static void ListBehaviour(Behaviour* b);
+    static void CompactList(int list);
+    static void RunStarts();
+    static void RunList(int list);
 };
 
 }  // namespace engine

@@ -40,8 +40,14 @@ public:
     // Bumped whenever the rectangle changes (layout and graphics rebuild on it).
     uint64_t layoutVersion() const { return layoutVersion_; }
 
-private:
+    // Re-places this rectangle and its children after the parent's rectangle changed.
     void LayoutChanged();
+
+protected:
+    void LocalPositionAssigned() override;
+    void OnParentChanged() override;
+
+private:
     // The parent's rect (the screen's when the parent is not a RectTransform).
     Rect ParentRect() const;
 

@@ -26,6 +26,10 @@ public:
     const std::vector<SceneObject*>& GetRootGameObjects() const { return roots_; }
     size_t rootCount() const { return roots_.size(); }
 
+    // A dormant scene holds templates: its objects never wake.
+    bool dormant() const { return dormant_; }
+    void set_dormant(bool d) { dormant_ = d; }
+
     // Destroys every object of the scene now.
     void DestroyAllObjects();
 
@@ -41,6 +45,7 @@ private:
     int buildIndex_ = -1;
     int handle_;
     bool loaded_ = true;
+    bool dormant_ = false;
     std::vector<SceneObject*> roots_;
 };
 

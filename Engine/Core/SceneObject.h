@@ -167,7 +167,11 @@ private:
     friend class Component;
     SceneObject(const std::string& name, bool rect);
     void UpdateActiveInHierarchy(bool parentActive);
+    void ActivateComponents();
+    void DeactivateComponents();
     void RemoveComponent(Component* c);
+    void SetSceneRecursive(Scene* s);
+    bool ParentAllowsActive() const;
 
     Transform* transform_ = nullptr;
     Scene* scene_ = nullptr;
@@ -176,6 +180,7 @@ private:
     int layer_ = 0;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;
+    bool destroying_ = false;
 };
 
 // Component lookups forward to the owning object.

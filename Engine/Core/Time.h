@@ -47,7 +47,7 @@ private:
     static inline int frameCount_ = 0;
     static inline int targetFrameRate_ = -1;
     static inline bool inFixedStep_ = false;
-    static inline float accumulator_ = 0.0f;
+    static inline double accumulator_ = 0.0;
 };
 
 }  // namespace engine

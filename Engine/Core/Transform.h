@@ -91,6 +91,13 @@ protected:
     // Recomputes the cached world matrix when needed.
     void EnsureWorld() const;
     void MarkChanged();
+    // Called after the local position was assigned through the Transform API.
+    virtual void LocalPositionAssigned() {}
+    // Sets the local position without the hook (derived layouts use it).
+    void localPositionRaw(const Vector3& p) {
+        localPosition_ = p;
+        MarkChanged();
+    }
 
 private:
     friend class SceneObject;

@@ -59,7 +59,9 @@ public:
         *value_ = std::move(value);
         FinishBase({});
     }
-    void Fail(std::string error) const { FinishBase(error.empty() ? std::string("failed") : std::move(error)); }
+    void Fail(std::string error) const {
+        FinishBase(error.empty() ? std::string("failed") : std::move(error));
+    }
     // The result; empty optional until done or when failed.
     const std::optional<T>& result() const { return *value_; }
 
@@ -71,7 +73,9 @@ template <>
 class AsyncOperation<void> : public AsyncOperationBase {
 public:
     void Complete() const { FinishBase({}); }
-    void Fail(std::string error) const { FinishBase(error.empty() ? std::string("failed") : std::move(error)); }
+    void Fail(std::string error) const {
+        FinishBase(error.empty() ? std::string("failed") : std::move(error));
+    }
 };
 
 }  // namespace engine

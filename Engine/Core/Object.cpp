@@ -1,0 +1,45 @@
+#include "Engine/Core/Object.h"
+
+#include "Engine/Core/PlayerLoop.h"
+
+namespace engine {
+namespace {
+int g_nextInstanceId = 1;
+}
+
+Object::Object() : Object(std::string()) {}
+
+Object::Object(std::string name)
+    : name_(std::move(name)), instanceId_(g_nextInstanceId++), life_(std::make_shared<ObjectLife>()) {
+    life_->object = this;
+}
+
+Object::~Object() { life_->object = nullptr; }
+
+std::string Object::TypeName() const {
+    rttr::type t = rttr::type::get(*this);
+    return t.is_valid() ? std::string(t.get_name()) : std::string("Object");
+}
+
+std::string Object::ToString() const { return name_ + " (" + TypeName() + ")"; }
+
+void Object::Destroy(Object* obj, float delay) {
+    if (!obj || obj->destroyRequested_) return;
+    if (delay > 0.0f) {
+        Ref<Object> ref(obj);
+        PlayerLoop::Schedule(delay, [ref] {
+            if (Object* o = ref.TryGet()) Destroy(o);
+        });
+        return;
+    }
+    obj->destroyRequested_ = true;
+    PlayerLoop::QueueDestroy(obj);
+}
+
+void Object::DestroyImmediate(Object* obj) {
+    if (!obj) return;
+    obj->destroyRequested_ = true;
+    obj->DestroyNow();
+}
+
+}  // namespace engine

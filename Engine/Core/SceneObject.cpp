@@ -1,0 +1,284 @@
+#include "Engine/Core/SceneObject.h"
+
+#include <algorithm>
+
+#include "Engine/Core/Behaviour.h"
+#include "Engine/Core/Log.h"
+#include "Engine/Core/PlayerLoop.h"
+#include "Engine/Core/RectTransform.h"
+#include "Engine/Core/Scene.h"
+#include "Engine/Coroutines/Routine.h"
+
+namespace engine {
+
+SceneObject::SceneObject(const std::string& name, bool rect) : Object(name) {
+    std::unique_ptr<Transform> t;
+    if (rect) {
+        t = std::make_unique<RectTransform>();
+    } else {
+        t = std::make_unique<Transform>();
+    }
+    transform_ = t.get();
+    transform_->gameObject_ = this;
+    components_.push_back(std::move(t));
+}
+
+namespace {
+SceneObject* Place(SceneObject* o, Transform* parent) {
+    if (parent) {
+        o->transform()->SetParent(parent, false);
+    } else {
+        Scene* s = SceneRegistry::Active();
+        if (!s) s = SceneRegistry::Create("Untitled");
+        o->MoveToScene(s);
+    }
+    return o;
+}
+}  // namespace
+
+SceneObject* SceneObject::Create(const std::string& name, Transform* parent) {
+    return Place(new SceneObject(name, false), parent);
+}
+
+SceneObject* SceneObject::CreateUI(const std::string& name, Transform* parent) {
+    return Place(new SceneObject(name, true), parent);
+}
+
+SceneObject::~SceneObject() {
+    // Components go in reverse order, the transform last.
+    while (!components_.empty()) components_.pop_back();
+}
+
+void SceneObject::set_layer(int l) {
+    if (l < 0 || l > 31) {
+        Log::Error("A layer must be in 0..31, got " + std::to_string(l));
+        return;
+    }
+    layer_ = l;
+}
+
+SceneObject* SceneObject::parentObject() const {
+    Transform* p = transform_->parent();
+    return p ? p->gameObject() : nullptr;
+}
+
+bool SceneObject::ParentAllowsActive() const {
+    if (SceneObject* p = parentObject()) return p->activeInHierarchy_;
+    return scene_ && !scene_->dormant();
+}
+
+void SceneObject::SetActive(bool value) {
+    if (activeSelf_ == value) return;
+    activeSelf_ = value;
+    UpdateActiveInHierarchy(ParentAllowsActive());
+}
+
+void SceneObject::UpdateActiveInHierarchy(bool parentActive) {
+    if (destroying_) return;
+    bool now = parentActive && activeSelf_;
+    if (now == activeInHierarchy_) return;
+    activeInHierarchy_ = now;
+    if (now) {
+        ActivateComponents();
+        // Children, unless a callback switched this object off again.
+        for (size_t i = 0; i < transform_->childCount() && activeInHierarchy_; ++i)
+            transform_->GetChild(i)->gameObject()->UpdateActiveInHierarchy(true);
+    } else {
+        for (size_t i = 0; i < transform_->childCount(); ++i)
+            transform_->GetChild(i)->gameObject()->UpdateActiveInHierarchy(false);
+        DeactivateComponents();
+    }
+}
+
+void SceneObject::ActivateComponents() {
+    for (size_t i = 0; i < components_.size() && activeInHierarchy_; ++i) {
+        Component* c = components_[i].get();
+        if (c->destroyRequested()) continue;
+        if (auto* b = dynamic_cast<Behaviour*>(c)) {
+            if (!b->awoken_) {
+                b->awoken_ = true;
+                PlayerLoop::Guard([b] { b->Awake(); });
+                if (!activeInHierarchy_) break;
+            }
+            if (b->enabled_ && !b->enableCalled_) PlayerLoop::BehaviourEnabled(b);
+        } else {
+            PlayerLoop::Guard([c] { c->OnEngineEnable(); });
+        }
+    }
+}
+
+void SceneObject::DeactivateComponents() {
+    for (size_t i = 0; i < components_.size(); ++i) {
+        Component* c = components_[i].get();
+        if (auto* b = dynamic_cast<Behaviour*>(c)) {
+            if (b->enableCalled_) PlayerLoop::BehaviourDisabled(b);
+            RoutineScheduler::StopAllOf(b);
+        } else {
+            PlayerLoop::Guard([c] { c->OnEngineDisable(); });
+        }
+    }
+}
+
+Component* SceneObject::AddComponent(std::unique_ptr<Component> component) {
+    if (!component) return nullptr;
+    Component* c = component.get();
+    c->gameObject_ = this;
+    components_.push_back(std::move(component));
+    PlayerLoop::Guard([c] { c->OnAttached(); });
+    if (activeInHierarchy_ && !destroying_) {
+        if (auto* b = dynamic_cast<Behaviour*>(c)) {
+            b->awoken_ = true;
+            PlayerLoop::Guard([b] { b->Awake(); });
+            if (activeInHierarchy_ && b->enabled_ && !b->enableCalled_ && !b->destroyRequested())
+                PlayerLoop::BehaviourEnabled(b);
+        } else {
+            PlayerLoop::Guard([c] { c->OnEngineEnable(); });
+        }
+    }
+    return c;
+}
+
+void SceneObject::RemoveComponent(Component* c) {
+    auto it = std::find_if(components_.begin(), components_.end(), [c](auto& p) { return p.get() == c; });
+    if (it == components_.end()) return;
+    if (auto* b = dynamic_cast<Behaviour*>(c)) {
+        if (b->enableCalled_) PlayerLoop::BehaviourDisabled(b);
+        if (b->awoken_) PlayerLoop::Guard([b] { b->OnDestroy(); });
+    } else if (activeInHierarchy_) {
+        PlayerLoop::Guard([c] { c->OnEngineDisable(); });
+    }
+    // Callbacks may have changed the list: look again before erasing.
+    it = std::find_if(components_.begin(), components_.end(), [c](auto& p) { return p.get() == c; });
+    if (it != components_.end()) components_.erase(it);
+}
+
+void SceneObject::DestroyNow() {
+    if (destroying_) return;
+    // Switch the whole tree off first: OnDisable everywhere before any OnDestroy.
+    if (activeInHierarchy_) {
+        bool saved = activeSelf_;
+        activeSelf_ = false;
+        UpdateActiveInHierarchy(false);
+        activeSelf_ = saved;
+    }
+    destroying_ = true;
+    destroyRequested_ = true;
+    while (transform_->childCount() > 0) {
+        SceneObject* child = transform_->GetChild(transform_->childCount() - 1)->gameObject();
+        child->DestroyNow();
+    }
+    for (size_t i = 0; i < components_.size(); ++i) {
+        if (auto* b = dynamic_cast<Behaviour*>(components_[i].get()); b && b->awoken_) {
+            PlayerLoop::Guard([b] { b->OnDestroy(); });
+        }
+    }
+    // Children created by OnDestroy go too.
+    while (transform_->childCount() > 0) {
+        SceneObject* child = transform_->GetChild(transform_->childCount() - 1)->gameObject();
+        child->DestroyNow();
+    }
+    if (Transform* p = transform_->parent()) {
+        p->RemoveChild(transform_);
+    } else if (scene_) {
+        scene_->RemoveRoot(this);
+    }
+    delete this;
+}
+
+void SceneObject::SetSceneRecursive(Scene* s) {
+    scene_ = s;
+    for (Transform* c : transform_->children()) c->gameObject()->SetSceneRecursive(s);
+}
+
+void SceneObject::MoveToScene(Scene* s) {
+    if (transform_->parent()) {
+        Log::Warning("Only root objects move between scenes: '" + name() + "' has a parent");
+        return;
+    }
+    if (scene_ == s) return;
+    if (scene_) scene_->RemoveRoot(this);
+    SetSceneRecursive(s);
+    if (s) s->AddRoot(this);
+    UpdateActiveInHierarchy(ParentAllowsActive());
+}
+
+void SceneObject::DontDestroyOnLoad(Object* obj) {
+    SceneObject* o = dynamic_cast<SceneObject*>(obj);
+    if (!o) {
+        if (auto* c = dynamic_cast<Component*>(obj)) o = c->gameObject();
+    }
+    if (!o) return;
+    if (o->transform()->parent()) {
+        Log::Warning("DontDestroyOnLoad only works for root objects: '" + o->name() + "'");
+        return;
+    }
+    o->MoveToScene(SceneRegistry::Survivors());
+}
+
+void SceneObject::ForEachLoadedObject(bool includeInactive, const std::function<void(SceneObject*)>& fn) {
+    auto visitScene = [&](Scene* s) {
+        auto roots = s->GetRootGameObjects();
+        for (SceneObject* r : roots) {
+            r->VisitTree(includeInactive, [&](SceneObject* o) {
+                fn(o);
+                return true;
+            });
+        }
+    };
+    for (auto& s : SceneRegistry::Loaded()) visitScene(s.get());
+    visitScene(SceneRegistry::Survivors());
+}
+
+SceneObject* SceneObject::Find(const std::string& nameOrPath) {
+    if (nameOrPath.empty()) return nullptr;
+    std::string path = nameOrPath;
+    bool rooted = path[0] == '/';
+    if (rooted) path = path.substr(1);
+    auto slash = path.find('/');
+    if (slash != std::string::npos || rooted) {
+        std::string first = path.substr(0, slash);
+        std::string rest = slash == std::string::npos ? std::string() : path.substr(slash + 1);
+        SceneObject* found = nullptr;
+        ForEachLoadedObject(false, [&](SceneObject* o) {
+            if (found || o->transform()->parent() || o->name() != first) return;
+            if (rest.empty()) {
+                found = o;
+            } else if (Transform* t = o->transform()->Find(rest); t && t->gameObject()->activeInHierarchy()) {
+                found = t->gameObject();
+            }
+        });
+        if (found || rooted) return found;
+        // A relative path may start below a root.
+        ForEachLoadedObject(false, [&](SceneObject* o) {
+            if (found || o->name() != first) return;
+            if (Transform* t = o->transform()->Find(rest); t && t->gameObject()->activeInHierarchy())
+                found = t->gameObject();
+        });
+        return found;
+    }
+    SceneObject* found = nullptr;
+    ForEachLoadedObject(false, [&](SceneObject* o) {
+        if (!found && o->name() == path) found = o;
+    });
+    return found;
+}
+
+SceneObject* SceneObject::FindWithTag(const std::string& tag) {
+    SceneObject* found = nullptr;
+    ForEachLoadedObject(false, [&](SceneObject* o) {
+        if (!found && o->tag() == tag) found = o;
+    });
+    return found;
+}
+
+std::vector<SceneObject*> SceneObject::FindGameObjectsWithTag(const std::string& tag) {
+    std::vector<SceneObject*> out;
+    ForEachLoadedObject(false, [&](SceneObject* o) {
+        if (o->tag() == tag) out.push_back(o);
+    });
+    return out;
+}
+
+std::string SceneObject::ToString() const { return name() + " (SceneObject)"; }
+
+}  // namespace engine
