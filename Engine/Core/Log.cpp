@@ -1,5 +1,6 @@
 #include "Engine/Core/Log.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -65,10 +66,15 @@ void WriteConsole(LogType type, std::string_view message) {
 }
 
 // The stack of the logging call, without the frames of Log itself.
-std::string CaptureCallerTrace() {
-    std::vector<StackFrame> frames = CaptureStackFrames(1);
-    size_t first = 0;
-    while (first < frames.size() && frames[first].declaringType == "engine.Log") ++first;
+__attribute__((noinline)) std::string CaptureCallerTrace() {
+    std::vector<StackFrame> frames = CaptureStackFrames(0);
+    // frames[0] is this helper; then come Log's own frames (found by name, since
+    // an optimised build may fold some of them into their callers).
+    size_t first = 1;
+    for (size_t i = 0; i < frames.size() && i < 6; ++i) {
+        if (frames[i].declaringType == "engine.Log") first = i + 1;
+    }
+    first = std::min(first, frames.size());
     frames.erase(frames.begin(), frames.begin() + static_cast<std::ptrdiff_t>(first));
     return FormatStackTrace(frames);
 }

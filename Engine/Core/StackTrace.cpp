@@ -4,6 +4,7 @@
 #include <dlfcn.h>
 #include <execinfo.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -142,37 +143,51 @@ StackFrame ParseDemangledName(std::string_view demangled) {
     return frame;
 }
 
+namespace {
+
+StackFrame ResolveFrame(void* address) {
+    // A return address points after the call; step back into the calling
+    // instruction so a call at the very end of a function resolves to it.
+    auto* pc = static_cast<char*>(address) - 1;
+    Dl_info info{};
+    if (dladdr(pc, &info) != 0 && info.dli_sname != nullptr)
+        return ParseDemangledName(Demangle(info.dli_sname));
+    StackFrame unknown;
+    char text[64];
+    if (dladdr(pc, &info) != 0 && info.dli_fname != nullptr) {
+        const char* base = std::strrchr(info.dli_fname, '/');
+        base = base != nullptr ? base + 1 : info.dli_fname;
+        std::snprintf(
+            text, sizeof text, "(+0x%lx)",
+            static_cast<unsigned long>(static_cast<char*>(address) - static_cast<char*>(info.dli_fbase)));
+        unknown.raw = std::string(base) + text;
+    } else {
+        std::snprintf(text, sizeof text, "%p", address);
+        unknown.raw = text;
+    }
+    return unknown;
+}
+
+}  // namespace
+
 std::vector<StackFrame> CaptureStackFrames(int skip) {
     constexpr int kMaxFrames = 128;
     void* addresses[kMaxFrames];
     int count = backtrace(addresses, kMaxFrames);
     std::vector<StackFrame> frames;
-    int first = 1 + (skip > 0 ? skip : 0);  // frame 0 is this function
-    if (count > first) frames.reserve(static_cast<size_t>(count - first));
-    for (int i = first; i < count; ++i) {
-        // A return address points after the call; step back into the calling
-        // instruction so a call at the very end of a function resolves to it.
-        auto* pc = static_cast<char*>(addresses[i]) - 1;
-        Dl_info info{};
-        if (dladdr(pc, &info) != 0 && info.dli_sname != nullptr) {
-            frames.push_back(ParseDemangledName(Demangle(info.dli_sname)));
-            continue;
+    frames.reserve(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) frames.push_back(ResolveFrame(addresses[i]));
+    // Leave out this function and anything above it (a sanitizer may wrap backtrace).
+    size_t first = 0;
+    for (size_t i = 0; i < frames.size() && i < 4; ++i) {
+        if (frames[i].declaringType == "engine" && frames[i].method == "CaptureStackFrames") {
+            first = i + 1;
+            break;
         }
-        StackFrame unknown;
-        char text[64];
-        if (dladdr(pc, &info) != 0 && info.dli_fname != nullptr) {
-            const char* base = std::strrchr(info.dli_fname, '/');
-            base = base != nullptr ? base + 1 : info.dli_fname;
-            std::snprintf(text, sizeof text, "(+0x%lx)",
-                          static_cast<unsigned long>(static_cast<char*>(addresses[i]) -
-                                                     static_cast<char*>(info.dli_fbase)));
-            unknown.raw = std::string(base) + text;
-        } else {
-            std::snprintf(text, sizeof text, "%p", addresses[i]);
-            unknown.raw = text;
-        }
-        frames.push_back(std::move(unknown));
     }
+    first += static_cast<size_t>(skip > 0 ? skip : 0);
+    frames.erase(frames.begin(),
+                 frames.begin() + static_cast<std::ptrdiff_t>(std::min(first, frames.size())));
     return frames;
 }
 
