@@ -1,0 +1,220 @@
+#pragma once
+// One-block registration of a class with RTTR plus the metadata conventions of
+// Members.h. Inside the class's own .cpp:
+//
+//   RTTR_REGISTRATION {
+//       using namespace engine::reflect;
+//       Class<TankWheel>("TankWheel")
+//           .Constructible()                       // creatable by name (components must)
+//           .Field("speed", &TankWheel::speed)     // public data member
+//           .Field("cannonFX", &TankWheel::cannonFX)   // Ref<T> fields need nothing more
+//           .NonPublicField("mTimer", &TankWheel::mTimer)  // needs RTTR_REGISTRATION_FRIEND
+//           .Property("power", &TankWheel::power, &TankWheel::set_power)
+//           .StaticField("count", &TankWheel::count)
+//           .Method("Fire", &TankWheel::Fire);
+//   }
+//
+// Members are numbered in the order they are registered: register them in
+// declaration order. `raw()` gives the underlying rttr::registration::class_
+// for anything else (constructors with arguments, method parameter names).
+#include <rttr/registration>
+
+#include <atomic>
+#include <functional>
+#include <type_traits>
+#include <vector>
+
+#include "Engine/Core/Object.h"
+#include "Engine/Reflect/Array.h"
+#include "Engine/Reflect/Members.h"
+#include "Engine/Reflect/RefTypes.h"
+#include "Engine/Reflect/TypeHooks.h"
+
+namespace engine::reflect {
+
+// Next declaration index (shared by all classes; only the relative order counts).
+int NextMemberOrder();
+
+namespace detail {
+
+template <typename T>
+struct RefElement {
+    static constexpr bool isRef = false;
+    static constexpr bool isRefList = false;
+};
+template <typename U>
+struct RefElement<Ref<U>> {
+    static constexpr bool isRef = true;
+    static constexpr bool isRefList = false;
+    using target = U;
+};
+template <typename U>
+struct RefElement<std::vector<Ref<U>>> {
+    static constexpr bool isRef = false;
+    static constexpr bool isRefList = true;
+    using target = U;
+};
+template <typename U>
+struct RefElement<Array<Ref<U>>> {
+    static constexpr bool isRef = false;
+    static constexpr bool isRefList = true;
+    using target = U;
+};
+
+// Makes sure Ref types inside M are known to RefTypes.
+template <typename M>
+void NoteRefTypes() {
+    using E = RefElement<std::remove_cvref_t<M>>;
+    if constexpr (E::isRef || E::isRefList) RegisterRefType<typename E::target>();
+}
+
+// The value a copy gets for `v`: references are remapped, the rest copied.
+template <typename M>
+M CopyValue(const M& v, const ObjectRemap& remap) {
+    using E = RefElement<M>;
+    if constexpr (E::isRef) {
+        using U = typename E::target;
+        if (v.IsEmpty()) return v;
+        Object* o = v.TryGet();
+        if (!o) return v;  // destroyed: stays a destroyed reference
+        Object* m = remap.Map(o);
+        return m == o ? v : M(static_cast<U*>(m));
+    } else if constexpr (E::isRefList) {
+        M out;
+        out.reserve(v.size());
+        for (const auto& r : v) out.push_back(CopyValue(r, remap));
+        return out;
+    } else {
+        return v;
+    }
+}
+
+inline rttr::detail::metadata Meta(int key, int value) { return rttr::metadata(key, value); }
+
+}  // namespace detail
+
+template <typename T>
+class Class {
+public:
+    explicit Class(rttr::string_view name) : class_(name) {}
+
+    // Default constructor (raw pointer policy for engine objects, so scene files
+    // and Instantiate can create them by name).
+    Class& Constructible() {
+        if constexpr (std::is_base_of_v<Object, T>) {
+            class_.template constructor<>()(rttr::policy::ctor::as_raw_ptr);
+            HooksFor(rttr::type::get<T>()).create = []() -> Object* { return new T(); };
+        } else {
+            class_.template constructor<>()(rttr::policy::ctor::as_object);
+        }
+        return *this;
+    }
+
+    template <typename M, typename C>
+    Class& Field(rttr::string_view name, M C::*member) {
+        return AddField(name, member, true);
+    }
+    template <typename M, typename C>
+    Class& NonPublicField(rttr::string_view name, M C::*member) {
+        return AddField(name, member, false);
+    }
+
+    template <typename M>
+    Class& StaticField(rttr::string_view name, M* variable, bool isPublic = true) {
+        auto meta = Metas(MemberKind::Field, isPublic, true);
+        if (isPublic) {
+            class_.property(name, variable)(meta[0], meta[1], meta[2], meta[3]);
+        } else {
+            class_.property(name, variable, rttr::registration::private_access)(meta[0], meta[1], meta[2],
+                                                                                meta[3]);
+        }
+        return *this;
+    }
+
+    // A get/set pair (getter `name()`, setter `set_name(v)`).
+    template <typename G, typename S>
+    Class& Property(rttr::string_view name, G getter, S setter) {
+        return AddProperty(name, getter, setter, true);
+    }
+    template <typename G, typename S>
+    Class& NonPublicProperty(rttr::string_view name, G getter, S setter) {
+        return AddProperty(name, getter, setter, false);
+    }
+    template <typename G>
+    Class& ReadOnlyProperty(rttr::string_view name, G getter) {
+        auto meta = Metas(MemberKind::Property, true, false);
+        class_.property_readonly(name, getter)(meta[0], meta[1], meta[2], meta[3]);
+        return *this;
+    }
+
+    template <typename F>
+    Class& Method(rttr::string_view name, F fn) {
+        class_.method(name, fn)(detail::Meta(kMetaPublic, 1));
+        return *this;
+    }
+    template <typename F>
+    Class& NonPublicMethod(rttr::string_view name, F fn) {
+        class_.method(name, fn, rttr::registration::private_access)(detail::Meta(kMetaPublic, 0));
+        return *this;
+    }
+
+    rttr::registration::class_<T>& raw() { return class_; }
+
+private:
+    std::vector<rttr::detail::metadata> Metas(MemberKind kind, bool isPublic, bool isStatic) {
+        return {detail::Meta(kMetaKind, static_cast<int>(kind)), detail::Meta(kMetaPublic, isPublic ? 1 : 0),
+                detail::Meta(kMetaStatic, isStatic ? 1 : 0), detail::Meta(kMetaOrder, NextMemberOrder())};
+    }
+
+    template <typename M, typename C>
+    Class& AddField(rttr::string_view name, M C::*member, bool isPublic) {
+        static_assert(std::is_base_of_v<C, T>, "member of another class");
+        detail::NoteRefTypes<M>();
+        auto meta = Metas(MemberKind::Field, isPublic, false);
+        if (isPublic) {
+            class_.property(name, member)(meta[0], meta[1], meta[2], meta[3]);
+        } else {
+            class_.property(name, member, rttr::registration::private_access)(meta[0], meta[1], meta[2],
+                                                                              meta[3]);
+        }
+        if constexpr (std::is_base_of_v<Object, T> && std::is_copy_assignable_v<M>) {
+            HooksFor(rttr::type::get<T>())
+                .copiers.push_back({std::string(name.data(), name.size()),
+                                    [member](const Object& src, Object& dst, const ObjectRemap& remap) {
+                                        const T& s = static_cast<const T&>(src);
+                                        T& d = static_cast<T&>(dst);
+                                        d.*member = detail::CopyValue<M>(s.*member, remap);
+                                    }});
+        }
+        return *this;
+    }
+
+    template <typename G, typename S>
+    Class& AddProperty(rttr::string_view name, G getter, S setter, bool isPublic) {
+        using V = std::remove_cvref_t<std::invoke_result_t<G, const T&>>;
+        detail::NoteRefTypes<V>();
+        auto meta = Metas(MemberKind::Property, isPublic, false);
+        if (isPublic) {
+            class_.property(name, getter, setter)(meta[0], meta[1], meta[2], meta[3]);
+        } else {
+            class_.property(name, getter, setter, rttr::registration::private_access)(meta[0], meta[1],
+                                                                                      meta[2], meta[3]);
+        }
+        if constexpr (std::is_base_of_v<Object, T> && std::is_member_function_pointer_v<G> &&
+                      std::is_member_function_pointer_v<S>) {
+            HooksFor(rttr::type::get<T>())
+                .copiers.push_back(
+                    {std::string(name.data(), name.size()),
+                     [getter, setter](const Object& src, Object& dst, const ObjectRemap& remap) {
+                         const T& s = static_cast<const T&>(src);
+                         T& d = static_cast<T&>(dst);
+                         std::invoke(setter, d, detail::CopyValue<V>(std::invoke(getter, s), remap));
+                     }});
+        }
+        return *this;
+    }
+
+    rttr::registration::class_<T> class_;
+};
+
+}  // namespace engine::reflect

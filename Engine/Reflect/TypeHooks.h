@@ -1,0 +1,43 @@
+#pragma once
+// Per-type helpers the registration builder records next to RTTR: a factory
+// for engine objects and typed member copiers (used to copy components fast
+// when instantiating, without going through variants).
+#include <rttr/type>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace engine {
+class Object;
+}
+
+namespace engine::reflect {
+
+// Maps an object referenced by a copied field to the object the copy should
+// reference (the copy of it when it lies inside the copied tree, else itself).
+class ObjectRemap {
+public:
+    virtual ~ObjectRemap() = default;
+    virtual Object* Map(Object* original) const = 0;
+};
+
+struct MemberCopier {
+    std::string name;
+    // Copies the member from `src` to `dst` (both of the registering type or derived).
+    std::function<void(const Object& src, Object& dst, const ObjectRemap& remap)> copy;
+};
+
+struct TypeHooks {
+    // Creates a new default-constructed instance (engine objects only).
+    std::function<Object*()> create;
+    // Typed copiers for the type's own members, in declaration order.
+    std::vector<MemberCopier> copiers;
+};
+
+// The hooks of exactly `t` (not of its bases); created on first use.
+TypeHooks& HooksFor(const rttr::type& t);
+// Null when nothing was recorded for `t`.
+const TypeHooks* FindHooks(const rttr::type& t);
+
+}  // namespace engine::reflect

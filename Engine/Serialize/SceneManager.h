@@ -1,0 +1,71 @@
+#pragma once
+// Scenes by name: "Scenes/<name>.json" under Application::dataPath().
+// A single load replaces the loaded scenes (their objects are destroyed,
+// except those marked with SceneObject::DontDestroyOnLoad) and makes the new
+// scene active; an additive load adds a scene.
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "Engine/Coroutines/AsyncOperation.h"
+
+namespace engine {
+
+class Scene;
+
+enum class LoadSceneMode { Single = 0, Additive = 1 };
+
+// A list of callbacks; Add returns an id for Remove.
+template <typename... Args>
+class SceneEvent {
+public:
+    int Add(std::function<void(Args...)> fn) {
+        entries_.emplace_back(++nextId_, std::move(fn));
+        return nextId_;
+    }
+    void Remove(int id) {
+        std::erase_if(entries_, [id](const auto& e) { return e.first == id; });
+    }
+    void Clear() { entries_.clear(); }
+    size_t size() const { return entries_.size(); }
+    // Calls a snapshot of the list (callbacks may add or remove).
+    void Invoke(Args... args) const {
+        auto snapshot = entries_;
+        for (auto& e : snapshot) e.second(args...);
+    }
+
+private:
+    std::vector<std::pair<int, std::function<void(Args...)>>> entries_;
+    int nextId_ = 0;
+};
+
+class SceneManager {
+public:
+    // Loads now; null (and an error line) when the scene file is missing or malformed,
+    // in which case the loaded scenes stay as they were.
+    static Scene* LoadScene(const std::string& name, LoadSceneMode mode = LoadSceneMode::Single);
+    // Reads and builds over the next frames (progress rises from 0 to 1); the scene
+    // replaces the others and wakes on a later frame, then the operation completes.
+    // A failed load completes with an error and changes nothing.
+    static AsyncOperation<Scene*> LoadSceneAsync(const std::string& name,
+                                                 LoadSceneMode mode = LoadSceneMode::Single);
+    // Destroys a loaded scene's objects and removes it.
+    static void UnloadScene(Scene* scene);
+
+    static Scene* GetActiveScene();
+    static bool SetActiveScene(Scene* scene);
+    static int sceneCount();
+    static Scene* GetSceneAt(int index);
+    static Scene* GetSceneByName(const std::string& name);
+
+    // The file a scene name loads from ("<dataPath>/Scenes/<name>.json").
+    static std::string ScenePath(const std::string& name);
+
+    // Called after a scene loaded and woke.
+    static SceneEvent<Scene*, LoadSceneMode>& sceneLoaded();
+    // Called before a scene's objects are destroyed by a load or an unload.
+    static SceneEvent<Scene*>& sceneUnloaded();
+};
+
+}  // namespace engine
