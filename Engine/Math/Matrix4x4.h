@@ -41,7 +41,7 @@ struct Matrix4x4 {
     void SetColumn(int col, const Vector4& v);
     void SetRow(int row, const Vector4& v);
 
-    // Full transform with perspective divide by w.
+    // Full transform with perspective divide by w (a point mapped to w == 0 gives zero, not inf/NaN).
     Vector3 MultiplyPoint(const Vector3& p) const;
     // Affine transform (ignores the bottom row): faster for TRS matrices.
     Vector3 MultiplyPoint3x4(const Vector3& p) const;
