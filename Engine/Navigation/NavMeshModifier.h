@@ -1,0 +1,17 @@
+#pragma once
+// Marks an object (and, with applyToChildren, its descendants) for the navigation
+// bake: the area of its geometry, or that it is left out.
+#include "Engine/Core/Component.h"
+
+namespace engine {
+
+class NavMeshModifier : public Component {
+    RTTR_ENABLE(Component)
+public:
+    bool overrideArea = true;
+    int area = 0;
+    bool ignoreFromBuild = false;
+    bool applyToChildren = true;
+};
+
+}  // namespace engine
