@@ -16,6 +16,9 @@
 #include "Engine/Core/Object.h"
 #include "Engine/Coroutines/AsyncOperation.h"
 
+// libzip's archive handle.
+struct zip;
+
 namespace engine {
 
 class AssetBundle : public Object {
@@ -74,8 +77,9 @@ private:
     std::string Resolve(const std::string& name, rttr::type wanted) const;
 
     std::string path_;
-    struct zip* archive_ = nullptr;
+    ::zip* archive_ = nullptr;
     std::vector<std::string> entries_;                        // original entry names, file entries only
+    std::vector<uint64_t> zipIndex_;                          // the zip index of each of entries_
     std::map<std::string, size_t> byLower_;                   // lower-case name → index in entries_
     std::map<std::string, std::vector<Ref<Object>>> loaded_;  // entry → loaded objects
 };

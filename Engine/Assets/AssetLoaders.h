@@ -56,6 +56,9 @@ public:
     // file's bare name when the loader left it empty.
     static Object* Load(const std::string& fullPath, const std::vector<uint8_t>& bytes, rttr::type wanted);
 
+    // Destroys a loaded asset now (a template's whole hidden tree for a template).
+    static void DestroyAsset(Object* asset);
+
     // ".PNG" → ".png"; "" when the name has no extension.
     static std::string ExtensionOf(const std::string& fileName);
     // "Audio/shot.wav" → "shot".

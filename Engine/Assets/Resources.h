@@ -54,6 +54,8 @@ public:
     // Destroys a loaded asset now and forgets it. Scene objects that are not
     // templates of the store are refused (an error line).
     static void UnloadAsset(Object* asset);
+    // Same; nothing happens when the asset is already gone.
+    static void UnloadAsset(const Ref<Object>& asset);
     // Destroys every store-owned asset that no Ref<> holds any more (cached
     // resources and assets left behind by bundles unloaded with false).
     // Done at once; the operation is returned done.

@@ -1,0 +1,198 @@
+#include "Engine/Assets/Resources.h"
+
+#include <algorithm>
+#include <map>
+
+#include "Engine/Assets/AssetFiles.h"
+#include "Engine/Core/Application.h"
+#include "Engine/Core/Log.h"
+#include "Engine/Core/PlayerLoop.h"
+
+namespace engine {
+
+namespace {
+
+struct Store {
+    // Resolved file (absolute) → objects loaded from it (one per produced type).
+    std::map<std::string, std::vector<Ref<Object>>> cache;
+    // Assets no bundle owns any more.
+    std::vector<Ref<Object>> adopted;
+    std::vector<std::function<void()>> pending;
+    bool hooked = false;
+};
+
+Store& S() {
+    static Store* s = new Store();
+    return *s;
+}
+
+bool Fits(Object* o, rttr::type wanted) {
+    if (!wanted.is_valid() || wanted == rttr::type::get<Object>()) return true;
+    rttr::type t = rttr::type::get(*o);
+    return t == wanted || t.is_derived_from(wanted);
+}
+
+void Prune(std::vector<Ref<Object>>& refs) {
+    refs.erase(std::remove_if(refs.begin(), refs.end(), [](const Ref<Object>& r) { return r.IsNull(); }),
+               refs.end());
+}
+
+Object* FromCache(const std::string& file, rttr::type wanted) {
+    auto it = S().cache.find(file);
+    if (it == S().cache.end()) return nullptr;
+    Prune(it->second);
+    for (auto& r : it->second)
+        if (Fits(r.TryGet(), wanted)) return r.TryGet();
+    return nullptr;
+}
+
+Object* LoadFile(const std::string& file, rttr::type wanted) {
+    if (Object* o = FromCache(file, wanted)) return o;
+    std::vector<uint8_t> bytes;
+    if (!AssetFiles::ReadAllBytes(file, bytes)) return nullptr;
+    Object* o = AssetLoaders::Load(file, bytes, wanted);
+    if (!o) return nullptr;
+    if (!Fits(o, wanted)) {  // a loader that produced something else than it declared
+        AssetLoaders::DestroyAsset(o);
+        return nullptr;
+    }
+    S().cache[file].push_back(Ref<Object>(o));
+    return o;
+}
+
+// Files of `folder` whose bare name is `stem` and whose extension has a loader.
+std::vector<std::string> Matching(const std::string& folder, const std::string& stem) {
+    std::vector<std::string> out;
+    for (const std::string& f : AssetFiles::ListFiles(folder, false)) {
+        if (AssetLoaders::BareName(f) != stem) continue;
+        if (!AssetLoaders::HasExtension(AssetLoaders::ExtensionOf(f))) continue;
+        out.push_back(folder + "/" + f);
+    }
+    return out;
+}
+
+bool StoreOwns(Object* asset) {
+    for (auto& [file, refs] : S().cache)
+        for (auto& r : refs)
+            if (r.TryGet() == asset) return true;
+    for (auto& r : S().adopted)
+        if (r.TryGet() == asset) return true;
+    return false;
+}
+
+void Forget(Object* asset) {
+    for (auto it = S().cache.begin(); it != S().cache.end();) {
+        auto& refs = it->second;
+        refs.erase(std::remove_if(refs.begin(), refs.end(),
+                                  [&](const Ref<Object>& r) { return r.IsNull() || r.TryGet() == asset; }),
+                   refs.end());
+        it = refs.empty() ? S().cache.erase(it) : std::next(it);
+    }
+    auto& a = S().adopted;
+    a.erase(std::remove_if(a.begin(), a.end(),
+                           [&](const Ref<Object>& r) { return r.IsNull() || r.TryGet() == asset; }),
+            a.end());
+}
+
+void RunPending() {
+    auto work = std::move(S().pending);
+    S().pending.clear();
+    for (auto& fn : work) PlayerLoop::Guard(fn);
+}
+
+}  // namespace
+
+std::string Resources::root() { return Application::dataPath() + "/Resources"; }
+
+Object* Resources::LoadObject(const std::string& path, rttr::type wanted) {
+    if (path.empty() || !AssetFiles::IsSafeRelative(path)) return nullptr;
+    size_t slash = path.find_last_of('/');
+    std::string folder = slash == std::string::npos ? root() : root() + "/" + path.substr(0, slash);
+    std::string stem = slash == std::string::npos ? path : path.substr(slash + 1);
+    std::vector<std::string> files = Matching(folder, stem);
+    for (const std::string& f : files)
+        if (Object* o = FromCache(f, wanted)) return o;
+    for (const std::string& f : files)
+        if (Object* o = LoadFile(f, wanted)) return o;
+    return nullptr;
+}
+
+std::vector<Object*> Resources::LoadAllObjects(const std::string& folder, rttr::type wanted) {
+    std::vector<Object*> out;
+    if (!folder.empty() && !AssetFiles::IsSafeRelative(folder)) return out;
+    std::string base = folder.empty() ? root() : root() + "/" + folder;
+    while (!base.empty() && base.back() == '/') base.pop_back();
+    for (const std::string& f : AssetFiles::ListFiles(base, true)) {
+        if (!AssetLoaders::HasExtension(AssetLoaders::ExtensionOf(f))) continue;
+        if (Object* o = LoadFile(base + "/" + f, wanted)) out.push_back(o);
+    }
+    return out;
+}
+
+void Resources::RunNextFrame(std::function<void()> fn) {
+    Store& s = S();
+    if (!s.hooked) {
+        s.hooked = true;
+        PlayerLoop::AddHook(LoopStage::FrameStart, RunPending, -100);
+    }
+    s.pending.push_back(std::move(fn));
+}
+
+void Resources::QueueLoad(const std::string& path, rttr::type wanted, std::function<void(Object*)> done) {
+    RunNextFrame([path, wanted, done = std::move(done)] { done(LoadObject(path, wanted)); });
+}
+
+AsyncOperation<Object*> Resources::LoadObjectAsync(const std::string& path, rttr::type wanted) {
+    AsyncOperation<Object*> op;
+    QueueLoad(path, wanted, [op](Object* o) { op.Complete(o); });
+    return op;
+}
+
+void Resources::UnloadAsset(Object* asset) {
+    if (!asset) return;
+    if (!StoreOwns(asset)) {
+        Log::Error("UnloadAsset can only be used on assets of the asset store: " + asset->ToString());
+        return;
+    }
+    Forget(asset);
+    AssetLoaders::DestroyAsset(asset);
+}
+
+void Resources::UnloadAsset(const Ref<Object>& asset) {
+    if (Object* o = asset.TryGet()) UnloadAsset(o);
+}
+
+AsyncOperation<void> Resources::UnloadUnusedAssets() {
+    std::vector<Object*> unused;
+    auto consider = [&](const Ref<Object>& r) {
+        Object* o = r.TryGet();
+        // The object's own share of its life block plus the store's handle.
+        if (o && o->life().use_count() <= 2) unused.push_back(o);
+    };
+    for (auto& [file, refs] : S().cache)
+        for (auto& r : refs) consider(r);
+    for (auto& r : S().adopted) consider(r);
+    for (Object* o : unused) {
+        Forget(o);
+        AssetLoaders::DestroyAsset(o);
+    }
+    AsyncOperation<void> op;
+    op.Complete();
+    return op;
+}
+
+void Resources::Adopt(Object* asset) {
+    if (asset && !StoreOwns(asset)) S().adopted.push_back(Ref<Object>(asset));
+}
+
+void Resources::UnloadAll() {
+    std::vector<Ref<Object>> all;
+    for (auto& [file, refs] : S().cache) all.insert(all.end(), refs.begin(), refs.end());
+    all.insert(all.end(), S().adopted.begin(), S().adopted.end());
+    S().cache.clear();
+    S().adopted.clear();
+    for (auto& r : all)
+        if (Object* o = r.TryGet()) AssetLoaders::DestroyAsset(o);
+}
+
+}  // namespace engine
