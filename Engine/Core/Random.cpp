@@ -61,14 +61,17 @@ int Random::Range(int minInclusive, int maxExclusive) {
     return static_cast<int>(static_cast<int64_t>(minInclusive) + static_cast<int64_t>(m >> 32));
 }
 
-float Random::value() {
+float Random::UnitFromBits(uint32_t bits) {
     // Divides by 2^32 - 1 so that both 0 and 1 come out.
-    return static_cast<float>(static_cast<double>(NextUInt()) * (1.0 / 4294967295.0));
+    return static_cast<float>(static_cast<double>(bits) * (1.0 / 4294967295.0));
 }
+
+float Random::value() { return UnitFromBits(NextUInt()); }
 
 float Random::Range(float minInclusive, float maxInclusive) {
     const float t = value();
-    const float v = minInclusive + (maxInclusive - minInclusive) * t;
+    // Weighted form, so t == 0 and t == 1 give the ends exactly.
+    const float v = minInclusive * (1.0f - t) + maxInclusive * t;
     const float lo = std::min(minInclusive, maxInclusive);
     const float hi = std::max(minInclusive, maxInclusive);
     return std::clamp(v, lo, hi);  // rounding must not leave the range

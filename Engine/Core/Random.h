@@ -32,6 +32,8 @@ public:
 
     // The next raw 32-bit output of the generator.
     static uint32_t NextUInt();
+    // The mapping value() applies to one output: 0 → 0, 0xFFFFFFFF → 1.
+    static float UnitFromBits(uint32_t bits);
 };
 
 }  // namespace engine

@@ -1,0 +1,169 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "Engine/Core/LogCapture.h"
+#include "Engine/Core/Prefs.h"
+
+using namespace engine;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ReadFile(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class PrefsTest : public testing::Test {
+protected:
+    void SetUp() override {
+        char tmpl[] = "/tmp/prefs-test-XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        dir_ = tmpl;
+        file_ = dir_ / "sub" / "prefs.json";
+        Prefs::SetFilePath(file_.string());
+    }
+    void TearDown() override {
+        Prefs::SetFilePath({});
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+    fs::path dir_, file_;
+};
+
+}  // namespace
+
+TEST_F(PrefsTest, ValuesRoundTripThroughTheFile) {
+    EXPECT_FALSE(fs::exists(file_));
+    EXPECT_EQ(Prefs::GetInt("TessorAudio", 1), 1);
+    Prefs::SetInt("TessorAudio", 0);
+    Prefs::SetFloat("volume", 0.25f);
+    Prefs::SetString("name", "坦克");
+    ASSERT_TRUE(fs::exists(file_));  // saved at once, folder created
+
+    Prefs::Reload();  // forget memory: values come back from the file
+    EXPECT_EQ(Prefs::GetInt("TessorAudio", 1), 0);
+    EXPECT_FLOAT_EQ(Prefs::GetFloat("volume"), 0.25f);
+    EXPECT_EQ(Prefs::GetString("name"), "坦克");
+    EXPECT_TRUE(Prefs::HasKey("volume"));
+    // A value of another kind reads as the default (an int also reads as a float).
+    EXPECT_EQ(Prefs::GetInt("name", 7), 7);
+    EXPECT_EQ(Prefs::GetInt("volume", 7), 7);
+    EXPECT_EQ(Prefs::GetString("TessorAudio", "d"), "d");
+    EXPECT_FLOAT_EQ(Prefs::GetFloat("TessorAudio", 9.0f), 0.0f);
+
+    Prefs::DeleteKey("volume");
+    Prefs::Reload();
+    EXPECT_FALSE(Prefs::HasKey("volume"));
+    EXPECT_TRUE(Prefs::HasKey("name"));
+    Prefs::DeleteAll();
+    Prefs::Reload();
+    EXPECT_FALSE(Prefs::HasKey("name"));
+    EXPECT_EQ(nlohmann::json::parse(ReadFile(file_)), nlohmann::json::object());
+    // No temporary files are left beside the settings.
+    EXPECT_EQ(std::distance(fs::directory_iterator(file_.parent_path()), fs::directory_iterator()), 1);
+}
+
+TEST_F(PrefsTest, CorruptFileWarnsOnceAndIsKeptUntilTheNextSave) {
+    fs::create_directories(file_.parent_path());
+    std::ofstream(file_) << "{\"TessorAudio\": 0,";  // truncated
+    LogCapture capture(true);
+    EXPECT_EQ(Prefs::GetInt("TessorAudio", 1), 1);
+    EXPECT_FALSE(Prefs::HasKey("TessorAudio"));
+    EXPECT_EQ(capture.Count(LogType::Warning), 1);
+    EXPECT_TRUE(capture.Contains(file_.string()));
+    EXPECT_EQ(ReadFile(file_), "{\"TessorAudio\": 0,");  // reading does not touch the file
+    Prefs::SetInt("TessorMusic", 0);
+    EXPECT_EQ(capture.Count(LogType::Warning), 1);
+    auto saved = nlohmann::json::parse(ReadFile(file_));
+    EXPECT_EQ(saved, (nlohmann::json{{"TessorMusic", 0}}));
+}
+
+TEST_F(PrefsTest, NonObjectJsonCountsAsCorrupt) {
+    fs::create_directories(file_.parent_path());
+    std::ofstream(file_) << "[1, 2]";
+    LogCapture capture(true);
+    EXPECT_FALSE(Prefs::HasKey("0"));
+    EXPECT_EQ(capture.Count(LogType::Warning), 1);
+}
+
+TEST_F(PrefsTest, FailedSaveWarnsAndKeepsTheValueForThisRun) {
+    Prefs::SetFilePath("/proc/no-such-dir/prefs.json");
+    LogCapture capture(true);
+    Prefs::SetInt("k", 3);
+    EXPECT_EQ(capture.Count(LogType::Warning), 1);
+    EXPECT_EQ(Prefs::GetInt("k"), 3);
+    EXPECT_FALSE(Prefs::Save());
+}
+
+TEST_F(PrefsTest, FileComesFromEnvironmentOrConfigFolder) {
+    Prefs::SetFilePath({});
+    const char* oldPrefs = std::getenv("TANK_PREFS_FILE");
+    std::string keepPrefs = oldPrefs ? oldPrefs : "";
+    const char* oldXdg = std::getenv("XDG_CONFIG_HOME");
+    std::string keepXdg = oldXdg ? oldXdg : "";
+
+    setenv("TANK_PREFS_FILE", (dir_ / "env.json").c_str(), 1);
+    EXPECT_EQ(Prefs::filePath(), (dir_ / "env.json").string());
+    unsetenv("TANK_PREFS_FILE");
+    setenv("XDG_CONFIG_HOME", dir_.c_str(), 1);
+    EXPECT_EQ(Prefs::filePath(), (dir_ / "tank-race" / "prefs.json").string());
+    unsetenv("XDG_CONFIG_HOME");
+    EXPECT_NE(Prefs::filePath().find("/.config/tank-race/prefs.json"), std::string::npos);
+
+    if (oldPrefs) setenv("TANK_PREFS_FILE", keepPrefs.c_str(), 1);
+    if (oldXdg) setenv("XDG_CONFIG_HOME", keepXdg.c_str(), 1);
+}
+
+// A process killed at any moment while saving leaves a file that parses and holds
+// either the old or the new value.
+TEST_F(PrefsTest, KillDuringWritesNeverLeavesATruncatedFile) {
+    const std::string pad(256 * 1024, 'x');  // long writes: the kill likely lands mid-write
+    int last = -1;
+    for (int round = 0; round < 5; ++round) {
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            close(fds[0]);
+            Prefs::Reload();
+            for (int i = last + 1;; ++i) {
+                Prefs::SetString("pad", pad);
+                Prefs::SetInt("counter", i);
+                if (write(fds[1], &i, sizeof i) != sizeof i) _exit(1);
+            }
+        }
+        close(fds[1]);
+        int reported = -1, value = 0;
+        for (int n = 0; n < 3 + round; ++n) {
+            ASSERT_EQ(read(fds[0], &value, sizeof value), static_cast<ssize_t>(sizeof value));
+            reported = value;
+        }
+        kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+        close(fds[0]);
+        ASSERT_TRUE(WIFSIGNALED(status));
+
+        auto saved = nlohmann::json::parse(ReadFile(file_), nullptr, false);
+        ASSERT_FALSE(saved.is_discarded()) << "round " << round;
+        ASSERT_TRUE(saved["counter"].is_number_integer());
+        int counter = saved["counter"].get<int>();
+        EXPECT_GE(counter, reported);
+        EXPECT_EQ(saved["pad"].get<std::string>().size(), pad.size());
+        last = counter;
+    }
+    Prefs::Reload();
+    EXPECT_EQ(Prefs::GetInt("counter", -1), last);
+}
