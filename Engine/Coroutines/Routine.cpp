@@ -82,10 +82,11 @@ bool FrameWaitOver(RoutineState* s) {
     switch (s->wait) {
         case WaitKind::NextFrame:
             return true;
+        // The tolerance absorbs float rounding of summed frame steps.
         case WaitKind::Seconds:
-            return Time::time() >= s->until;
+            return Time::time() + 1e-5 >= s->until;
         case WaitKind::RealSeconds:
-            return Time::realtimeSinceStartupAsDouble() >= s->until;
+            return Time::realtimeSinceStartupAsDouble() + 1e-5 >= s->until;
         case WaitKind::Until:
             return static_cast<bool>(s->predicate()) == s->predicateWanted;
         case WaitKind::Async:
@@ -115,8 +116,6 @@ void ResumeWhere(Pred ready) {
     }
     Compact();
 }
-
-RoutineState* Current(std::coroutine_handle<Routine::promise_type> h) { return h.promise().state; }
 
 }  // namespace
 

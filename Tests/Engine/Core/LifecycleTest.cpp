@@ -1,0 +1,204 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Engine/Core/Behaviour.h"
+#include "Tests/Support/EngineTest.h"
+
+using namespace engine;
+
+namespace {
+
+std::vector<std::string> g_events;
+
+class Recorder : public Behaviour {
+public:
+    std::string tag_;
+    void Awake() override { g_events.push_back(tag_ + ".Awake"); }
+    void OnEnable() override { g_events.push_back(tag_ + ".OnEnable"); }
+    void Start() override { g_events.push_back(tag_ + ".Start"); }
+    void FixedUpdate() override { g_events.push_back(tag_ + ".FixedUpdate"); }
+    void Update() override { g_events.push_back(tag_ + ".Update"); }
+    void LateUpdate() override { g_events.push_back(tag_ + ".LateUpdate"); }
+    void OnGUI() override { g_events.push_back(tag_ + ".OnGUI"); }
+    void OnDisable() override { g_events.push_back(tag_ + ".OnDisable"); }
+    void OnDestroy() override { g_events.push_back(tag_ + ".OnDestroy"); }
+    void OnApplicationQuit() override { g_events.push_back(tag_ + ".Quit"); }
+};
+
+class Quiet : public Behaviour {};
+
+Recorder* AddRecorder(SceneObject* o, const std::string& tag) {
+    auto* r = o->AddComponent<Recorder>();
+    r->tag_ = tag;
+    return r;
+}
+
+class LifecycleTest : public test::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        g_events.clear();
+    }
+};
+
+}  // namespace
+
+TEST_F(LifecycleTest, MomentsRunInTheDocumentedOrder) {
+    auto* o = SceneObject::Create("A");
+    // Tag set after AddComponent: Awake and OnEnable run inside AddComponent.
+    g_events.clear();
+    auto* r = o->AddComponent<Recorder>();
+    r->tag_ = "r";
+    EXPECT_EQ(g_events, (std::vector<std::string>{".Awake", ".OnEnable"}));
+    g_events.clear();
+    Step(1, 0.02f);  // exactly one fixed step
+    EXPECT_EQ(g_events,
+              (std::vector<std::string>{"r.Start", "r.FixedUpdate", "r.Update", "r.LateUpdate", "r.OnGUI"}));
+    g_events.clear();
+    Object::Destroy(o);
+    EXPECT_TRUE(g_events.empty());  // deferred to the end of the frame
+    Step(1, 0.01f);                 // no fixed step due yet
+    EXPECT_EQ(g_events, (std::vector<std::string>{"r.Update", "r.LateUpdate", "r.OnGUI", "r.OnDisable",
+                                                  "r.OnDestroy"}));
+}
+
+TEST_F(LifecycleTest, FixedStepsFollowAccumulatedTimeAndTimeScale) {
+    auto* o = SceneObject::Create("A");
+    AddRecorder(o, "r");
+    Step(1, 0.0f);
+    auto count = [] { return std::count(g_events.begin(), g_events.end(), "r.FixedUpdate"); };
+    g_events.clear();
+    Step(10, 0.05f);  // 0.5 s → 25 steps of 0.02
+    EXPECT_EQ(count(), 25);
+    g_events.clear();
+    Time::set_timeScale(0.5f);
+    Step(10, 0.04f);  // 0.2 s scaled → 10 steps
+    EXPECT_EQ(count(), 10);
+    g_events.clear();
+    Time::set_timeScale(0.0f);
+    Step(10, 0.04f);
+    EXPECT_EQ(count(), 0);
+}
+
+TEST_F(LifecycleTest, DeltaTimeIsCappedAndFixedInsidePhysicsStep) {
+    Step(1, 2.0f);
+    EXPECT_NEAR(Time::deltaTime(), 1.0f / 3.0f, 1e-6);
+    EXPECT_NEAR(Time::unscaledDeltaTime(), 2.0f, 1e-6);
+    EXPECT_NEAR(Time::realtimeSinceStartup(), 2.0f, 1e-6);
+    EXPECT_EQ(Time::frameCount(), 1);
+}
+
+TEST_F(LifecycleTest, InactiveObjectWakesOnFirstActivationAndDisabledBehaviourStillAwakes) {
+    auto* o = SceneObject::Create("A");
+    o->SetActive(false);
+    auto* r = AddRecorder(o, "r");
+    EXPECT_TRUE(g_events.empty());
+    o->SetActive(true);
+    EXPECT_EQ(g_events, (std::vector<std::string>{"r.Awake", "r.OnEnable"}));
+    g_events.clear();
+    o->SetActive(false);
+    o->SetActive(true);
+    EXPECT_EQ(g_events, (std::vector<std::string>{"r.OnDisable", "r.OnEnable"}));
+
+    auto* p = SceneObject::Create("B");
+    p->SetActive(false);
+    auto* d = AddRecorder(p, "d");
+    d->set_enabled(false);
+    g_events.clear();
+    p->SetActive(true);
+    EXPECT_EQ(g_events, (std::vector<std::string>{"d.Awake"}));
+    (void)r;
+}
+
+TEST_F(LifecycleTest, ChildrenFollowParentActivation) {
+    auto* parent = SceneObject::Create("P");
+    auto* child = SceneObject::Create("C", parent->transform());
+    AddRecorder(child, "c");
+    parent->SetActive(false);
+    EXPECT_FALSE(child->activeInHierarchy());
+    EXPECT_TRUE(child->activeSelf());
+    Step();
+    EXPECT_EQ(std::count(g_events.begin(), g_events.end(), "c.Update"), 0);
+    parent->SetActive(true);
+    g_events.clear();
+    Step();
+    EXPECT_EQ(g_events.front(), "c.Start");
+}
+
+TEST_F(LifecycleTest, StartRunsOnceEvenWhenReenabled) {
+    auto* o = SceneObject::Create("A");
+    auto* r = AddRecorder(o, "r");
+    Step();
+    r->set_enabled(false);
+    r->set_enabled(true);
+    Step();
+    EXPECT_EQ(std::count(g_events.begin(), g_events.end(), "r.Start"), 1);
+}
+
+TEST_F(LifecycleTest, DisabledBeforeStartStartsWhenEnabled) {
+    auto* o = SceneObject::Create("A");
+    auto* r = AddRecorder(o, "r");
+    r->set_enabled(false);
+    Step();
+    EXPECT_EQ(std::count(g_events.begin(), g_events.end(), "r.Start"), 0);
+    r->set_enabled(true);
+    Step();
+    EXPECT_EQ(std::count(g_events.begin(), g_events.end(), "r.Start"), 1);
+}
+
+TEST_F(LifecycleTest, ExceptionInCallbackIsLoggedAndFrameGoesOn) {
+    struct Thrower : Behaviour {
+        void Update() override { throw std::runtime_error("boom"); }
+    };
+    auto* o = SceneObject::Create("A");
+    o->AddComponent<Thrower>();
+    AddRecorder(o, "r");
+    Step();
+    EXPECT_TRUE(log->Contains("boom", LogType::Exception));
+    EXPECT_EQ(std::count(g_events.begin(), g_events.end(), "r.Update"), 1);
+}
+
+TEST_F(LifecycleTest, ShutdownCallsQuitThenDestroys) {
+    auto* o = SceneObject::Create("A");
+    AddRecorder(o, "r");
+    Step();
+    g_events.clear();
+    PlayerLoop::Shutdown();
+    ASSERT_FALSE(g_events.empty());
+    EXPECT_EQ(g_events.front(), "r.Quit");
+    EXPECT_EQ(g_events.back(), "r.OnDestroy");
+}
+
+TEST_F(LifecycleTest, BehavioursWithoutCallbacksLeaveTheLists) {
+    auto* o = SceneObject::Create("A");
+    for (int i = 0; i < 3; ++i) o->AddComponent<Quiet>();
+    AddRecorder(o, "r");
+    Step(3);
+    EXPECT_EQ(std::count(g_events.begin(), g_events.end(), "r.Update"), 3);
+}
+
+TEST_F(LifecycleTest, DelayedInvokeRunsAfterGameTime) {
+    auto* o = SceneObject::Create("A");
+    auto* r = AddRecorder(o, "r");
+    int calls = 0;
+    r->Invoke([&] { ++calls; }, 0.5f);
+    StepSeconds(0.45f, 0.05f);
+    EXPECT_EQ(calls, 0);
+    StepSeconds(0.1f, 0.05f);
+    EXPECT_EQ(calls, 1);
+    // A destroyed owner's pending call never runs.
+    r->Invoke([&] { ++calls; }, 0.1f);
+    Object::Destroy(o);
+    StepSeconds(0.5f, 0.05f);
+    EXPECT_EQ(calls, 1);
+}
+
+TEST_F(LifecycleTest, StartupHooksRunOnceAfterFirstSceneLoad) {
+    int runs = 0;
+    PlayerLoop::AddStartupHook([&] { ++runs; });
+    PlayerLoop::NotifySceneLoaded();
+    PlayerLoop::NotifySceneLoaded();
+    EXPECT_EQ(runs, 1);
+}

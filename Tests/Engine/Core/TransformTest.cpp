@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include "Engine/Core/RectTransform.h"
+#include "Tests/Support/EngineTest.h"
+
+using namespace engine;
+
+namespace {
+using TransformTest = test::EngineTest;
+
+void ExpectNear(const Vector3& a, const Vector3& b, float eps = 1e-4f) {
+    EXPECT_NEAR(a.x, b.x, eps);
+    EXPECT_NEAR(a.y, b.y, eps);
+    EXPECT_NEAR(a.z, b.z, eps);
+}
+}  // namespace
+
+TEST_F(TransformTest, EulerAnglesReadBackInZeroTo360) {
+    auto* t = SceneObject::Create("A")->transform();
+    t->set_eulerAngles(Vector3(0, -5, 0));
+    EXPECT_NEAR(t->eulerAngles().y, 355.0f, 1e-3);
+    t->set_localEulerAngles(Vector3(-30, 400, -90));
+    ExpectNear(t->localEulerAngles(), Vector3(330, 40, 270), 1e-2f);
+}
+
+TEST_F(TransformTest, LeftHandedDirections) {
+    auto* t = SceneObject::Create("A")->transform();
+    t->set_eulerAngles(Vector3(0, 90, 0));
+    ExpectNear(t->forward(), Vector3::right);
+    ExpectNear(t->right(), Vector3(0, 0, -1));
+    t->set_rotation(Quaternion::identity);
+    t->Rotate(Vector3(90, 0, 0));
+    ExpectNear(t->forward(), Vector3::down);
+}
+
+TEST_F(TransformTest, ChildWorldPlacementComposesParent) {
+    auto* p = SceneObject::Create("P")->transform();
+    auto* c = SceneObject::Create("C", p)->transform();
+    p->set_position(Vector3(10, 0, 0));
+    p->set_eulerAngles(Vector3(0, 90, 0));
+    p->set_localScale(Vector3(2, 2, 2));
+    c->set_localPosition(Vector3(0, 0, 1));
+    ExpectNear(c->position(), Vector3(12, 0, 0));
+    ExpectNear(c->forward(), Vector3::right);
+    ExpectNear(p->InverseTransformPoint(c->position()), Vector3(0, 0, 1));
+    ExpectNear(c->lossyScale(), Vector3(2, 2, 2));
+    // Moving the parent moves the child.
+    p->Translate(Vector3(0, 5, 0), Space::World);
+    ExpectNear(c->position(), Vector3(12, 5, 0));
+    c->set_position(Vector3(0, 0, 0));
+    ExpectNear(c->localPosition(), Vector3(0, -2.5f, -5));
+}
+
+TEST_F(TransformTest, ReparentKeepsWorldOrLocal) {
+    auto* p = SceneObject::Create("P")->transform();
+    p->set_position(Vector3(5, 0, 0));
+    auto* a = SceneObject::Create("A")->transform();
+    a->set_position(Vector3(1, 2, 3));
+    a->SetParent(p, true);
+    ExpectNear(a->position(), Vector3(1, 2, 3));
+    ExpectNear(a->localPosition(), Vector3(-4, 2, 3));
+    auto* b = SceneObject::Create("B")->transform();
+    b->set_position(Vector3(1, 2, 3));
+    b->SetParent(p, false);
+    ExpectNear(b->localPosition(), Vector3(1, 2, 3));
+    ExpectNear(b->position(), Vector3(6, 2, 3));
+    EXPECT_EQ(scene->rootCount(), 1u);
+    // No cycles.
+    p->SetParent(a);
+    EXPECT_TRUE(log->Contains("descendant", LogType::Error));
+    EXPECT_EQ(p->parent(), nullptr);
+}
+
+TEST_F(TransformTest, SiblingIndex) {
+    auto* p = SceneObject::Create("P")->transform();
+    auto* a = SceneObject::Create("A", p)->transform();
+    auto* b = SceneObject::Create("B", p)->transform();
+    auto* c = SceneObject::Create("C", p)->transform();
+    c->SetAsFirstSibling();
+    EXPECT_EQ(p->GetChild(0), c);
+    EXPECT_EQ(a->GetSiblingIndex(), 1);
+    a->SetAsLastSibling();
+    EXPECT_EQ(p->GetChild(2), a);
+    EXPECT_EQ(b->GetSiblingIndex(), 1);
+}
+
+TEST_F(TransformTest, LookAtAndRotateAround) {
+    auto* t = SceneObject::Create("A")->transform();
+    t->LookAt(Vector3(0, 0, -10));
+    ExpectNear(t->forward(), Vector3(0, 0, -1));
+    t->set_position(Vector3(1, 0, 0));
+    t->set_rotation(Quaternion::identity);
+    t->RotateAround(Vector3::zero, Vector3::up, 90);
+    ExpectNear(t->position(), Vector3(0, 0, -1));
+}
+
+TEST_F(TransformTest, RectTransformPlacesByAnchorsAndPivot) {
+    auto* root = SceneObject::CreateUI("Root")->transform();
+    auto* rootRect = static_cast<RectTransform*>(root);
+    rootRect->set_sizeDelta(Vector2(720, 1280));
+    auto* child = static_cast<RectTransform*>(SceneObject::CreateUI("C", root)->transform());
+    // Stretched horizontally with 10 px margins, 100 px tall, at the top.
+    child->set_anchorMin(Vector2(0, 1));
+    child->set_anchorMax(Vector2(1, 1));
+    child->set_pivot(Vector2(0.5f, 1));
+    child->set_sizeDelta(Vector2(-20, 100));
+    child->set_anchoredPosition(Vector2(0, -5));
+    Rect r = child->rect();
+    EXPECT_FLOAT_EQ(r.width, 700);
+    EXPECT_FLOAT_EQ(r.height, 100);
+    ExpectNear(child->localPosition(), Vector3(0, 635, 0));
+    Vector3 corners[4];
+    child->GetWorldCorners(corners);
+    ExpectNear(corners[0], Vector3(-350, 535, 0));
+    ExpectNear(corners[2], Vector3(350, 635, 0));
+    // The parent grows: the child keeps its anchored position and margins.
+    rootRect->set_sizeDelta(Vector2(1000, 1000));
+    EXPECT_FLOAT_EQ(child->rect().width, 980);
+    ExpectNear(child->localPosition(), Vector3(0, 495, 0));
+    child->StretchToFill();
+    EXPECT_FLOAT_EQ(child->rect().height, 1000);
+}
