@@ -18,6 +18,7 @@ inline constexpr int kMetaKind = 0x52460001;    // MemberKind
 inline constexpr int kMetaPublic = 0x52460002;  // 1 public, 0 non-public
 inline constexpr int kMetaStatic = 0x52460003;  // 1 static
 inline constexpr int kMetaOrder = 0x52460004;   // declaration index (increasing)
+inline constexpr int kMetaSetter = 0x52460005;  // 1: writable through SetMemberValue only
 
 enum class MemberKind { Field = 0, Property = 1 };
 
@@ -66,6 +67,12 @@ const MemberInfo* FindMember(const rttr::type& t, const std::string& name, const
 
 // Metadata of one property, with the defaults above for plain RTTR registrations.
 MemberInfo DescribeMember(const rttr::property& p);
+
+// Reads / writes a member. Unlike rttr::property::set_value, SetMemberValue
+// also writes properties whose getter and setter differ in type (by const
+// reference / by value), and converts arithmetic values to the member's type.
+rttr::variant GetMemberValue(const MemberInfo& m, const rttr::instance& obj);
+bool SetMemberValue(const MemberInfo& m, const rttr::instance& obj, const rttr::variant& value);
 
 // Base classes of `t`, nearest first (RTTR lists them farthest first).
 std::vector<rttr::type> BaseChain(const rttr::type& t);

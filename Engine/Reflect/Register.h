@@ -194,11 +194,39 @@ private:
         using V = std::remove_cvref_t<std::invoke_result_t<G, const T&>>;
         detail::NoteRefTypes<V>();
         auto meta = Metas(MemberKind::Property, isPublic, false);
-        if (isPublic) {
-            class_.property(name, getter, setter)(meta[0], meta[1], meta[2], meta[3]);
+        using Ret = typename rttr::detail::function_traits<G>::return_type;
+        using Arg = typename rttr::detail::param_types<S, 0>::type;
+        if constexpr (std::is_same_v<Ret, Arg>) {
+            if (isPublic) {
+                class_.property(name, getter, setter)(meta[0], meta[1], meta[2], meta[3]);
+            } else {
+                class_.property(name, getter, setter, rttr::registration::private_access)(meta[0], meta[1],
+                                                                                          meta[2], meta[3]);
+            }
         } else {
-            class_.property(name, getter, setter, rttr::registration::private_access)(meta[0], meta[1],
-                                                                                      meta[2], meta[3]);
+            // RTTR wants identical getter and setter types ("const std::string&" vs
+            // "std::string" is refused): list it read-only and keep the setter here.
+            if (isPublic) {
+                class_.property_readonly(name, getter)(meta[0], meta[1], meta[2], meta[3],
+                                                       detail::Meta(kMetaSetter, 1));
+            } else {
+                class_.property_readonly(name, getter, rttr::registration::private_access)(
+                    meta[0], meta[1], meta[2], meta[3], detail::Meta(kMetaSetter, 1));
+            }
+            using A = std::remove_cvref_t<Arg>;
+            HooksFor(rttr::type::get<T>()).setters[std::string(name.data(), name.size())] =
+                [setter](rttr::instance& obj, const rttr::variant& value) -> bool {
+                T* target = obj.try_convert<T>();
+                if (!target) return false;
+                if (value.is_type<A>()) {
+                    std::invoke(setter, *target, value.get_value<A>());
+                    return true;
+                }
+                rttr::variant copy = value;
+                if (!copy.convert(rttr::type::get<A>())) return false;
+                std::invoke(setter, *target, copy.get_value<A>());
+                return true;
+            };
         }
         if constexpr (std::is_base_of_v<Object, T> && std::is_member_function_pointer_v<G> &&
                       std::is_member_function_pointer_v<S>) {

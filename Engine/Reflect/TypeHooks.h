@@ -4,8 +4,12 @@
 // when instantiating, without going through variants).
 #include <rttr/type>
 
+#include <rttr/instance.h>
+#include <rttr/variant.h>
+
 #include <functional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -33,6 +37,11 @@ struct TypeHooks {
     std::function<Object*()> create;
     // Typed copiers for the type's own members, in declaration order.
     std::vector<MemberCopier> copiers;
+    // Setters of properties whose getter and setter types differ (RTTR lists
+    // those as read-only; SetMemberValue uses these). False when the value does
+    // not convert.
+    std::unordered_map<std::string, std::function<bool(rttr::instance& obj, const rttr::variant& value)>>
+        setters;
 };
 
 // The hooks of exactly `t` (not of its bases); created on first use.
