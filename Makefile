@@ -9,7 +9,7 @@ deps:
 
 release: deps
 	cmake --preset release
-	cmake --build --preset release -j $(JOBS)
+	cmake --build --preset release -j $(JOBS) --target tank-race
 
 debug: deps
 	cmake --preset debug
@@ -24,7 +24,9 @@ play: release
 test: debug
 	ctest --preset debug -j $(JOBS)
 
-bench: release
+bench: deps
+	cmake --preset release
+	cmake --build --preset release -j $(JOBS)
 	scripts/bench
 
 format:

@@ -1,0 +1,123 @@
+// Frame dispatch and handle resolution against their plain C++ baselines.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+#include "Bench/Support/Ratios.h"
+#include "Engine/Core/Behaviour.h"
+#include "Engine/Core/LogCapture.h"
+#include "Engine/Core/PlayerLoop.h"
+#include "Engine/Core/Scene.h"
+#include "Engine/Core/SceneObject.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr int kCount = 10000;
+
+class Ticker : public Behaviour {
+public:
+    float value = 0;
+    void Update() override { value += 1.0f; }
+};
+
+class Idle : public Behaviour {};
+
+struct PlainBase {
+    virtual ~PlainBase() = default;
+    virtual void Update() = 0;
+};
+struct PlainTicker : PlainBase {
+    float value = 0;
+    void Update() override { value += 1.0f; }
+};
+
+void SetUpScene(int tickers, int idle) {
+    PlayerLoop::Reset();
+    SceneRegistry::Create("Bench");
+    auto* root = SceneObject::Create("Root");
+    for (int i = 0; i < tickers; ++i) root->AddComponent<Ticker>();
+    for (int i = 0; i < idle; ++i) root->AddComponent<Idle>();
+    PlayerLoop::Step(0.0f);  // Start, and drop idle behaviours from the lists
+}
+
+// Baseline: a loop of virtual calls over heap objects.
+void BM_PlainVirtualLoop(benchmark::State& state) {
+    std::vector<std::unique_ptr<PlainBase>> objs;
+    for (int i = 0; i < kCount; ++i) objs.push_back(std::make_unique<PlainTicker>());
+    for (auto _ : state) {
+        for (auto& o : objs) o->Update();
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * kCount);
+}
+BENCHMARK(BM_PlainVirtualLoop);
+
+// One whole frame (no fixed step due) over 10,000 ticking behaviours.
+void BM_FrameDispatch(benchmark::State& state) {
+    SetUpScene(kCount, 0);
+    for (auto _ : state) {
+        PlayerLoop::Step(0.001f);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * kCount);
+    PlayerLoop::Reset();
+}
+BENCHMARK(BM_FrameDispatch);
+
+// The same frame with 10,000 extra behaviours that override nothing: should cost the same.
+void BM_FrameDispatchWithIdle(benchmark::State& state) {
+    SetUpScene(kCount, kCount);
+    for (auto _ : state) {
+        PlayerLoop::Step(0.001f);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * kCount);
+    PlayerLoop::Reset();
+}
+BENCHMARK(BM_FrameDispatchWithIdle);
+
+void BM_RawPointerDeref(benchmark::State& state) {
+    std::vector<std::unique_ptr<PlainTicker>> objs;
+    std::vector<PlainTicker*> ptrs;
+    for (int i = 0; i < 1000; ++i) {
+        objs.push_back(std::make_unique<PlainTicker>());
+        ptrs.push_back(objs.back().get());
+    }
+    for (auto _ : state) {
+        float sum = 0;
+        for (auto* p : ptrs) sum += p->value;
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations() * 1000);
+}
+BENCHMARK(BM_RawPointerDeref);
+
+void BM_RefResolve(benchmark::State& state) {
+    PlayerLoop::Reset();
+    SceneRegistry::Create("Bench");
+    auto* root = SceneObject::Create("Root");
+    std::vector<Ref<Ticker>> refs;
+    for (int i = 0; i < 1000; ++i) refs.emplace_back(root->AddComponent<Ticker>());
+    for (auto _ : state) {
+        float sum = 0;
+        for (auto& r : refs) sum += r->value;
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations() * 1000);
+    PlayerLoop::Reset();
+}
+BENCHMARK(BM_RefResolve);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    LogCapture quiet(true);
+    return bench::RunWithRatios(
+        argc, argv,
+        {{"BM_FrameDispatch", "BM_PlainVirtualLoop", "at most 2x"},
+         {"BM_FrameDispatchWithIdle", "BM_FrameDispatch", "about 1x: idle costs nothing"},
+         {"BM_RefResolve", "BM_RawPointerDeref", "at most 2x"}});
+}

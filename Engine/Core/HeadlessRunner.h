@@ -1,0 +1,24 @@
+#pragma once
+// Runs the frame loop without a window: fixed frame steps on the virtual clock,
+// as fast as the CPU allows, or paced to the wall clock.
+#include <functional>
+
+namespace engine {
+
+struct HeadlessRunOptions {
+    float frameSeconds = 1.0f / 60.0f;
+    // Simulated seconds to run; zero or less runs until Application::Quit().
+    float seconds = 0.0f;
+    // Pace frames to the wall clock.
+    bool realtime = false;
+    // Called after every frame; returning false stops the run.
+    std::function<bool()> afterFrame;
+};
+
+class HeadlessRunner {
+public:
+    // Returns the number of frames run. Does not shut the engine down.
+    static long Run(const HeadlessRunOptions& options);
+};
+
+}  // namespace engine
