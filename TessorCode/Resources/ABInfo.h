@@ -1,0 +1,15 @@
+#pragma once
+// One asset bundle whose assets ResourcesMa holds in memory.
+#include <string>
+#include <vector>
+
+namespace Tessor {
+
+class ABInfo {
+public:
+    std::string name;
+    // Asset paths registered from this bundle, in registration order.
+    std::vector<std::string> pathList;
+};
+
+}  // namespace Tessor
