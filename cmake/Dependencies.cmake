@@ -36,3 +36,5 @@ target_link_libraries(imgui_iface INTERFACE PkgConfig::IMGUI stb)
 
 add_library(httplib_iface INTERFACE)
 target_link_libraries(httplib_iface INTERFACE cpp-httplib OpenSSL::SSL OpenSSL::Crypto Threads::Threads)
+# Debian's libcpp-httplib is built with OpenSSL: every includer must agree on the class layout.
+target_compile_definitions(httplib_iface INTERFACE CPPHTTPLIB_OPENSSL_SUPPORT)

@@ -2,13 +2,18 @@
 
 #include <asio.hpp>
 
+#include "Engine/Core/PlayerLoop.h"
 #include "Engine/Net/HttpClient.h"
 
 namespace engine {
 
 asio::io_context& NetIo::Context() {
     // Never destroyed: sockets held by static objects may outlive any static here.
-    static asio::io_context* context = new asio::io_context();
+    static asio::io_context* context = [] {
+        // Completions run on the main thread at the start of every frame.
+        PlayerLoop::AddHook(LoopStage::FrameStart, [] { NetIo::Poll(); }, -100);
+        return new asio::io_context();
+    }();
     return *context;
 }
 
