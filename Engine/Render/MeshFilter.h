@@ -19,7 +19,7 @@ public:
     void set_mesh(Mesh* m) { set_sharedMesh(m); }
 
     // Designer field (scene files set "mesh").
-    Ref<Mesh> sharedMeshRef() const { return sharedMesh_; }
+    const Ref<Mesh>& sharedMeshRef() const { return sharedMesh_; }
     void set_sharedMeshRef(const Ref<Mesh>& m) { set_sharedMesh(m.TryGet()); }
 
 private:

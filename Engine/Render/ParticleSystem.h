@@ -8,6 +8,7 @@
 // bursts' times. A looping system wraps its clock and keeps emitting; a
 // non-looping one stops emitting at the end of its duration and stops by itself
 // once its last particle died (so after startDelay + duration + startLifetime).
+#include <rttr/registration_friend.h>
 #include <cstdint>
 #include <random>
 #include <vector>
@@ -190,6 +191,7 @@ public:
     void OnEngineEnable() override;
 
 private:
+    RTTR_REGISTRATION_FRIEND
     enum class State { Stopped, Playing, Paused };
     void PlaySelf();
     void StopSelf(ParticleSystemStopBehavior behavior);
@@ -214,7 +216,7 @@ private:
     std::vector<int> burstCyclesDone_;
     std::mt19937 rng_;
     bool seeded_ = false;
-    bool played_ = false;
+    bool awakePlayPending_ = false;
 };
 
 class ParticleSystemRenderer : public Renderer {

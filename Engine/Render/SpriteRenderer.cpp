@@ -1,0 +1,36 @@
+#include "Engine/Render/SpriteRenderer.h"
+
+#include <rttr/registration>
+
+namespace engine {
+
+Material* SpriteRenderer::DefaultMaterial() {
+    static Ref<Material> def;
+    if (!def) {
+        auto* m = new Material(Shader::Find("Sprites/Default"));
+        m->set_name("Sprites-Default");
+        def = Ref<Material>(m);
+    }
+    return def.get();
+}
+
+void SpriteRenderer::OnAttached() {
+    if (!sharedMaterial()) set_sharedMaterial(DefaultMaterial());
+}
+
+Bounds SpriteRenderer::localBounds() const {
+    Sprite* s = sprite();
+    return s ? s->bounds() : Bounds();
+}
+
+}  // namespace engine
+
+RTTR_REGISTRATION {
+    using engine::SpriteRenderer;
+    rttr::registration::class_<SpriteRenderer>("SpriteRenderer")
+        .constructor<>()(rttr::policy::ctor::as_raw_ptr)
+        .property("sprite", &SpriteRenderer::spriteRef)
+        .property("color", &SpriteRenderer::color)
+        .property("flipX", &SpriteRenderer::flipX)
+        .property("flipY", &SpriteRenderer::flipY);
+}
