@@ -1,0 +1,101 @@
+#include "Engine/Spline/SplinePath.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "Engine/Core/SceneObject.h"
+#include "Engine/Reflect/Register.h"
+
+namespace engine {
+
+int SplinePath::segmentCount() const {
+    int n = pointCount();
+    if (n < 2) return n == 1 ? 1 : 0;
+    return closed ? n : n - 1;
+}
+
+Vector3 SplinePath::ControlPointWorld(int index) const {
+    if (points.empty()) return transform() ? transform()->position() : Vector3::zero;
+    int n = pointCount();
+    index = closed ? ((index % n) + n) % n : std::clamp(index, 0, n - 1);
+    return transform() ? transform()->TransformPoint(points[index]) : points[index];
+}
+
+Vector3 SplinePath::EvaluateSegment(int segment, float u) const {
+    int n = pointCount();
+    auto at = [&](int i) {
+        if (closed) return ControlPointWorld(i);
+        return ControlPointWorld(std::clamp(i, 0, n - 1));
+    };
+    Vector3 p0 = at(segment - 1), p1 = at(segment), p2 = at(segment + 1), p3 = at(segment + 2);
+    float u2 = u * u, u3 = u2 * u;
+    // Uniform Catmull-Rom: passes through every control point.
+    return (p1 * 2.0f + (p2 - p0) * u + (p0 * 2.0f - p1 * 5.0f + p2 * 4.0f - p3) * u2 +
+            (p1 * 3.0f - p0 - p2 * 3.0f + p3) * u3) *
+           0.5f;
+}
+
+Vector3 SplinePath::Evaluate(double t) const {
+    int segs = segmentCount();
+    if (segs == 0) return transform() ? transform()->position() : Vector3::zero;
+    if (pointCount() == 1) return ControlPointWorld(0);
+    t = std::clamp(t, 0.0, 1.0);
+    double x = t * segs;
+    int seg = std::min(static_cast<int>(x), segs - 1);
+    return EvaluateSegment(seg, static_cast<float>(x - seg));
+}
+
+double SplinePath::Project(const Vector3& worldPosition) const {
+    int segs = segmentCount();
+    if (segs == 0 || pointCount() == 1) return 0.0;
+    int samples = std::max(2, samplesPerSegment);
+    double best = 0.0;
+    float bestDist = std::numeric_limits<float>::max();
+    // Coarse pass over samples, then refine along the best chord.
+    for (int s = 0; s < segs; ++s) {
+        Vector3 prev = EvaluateSegment(s, 0.0f);
+        for (int k = 1; k <= samples; ++k) {
+            float u1 = static_cast<float>(k) / samples;
+            Vector3 cur = EvaluateSegment(s, u1);
+            Vector3 chord = cur - prev;
+            float len2 = chord.sqrMagnitude();
+            float f =
+                len2 > 0 ? std::clamp(Vector3::Dot(worldPosition - prev, chord) / len2, 0.0f, 1.0f) : 0.0f;
+            Vector3 p = prev + chord * f;
+            float d = (worldPosition - p).sqrMagnitude();
+            if (d < bestDist) {
+                bestDist = d;
+                float u = (static_cast<float>(k - 1) + f) / samples;
+                best = (s + u) / segs;
+            }
+            prev = cur;
+        }
+    }
+    return best;
+}
+
+int SplinePath::SegmentAt(double t) const {
+    int segs = segmentCount();
+    if (segs == 0) return -1;
+    t = std::clamp(t, 0.0, 1.0);
+    return std::min(static_cast<int>(t * segs), segs - 1);
+}
+
+int SplinePath::NextSegment(int segment) const {
+    int segs = segmentCount();
+    if (segment < 0 || segs == 0) return -1;
+    if (segment + 1 < segs) return segment + 1;
+    return closed ? 0 : -1;
+}
+
+}  // namespace engine
+
+RTTR_REGISTRATION {
+    using namespace engine::reflect;
+    Class<engine::SplinePath>("SplinePath")
+        .Constructible()
+        .Field("points", &engine::SplinePath::points)
+        .Field("closed", &engine::SplinePath::closed)
+        .Field("samplesPerSegment", &engine::SplinePath::samplesPerSegment);
+}
