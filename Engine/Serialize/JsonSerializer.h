@@ -1,8 +1,9 @@
 #pragma once
 // The engine's JSON serialiser of public fields: one JSON object whose
 // members are the public instance fields by name, in declaration order.
-// Numbers, bools, strings, enums (by name), math types ([x, y, z] arrays),
-// nested records (objects), lists/arrays (JSON arrays) and dictionaries
+// Numbers, bools, strings, enums (by name), math types and nested records
+// (objects of their fields; reading also takes [x, y, z] arrays for math types),
+// lists/arrays (JSON arrays) and dictionaries
 // (objects keyed by the key's text) are written; references to engine objects
 // are not serialised.
 #include <rttr/type>

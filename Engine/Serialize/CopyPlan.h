@@ -1,0 +1,34 @@
+#pragma once
+// How to copy the reflected members of one dynamic type, computed once per
+// type: typed copiers recorded by the registration builder where there are
+// some, variant copies (with reference remapping) for the rest.
+#include <rttr/type>
+
+#include <functional>
+#include <vector>
+
+#include "Engine/Reflect/TypeHooks.h"
+
+namespace engine {
+class Object;
+}
+
+namespace engine::serialize {
+
+class CopyPlan {
+public:
+    // Plan for objects of exactly `t` (cached for the run).
+    static const CopyPlan& For(const rttr::type& t);
+
+    // Creates a default instance of the type (null when it has no factory).
+    Object* Create() const;
+    void Copy(const Object& src, Object& dst, const reflect::ObjectRemap& remap) const;
+
+private:
+    std::function<Object*()> create_;
+    std::vector<std::function<void(const Object&, Object&, const reflect::ObjectRemap&)>> steps_;
+    rttr::type type_ = rttr::type::get<void>();
+    friend struct CopyPlanBuilder;
+};
+
+}  // namespace engine::serialize

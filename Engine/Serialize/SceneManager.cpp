@@ -1,0 +1,181 @@
+#include "Engine/Serialize/SceneManager.h"
+
+#include <deque>
+
+#include "Engine/Core/Application.h"
+#include "Engine/Core/Log.h"
+#include "Engine/Core/PlayerLoop.h"
+#include "Engine/Core/Scene.h"
+#include "Engine/Serialize/SceneFile.h"
+
+namespace engine {
+namespace {
+
+std::string SourceName(const std::string& name) { return "Scenes/" + name + ".json"; }
+
+bool IsLoaded(Scene* s) {
+    for (auto& l : SceneRegistry::Loaded())
+        if (l.get() == s) return true;
+    return false;
+}
+
+// Builds the scene asleep; null (scene removed again) when the file is bad.
+Scene* BuildScene(const std::string& name, const std::string& text) {
+    Scene* s = SceneRegistry::Create(name, SceneManager::ScenePath(name));
+    s->set_dormant(true);
+    if (!SceneFile::BuildInto(s, text, SourceName(name))) {
+        SceneRegistry::Unload(s);
+        return nullptr;
+    }
+    s->set_dormant(true);
+    return s;
+}
+
+// Replaces the other scenes (single mode), wakes the new one and tells everybody.
+void FinishLoad(Scene* s, LoadSceneMode mode) {
+    if (mode == LoadSceneMode::Single) {
+        std::vector<Scene*> old;
+        for (auto& l : SceneRegistry::Loaded())
+            if (l.get() != s) old.push_back(l.get());
+        for (Scene* o : old) SceneManager::UnloadScene(o);
+        SceneRegistry::SetActive(s);
+    }
+    Scene* previous = SceneRegistry::Active();
+    SceneRegistry::SetActive(s);  // objects made while waking go to the new scene
+    SceneFile::WakeScene(s);
+    if (mode != LoadSceneMode::Single && previous && IsLoaded(previous)) SceneRegistry::SetActive(previous);
+    PlayerLoop::NotifySceneLoaded();
+    SceneManager::sceneLoaded().Invoke(s, mode);
+}
+
+struct PendingLoad {
+    std::string name;
+    LoadSceneMode mode;
+    AsyncOperation<Scene*> op;
+    int stage = 0;
+    std::string text;
+    Scene* scene = nullptr;
+};
+
+std::deque<PendingLoad>& Pending() {
+    static std::deque<PendingLoad> pending;
+    return pending;
+}
+
+// One step of the first pending load per frame: read, build, then switch.
+void Advance() {
+    auto& q = Pending();
+    if (q.empty()) return;
+    PendingLoad& p = q.front();
+    switch (p.stage) {
+        case 0:
+            if (!SceneFile::ReadFile(SceneManager::ScenePath(p.name), p.text)) {
+                std::string msg =
+                    "Scene '" + p.name + "' couldn't be loaded: " + SourceName(p.name) + " not found";
+                Log::Error(msg);
+                auto op = p.op;
+                q.pop_front();
+                op.Fail(msg);
+                return;
+            }
+            p.op.SetProgress(0.3f);
+            p.stage = 1;
+            return;
+        case 1:
+            p.scene = BuildScene(p.name, p.text);
+            if (!p.scene) {
+                auto op = p.op;
+                std::string msg =
+                    "Scene '" + p.name + "' couldn't be loaded: " + SourceName(p.name) + " is malformed";
+                q.pop_front();
+                op.Fail(msg);
+                return;
+            }
+            p.op.SetProgress(0.9f);
+            p.stage = 2;
+            return;
+        default: {
+            PendingLoad done = std::move(p);
+            q.pop_front();
+            if (!IsLoaded(done.scene)) {
+                done.op.Fail("Scene '" + done.name + "' was unloaded while loading");
+                return;
+            }
+            FinishLoad(done.scene, done.mode);
+            done.op.Complete(done.scene);
+            return;
+        }
+    }
+}
+
+void EnsureHook() {
+    static bool added = false;
+    if (added) return;
+    added = true;
+    PlayerLoop::AddHook(
+        LoopStage::FrameStart, [] { Advance(); }, -100);
+}
+
+}  // namespace
+
+std::string SceneManager::ScenePath(const std::string& name) {
+    return Application::dataPath() + "/Scenes/" + name + ".json";
+}
+
+Scene* SceneManager::LoadScene(const std::string& name, LoadSceneMode mode) {
+    std::string text;
+    if (!SceneFile::ReadFile(ScenePath(name), text)) {
+        Log::Error("Scene '" + name + "' couldn't be loaded: " + SourceName(name) + " not found");
+        return nullptr;
+    }
+    Scene* s = BuildScene(name, text);
+    if (!s) return nullptr;
+    FinishLoad(s, mode);
+    return s;
+}
+
+AsyncOperation<Scene*> SceneManager::LoadSceneAsync(const std::string& name, LoadSceneMode mode) {
+    EnsureHook();
+    PendingLoad p;
+    p.name = name;
+    p.mode = mode;
+    AsyncOperation<Scene*> op = p.op;
+    Pending().push_back(std::move(p));
+    return op;
+}
+
+void SceneManager::UnloadScene(Scene* scene) {
+    if (!scene || !IsLoaded(scene)) return;
+    sceneUnloaded().Invoke(scene);
+    SceneRegistry::Unload(scene);
+}
+
+Scene* SceneManager::GetActiveScene() { return SceneRegistry::Active(); }
+
+bool SceneManager::SetActiveScene(Scene* scene) {
+    if (!scene || !IsLoaded(scene)) return false;
+    SceneRegistry::SetActive(scene);
+    return true;
+}
+
+int SceneManager::sceneCount() { return static_cast<int>(SceneRegistry::Loaded().size()); }
+
+Scene* SceneManager::GetSceneAt(int index) {
+    const auto& l = SceneRegistry::Loaded();
+    if (index < 0 || index >= static_cast<int>(l.size())) return nullptr;
+    return l[static_cast<size_t>(index)].get();
+}
+
+Scene* SceneManager::GetSceneByName(const std::string& name) { return SceneRegistry::FindByName(name); }
+
+SceneEvent<Scene*, LoadSceneMode>& SceneManager::sceneLoaded() {
+    static SceneEvent<Scene*, LoadSceneMode> e;
+    return e;
+}
+
+SceneEvent<Scene*>& SceneManager::sceneUnloaded() {
+    static SceneEvent<Scene*> e;
+    return e;
+}
+
+}  // namespace engine
