@@ -1,0 +1,34 @@
+#include "Apps/tank-race/Autopilot.h"
+
+#include <cmath>
+
+#include "Engine/Core/SceneObject.h"
+#include "Engine/Core/Screen.h"
+#include "Engine/Input/ScriptedInput.h"
+#include "Engine/Spline/SplinePath.h"
+#include "Game/TankWheel.h"
+
+using namespace engine;
+
+Autopilot::Autopilot(float windowDegrees) : input_(ScriptedInput::Install()), window_(windowDegrees) {}
+
+void Autopilot::AfterFrame() {
+    if (cooldownFrames_ > 0) {
+        --cooldownFrames_;
+        return;
+    }
+    TankWheel* tank = SceneObject::FindObjectOfType<TankWheel>();
+    SplinePath* path = SceneObject::FindObjectOfType<SplinePath>();
+    if (!tank || !path || tank->isDead || !tank->isOperation || !tank->isFire || tank->tankUp.IsNull())
+        return;
+    Vector3 p = tank->transform()->position();
+    int seg = path->SegmentAt(path->Project(p));
+    int next = path->NextSegment(seg);
+    Vector3 target = path->SegmentStart(next >= 0 ? next : seg);
+    Vector3 d = Quaternion::Inverse(tank->tankUp->rotation()) * (target - p);
+    float a = std::atan2(d.x, d.z) * 57.29578f;
+    if (180.0f - std::fabs(a) > window_) return;
+    input_->Tap(Vector2(Screen::width() * 0.5f, Screen::height() * 0.5f));
+    ++taps_;
+    cooldownFrames_ = 2;  // the tap's down and up frames
+}

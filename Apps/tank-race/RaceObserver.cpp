@@ -1,0 +1,65 @@
+#include "Apps/tank-race/RaceObserver.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "Engine/Core/SceneObject.h"
+#include "Engine/Core/Time.h"
+#include "Game/BaseTank.h"
+#include "Game/TankAI.h"
+#include "Game/TankWheel.h"
+#include "Game/Terminus.h"
+
+using namespace engine;
+
+bool RaceObserver::HasFinishLine() const { return SceneObject::FindObjectOfType<Terminus>() != nullptr; }
+
+std::vector<TankStanding> RaceObserver::Standings() const {
+    std::vector<TankStanding> out;
+    Terminus* finish = SceneObject::FindObjectOfType<Terminus>();
+    for (BaseTank* t : SceneObject::FindObjectsOfType<BaseTank>(true)) {
+        TankStanding s;
+        s.name = t->gameObject()->name();
+        auto* player = dynamic_cast<TankWheel*>(t);
+        auto* rival = dynamic_cast<TankAI*>(t);
+        s.isPlayer = player != nullptr;
+        s.distance =
+            finish ? Vector3::Distance(t->transform()->position(), finish->transform()->position()) : 0.0f;
+        s.dead = t->isDead;
+        if (rival) {
+            // Only the finish line stops a started rival that is not dead.
+            s.stopped = rival->isStart && !rival->isRun && !rival->isDead;
+            s.finished = s.stopped;
+        }
+        if (player) s.finished = finish && finish->isScuess;
+        out.push_back(s);
+    }
+    std::stable_sort(out.begin(), out.end(),
+                     [](const TankStanding& a, const TankStanding& b) { return a.distance < b.distance; });
+    for (size_t i = 0; i < out.size(); ++i) out[i].rank = static_cast<int>(i) + 1;
+    return out;
+}
+
+std::string RaceObserver::PlayerOutcome() const {
+    for (const auto& s : Standings()) {
+        if (!s.isPlayer) continue;
+        if (s.dead) return "dead";
+        if (s.finished) return "finished";
+    }
+    return "racing";
+}
+
+std::string RaceObserver::RankingLine() const {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "t=%5.1fs ", Time::time());
+    std::string line = buf;
+    for (const auto& s : Standings()) {
+        std::snprintf(buf, sizeof buf, " %d. %s%s %.1fm%s", s.rank, s.isPlayer ? "YOU " : "", s.name.c_str(),
+                      s.distance,
+                      s.dead       ? " (dead)"
+                      : s.finished ? " (finished)"
+                                   : "");
+        line += buf;
+    }
+    return line;
+}

@@ -1,0 +1,28 @@
+#pragma once
+// Watches a running race from outside: the tanks' distances to the finish,
+// their states, the ranking, and the player's outcome.
+#include <string>
+#include <vector>
+
+class BaseTank;
+
+struct TankStanding {
+    std::string name;
+    bool isPlayer = false;
+    int rank = 0;
+    float distance = 0.0f;
+    bool dead = false;
+    bool stopped = false;
+    bool finished = false;
+};
+
+class RaceObserver {
+public:
+    // Tanks in ranking order (nearest to the finish first).
+    std::vector<TankStanding> Standings() const;
+    // "finished", "dead" or "racing".
+    std::string PlayerOutcome() const;
+    // One line: "t=12s  1. YOU 40.2m  2. Red 44.0m ...".
+    std::string RankingLine() const;
+    bool HasFinishLine() const;
+};
