@@ -15,10 +15,14 @@ enum class ELoadType : int32_t {
 // "AB", "Editor", "Resource", "TestAB"; the number for any other value.
 inline std::string ToString(ELoadType t) {
     switch (t) {
-        case ELoadType::AB: return "AB";
-        case ELoadType::Editor: return "Editor";
-        case ELoadType::Resource: return "Resource";
-        case ELoadType::TestAB: return "TestAB";
+        case ELoadType::AB:
+            return "AB";
+        case ELoadType::Editor:
+            return "Editor";
+        case ELoadType::Resource:
+            return "Resource";
+        case ELoadType::TestAB:
+            return "TestAB";
     }
     return std::to_string(static_cast<int32_t>(t));
 }

@@ -1,0 +1,26 @@
+#pragma once
+// Prepares pools from a list set on the scene object, when it wakes.
+#include <string>
+#include <vector>
+
+#include "Engine/Core/Behaviour.h"
+#include "Engine/Core/SceneObject.h"
+
+namespace Tessor {
+
+class PoolDic {
+public:
+    std::string name;                     // the pool name
+    engine::Ref<engine::SceneObject> go;  // the template
+    int createPreCount = 0;               // copies made in advance
+};
+
+class PoolMonoMa : public engine::Behaviour {
+    RTTR_ENABLE(engine::Behaviour)
+public:
+    std::vector<PoolDic> prepare;
+
+    void Awake() override;
+};
+
+}  // namespace Tessor

@@ -1,0 +1,13 @@
+#pragma once
+// Thrown by operations that are declared but have no implementation.
+#include <stdexcept>
+#include <string>
+
+namespace Tessor {
+
+class NotImplementedException : public std::logic_error {
+public:
+    explicit NotImplementedException(const std::string& message) : std::logic_error(message) {}
+};
+
+}  // namespace Tessor

@@ -1,0 +1,17 @@
+#pragma once
+// The folder the bundle build writes its bundle files to.
+#include <string>
+
+namespace Tessor {
+
+class ABPath {
+public:
+    static std::string DefaultWindowsPath();
+    // The application's data folder followed by "/../Assetbundles/StandaloneWindows/".
+    static inline std::string windowsPath = DefaultWindowsPath();
+
+    // windowsPath, whatever the platform.
+    static std::string GetPath() { return windowsPath; }
+};
+
+}  // namespace Tessor
