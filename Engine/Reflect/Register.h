@@ -123,10 +123,10 @@ public:
     Class& StaticField(rttr::string_view name, M* variable, bool isPublic = true) {
         auto meta = Metas(MemberKind::Field, isPublic, true);
         if (isPublic) {
-            class_.property(name, variable)(meta[0], meta[1], meta[2], meta[3]);
+            class_.property(name, variable)(Md(meta, 0), Md(meta, 1), Md(meta, 2), Md(meta, 3));
         } else {
-            class_.property(name, variable, rttr::registration::private_access)(meta[0], meta[1], meta[2],
-                                                                                meta[3]);
+            class_.property(name, variable, rttr::registration::private_access)(Md(meta, 0), Md(meta, 1),
+                                                                                Md(meta, 2), Md(meta, 3));
         }
         return *this;
     }
@@ -143,7 +143,7 @@ public:
     template <typename G>
     Class& ReadOnlyProperty(rttr::string_view name, G getter) {
         auto meta = Metas(MemberKind::Property, true, false);
-        class_.property_readonly(name, getter)(meta[0], meta[1], meta[2], meta[3]);
+        class_.property_readonly(name, getter)(Md(meta, 0), Md(meta, 1), Md(meta, 2), Md(meta, 3));
         return *this;
     }
 
@@ -161,6 +161,9 @@ public:
     rttr::registration::class_<T>& raw() { return class_; }
 
 private:
+    // RTTR counts only prvalue metadata arguments: pass copies.
+    static rttr::detail::metadata Md(const std::vector<rttr::detail::metadata>& v, size_t i) { return v[i]; }
+
     std::vector<rttr::detail::metadata> Metas(MemberKind kind, bool isPublic, bool isStatic) {
         return {detail::Meta(kMetaKind, static_cast<int>(kind)), detail::Meta(kMetaPublic, isPublic ? 1 : 0),
                 detail::Meta(kMetaStatic, isStatic ? 1 : 0), detail::Meta(kMetaOrder, NextMemberOrder())};
@@ -172,10 +175,10 @@ private:
         detail::NoteRefTypes<M>();
         auto meta = Metas(MemberKind::Field, isPublic, false);
         if (isPublic) {
-            class_.property(name, member)(meta[0], meta[1], meta[2], meta[3]);
+            class_.property(name, member)(Md(meta, 0), Md(meta, 1), Md(meta, 2), Md(meta, 3));
         } else {
-            class_.property(name, member, rttr::registration::private_access)(meta[0], meta[1], meta[2],
-                                                                              meta[3]);
+            class_.property(name, member, rttr::registration::private_access)(Md(meta, 0), Md(meta, 1),
+                                                                              Md(meta, 2), Md(meta, 3));
         }
         if constexpr (std::is_base_of_v<Object, T> && std::is_copy_assignable_v<M>) {
             HooksFor(rttr::type::get<T>())
@@ -198,20 +201,20 @@ private:
         using Arg = typename rttr::detail::param_types<S, 0>::type;
         if constexpr (std::is_same_v<Ret, Arg>) {
             if (isPublic) {
-                class_.property(name, getter, setter)(meta[0], meta[1], meta[2], meta[3]);
+                class_.property(name, getter, setter)(Md(meta, 0), Md(meta, 1), Md(meta, 2), Md(meta, 3));
             } else {
-                class_.property(name, getter, setter, rttr::registration::private_access)(meta[0], meta[1],
-                                                                                          meta[2], meta[3]);
+                class_.property(name, getter, setter, rttr::registration::private_access)(
+                    Md(meta, 0), Md(meta, 1), Md(meta, 2), Md(meta, 3));
             }
         } else {
             // RTTR wants identical getter and setter types ("const std::string&" vs
             // "std::string" is refused): list it read-only and keep the setter here.
             if (isPublic) {
-                class_.property_readonly(name, getter)(meta[0], meta[1], meta[2], meta[3],
+                class_.property_readonly(name, getter)(Md(meta, 0), Md(meta, 1), Md(meta, 2), Md(meta, 3),
                                                        detail::Meta(kMetaSetter, 1));
             } else {
                 class_.property_readonly(name, getter, rttr::registration::private_access)(
-                    meta[0], meta[1], meta[2], meta[3], detail::Meta(kMetaSetter, 1));
+                    Md(meta, 0), Md(meta, 1), Md(meta, 2), Md(meta, 3), detail::Meta(kMetaSetter, 1));
             }
             using A = std::remove_cvref_t<Arg>;
             HooksFor(rttr::type::get<T>()).setters[std::string(name.data(), name.size())] =
