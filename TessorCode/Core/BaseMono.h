@@ -1,0 +1,17 @@
+#pragma once
+// A behaviour component that drops its event registrations when destroyed.
+#include "Engine/Core/Behaviour.h"
+#include "TessorCode/Events/EventControl.h"
+
+namespace Tessor {
+
+class BaseMono : public engine::Behaviour {
+    RTTR_ENABLE(engine::Behaviour)
+public:
+    // Registrations made on behalf of this component.
+    EventControl eventc;
+
+    void OnDestroy() override;
+};
+
+}  // namespace Tessor
