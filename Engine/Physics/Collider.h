@@ -20,6 +20,7 @@ namespace engine {
 
 class Rigidbody;
 class PhysicsWorld;
+struct ColliderRuntime;
 
 class Collider : public Component {
     RTTR_ENABLE(Component)
@@ -69,7 +70,6 @@ public:
 
     void OnEngineEnable() override;
     void OnEngineDisable() override;
-    void OnTransformChanged() override;
     void OnParentChanged() override;
 
 protected:
@@ -83,6 +83,7 @@ private:
     std::unique_ptr<PhysicMaterial> ownMaterial_;
     uint64_t sequence_ = 0;
     bool inWorld_ = false;
+    std::unique_ptr<ColliderRuntime> runtime_;
 };
 
 }  // namespace engine

@@ -22,10 +22,10 @@ struct ContactPoint {
 // Valid for the duration of the callback that receives it.
 class Collision {
 public:
-    Collider* collider = nullptr;      // the other collider
-    Rigidbody* rigidbody = nullptr;    // its body (null for a static collider)
-    SceneObject* gameObject = nullptr; // the body's object, else the collider's
-    Transform* transform = nullptr;    // that object's transform
+    Collider* collider = nullptr;       // the other collider
+    Rigidbody* rigidbody = nullptr;     // its body (null for a static collider)
+    SceneObject* gameObject = nullptr;  // the body's object, else the collider's
+    Transform* transform = nullptr;     // that object's transform
     std::vector<ContactPoint> contacts;
     // Velocity of the other side relative to this one, before the step resolved the contact.
     Vector3 relativeVelocity;

@@ -1,6 +1,7 @@
 #pragma once
-// World settings and queries of the 3D physics. Queries see the scene as it is
-// now: transforms moved since the last step are taken into account.
+// World settings and queries of the 3D physics. Colliders added or changed are
+// seen by queries at once; transforms moved by code are seen after the next
+// step or SyncTransforms (or at once with autoSyncTransforms).
 #include <span>
 #include <vector>
 
@@ -27,6 +28,10 @@ public:
     // Whether queries with UseGlobal report trigger volumes (default true).
     static bool queriesHitTriggers();
     static void set_queriesHitTriggers(bool v);
+    // Whether queries first apply transforms moved by code since the last step (default
+    // false: queries see the world as the last step left it; SyncTransforms applies them).
+    static bool autoSyncTransforms();
+    static void set_autoSyncTransforms(bool v);
     // Whether the engine steps the world in its fixed step (default true).
     static bool autoSimulation();
     static void set_autoSimulation(bool v);
@@ -49,7 +54,8 @@ public:
                          QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
     // Every hit along the ray, nearest first.
     static std::vector<RaycastHit> RaycastAll(const Vector3& origin, const Vector3& direction,
-                                              float maxDistance = Infinity, int layerMask = DefaultRaycastLayers,
+                                              float maxDistance = Infinity,
+                                              int layerMask = DefaultRaycastLayers,
                                               QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
     static std::vector<RaycastHit> RaycastAll(const Ray& ray, float maxDistance = Infinity,
                                               int layerMask = DefaultRaycastLayers,
@@ -66,13 +72,12 @@ public:
     static bool SphereCast(const Ray& ray, float radius, RaycastHit& hit, float maxDistance = Infinity,
                            int layerMask = DefaultRaycastLayers,
                            QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
-    static std::vector<RaycastHit> SphereCastAll(const Vector3& origin, float radius, const Vector3& direction,
-                                                 float maxDistance = Infinity,
-                                                 int layerMask = DefaultRaycastLayers,
-                                                 QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
-    static std::vector<RaycastHit> SphereCastAll(const Ray& ray, float radius, float maxDistance = Infinity,
-                                                 int layerMask = DefaultRaycastLayers,
-                                                 QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
+    static std::vector<RaycastHit> SphereCastAll(
+        const Vector3& origin, float radius, const Vector3& direction, float maxDistance = Infinity,
+        int layerMask = DefaultRaycastLayers, QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
+    static std::vector<RaycastHit> SphereCastAll(
+        const Ray& ray, float radius, float maxDistance = Infinity, int layerMask = DefaultRaycastLayers,
+        QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
     // Sweeps a box of half size `halfExtents` turned by `orientation`.
     static bool BoxCast(const Vector3& center, const Vector3& halfExtents, const Vector3& direction,
                         RaycastHit& hit, const Quaternion& orientation = Quaternion::identity,
@@ -85,13 +90,14 @@ public:
     static std::vector<RaycastHit> BoxCastAll(const Vector3& center, const Vector3& halfExtents,
                                               const Vector3& direction,
                                               const Quaternion& orientation = Quaternion::identity,
-                                              float maxDistance = Infinity, int layerMask = DefaultRaycastLayers,
+                                              float maxDistance = Infinity,
+                                              int layerMask = DefaultRaycastLayers,
                                               QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
 
     // Colliders overlapping the shape, in registration order.
-    static std::vector<Collider*> OverlapSphere(const Vector3& position, float radius,
-                                                int layerMask = AllLayers,
-                                                QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
+    static std::vector<Collider*> OverlapSphere(
+        const Vector3& position, float radius, int layerMask = AllLayers,
+        QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
     static int OverlapSphereNonAlloc(const Vector3& position, float radius, std::span<Collider*> results,
                                      int layerMask = AllLayers,
                                      QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
@@ -99,13 +105,16 @@ public:
                                              const Quaternion& orientation = Quaternion::identity,
                                              int layerMask = AllLayers,
                                              QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
-    static int OverlapBoxNonAlloc(const Vector3& center, const Vector3& halfExtents, std::span<Collider*> results,
-                                  const Quaternion& orientation = Quaternion::identity, int layerMask = AllLayers,
+    static int OverlapBoxNonAlloc(const Vector3& center, const Vector3& halfExtents,
+                                  std::span<Collider*> results,
+                                  const Quaternion& orientation = Quaternion::identity,
+                                  int layerMask = AllLayers,
                                   QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
     static bool CheckSphere(const Vector3& position, float radius, int layerMask = DefaultRaycastLayers,
                             QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
     static bool CheckBox(const Vector3& center, const Vector3& halfExtents,
-                         const Quaternion& orientation = Quaternion::identity, int layerMask = DefaultRaycastLayers,
+                         const Quaternion& orientation = Quaternion::identity,
+                         int layerMask = DefaultRaycastLayers,
                          QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
 
     // Stops (or restores) contacts between two colliders, in either order; the choice is kept

@@ -9,8 +9,8 @@ class Rigidbody;
 class Transform;
 
 struct RaycastHit {
-    Vector3 point;     // world point of the hit (for sweeps: the contact point)
-    Vector3 normal;    // surface normal at the hit, facing the ray
+    Vector3 point;          // world point of the hit (for sweeps: the contact point)
+    Vector3 normal;         // surface normal at the hit, facing the ray
     float distance = 0.0f;  // along the ray / sweep from its origin
     Collider* collider = nullptr;
     Rigidbody* rigidbody = nullptr;  // the collider's body, or null for a static collider

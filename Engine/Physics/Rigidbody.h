@@ -31,10 +31,10 @@ public:
     float angularDrag() const { return angularDrag_; }
     void set_angularDrag(float d);
     Vector3 velocity() const;
-    void set_velocity(const Vector3& v);
+    void set_velocity(Vector3 v);
     // Radians per second about world axes.
     Vector3 angularVelocity() const;
-    void set_angularVelocity(const Vector3& w);
+    void set_angularVelocity(Vector3 w);
     float maxAngularVelocity() const { return maxAngularVelocity_; }
     void set_maxAngularVelocity(float w);
     bool useGravity() const { return useGravity_; }
@@ -87,7 +87,6 @@ public:
 
     void OnEngineEnable() override;
     void OnEngineDisable() override;
-    void OnTransformChanged() override;
     void OnParentChanged() override;
 
     // Internal.

@@ -1,0 +1,764 @@
+#include "Engine/Physics/PhysicsWorld.h"
+
+#include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btManifoldResult.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "Engine/Core/Behaviour.h"
+#include "Engine/Core/Log.h"
+#include "Engine/Core/PlayerLoop.h"
+#include "Engine/Core/SceneObject.h"
+#include "Engine/Core/Time.h"
+#include "Engine/Physics/Collider.h"
+#include "Engine/Physics/Rigidbody.h"
+#include "Engine/Physics/WheelCollider.h"
+
+namespace engine {
+
+namespace {
+
+PhysicsWorld* gWorld = nullptr;
+
+const Collider* ShapeCollider(const btCollisionShape* s) {
+    return s ? static_cast<const Collider*>(s->getUserPointer()) : nullptr;
+}
+
+bool ChildPairCallback(const btCollisionShape* a, const btCollisionShape* b) {
+    return !gWorld || gWorld->ShouldCollide(ShapeCollider(a), ShapeCollider(b));
+}
+
+float CombineOf(const Collider* c, bool friction) {
+    PhysicMaterial* m = c ? c->sharedMaterial() : nullptr;
+    if (!m) return friction ? 0.6f : 0.0f;
+    return friction ? m->dynamicFriction : m->bounciness;
+}
+
+PhysicMaterialCombine ModeOf(const Collider* c, bool friction) {
+    PhysicMaterial* m = c ? c->sharedMaterial() : nullptr;
+    if (!m) return PhysicMaterialCombine::Average;
+    return friction ? m->frictionCombine : m->bounceCombine;
+}
+
+// Friction and bounciness of a new contact from the two colliders' materials.
+bool MaterialCallback(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
+                      const btCollisionObjectWrapper* w1, int, int) {
+    const Collider* a = ShapeCollider(w0->getCollisionShape());
+    const Collider* b = ShapeCollider(w1->getCollisionShape());
+    cp.m_combinedFriction =
+        PhysicMaterial::Combine(CombineOf(a, true), CombineOf(b, true), ModeOf(a, true), ModeOf(b, true));
+    cp.m_combinedRestitution =
+        PhysicMaterial::Combine(CombineOf(a, false), CombineOf(b, false), ModeOf(a, false), ModeOf(b, false));
+    return true;
+}
+
+// Broadphase filter: layer matrix, ignored pairs, and which kinds of objects meet.
+struct Filter : btOverlapFilterCallback {
+    PhysicsWorld* w;
+    explicit Filter(PhysicsWorld* world) : w(world) {}
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+        auto* o0 = static_cast<btCollisionObject*>(p0->m_clientObject);
+        auto* o1 = static_cast<btCollisionObject*>(p1->m_clientObject);
+        if (!o0 || !o1) return true;
+        bool dyn0 = o0->getUserIndex() == kUserBody && !o0->isStaticOrKinematicObject();
+        bool dyn1 = o1->getUserIndex() == kUserBody && !o1->isStaticOrKinematicObject();
+        bool trig0 = !o0->hasContactResponse(), trig1 = !o1->hasContactResponse();
+        if (!dyn0 && !dyn1 && !trig0 && !trig1) return false;
+        if (trig0 || trig1) {
+            // A trigger needs a body on one side (its own or the other's).
+            auto hasBody = [](btCollisionObject* o) {
+                if (o->getUserIndex() == kUserBody) return true;
+                auto* c = static_cast<Collider*>(o->getUserPointer());
+                return c && c->attachedRigidbody() != nullptr;
+            };
+            if (!hasBody(o0) && !hasBody(o1)) return false;
+            // A trigger never meets its own body.
+            auto ownerOf = [](btCollisionObject* o) -> const void* {
+                if (o->getUserIndex() == kUserBody) return o->getUserPointer();
+                auto* c = static_cast<Collider*>(o->getUserPointer());
+                return c ? static_cast<const void*>(c->attachedRigidbody()) : nullptr;
+            };
+            const void* b0 = ownerOf(o0);
+            if (b0 && b0 == ownerOf(o1)) return false;
+            if (trig0 && trig1) return true;
+        }
+        if (o0->getUserIndex() == kUserCollider && o1->getUserIndex() == kUserCollider)
+            return w->ShouldCollide(static_cast<Collider*>(o0->getUserPointer()),
+                                    static_cast<Collider*>(o1->getUserPointer()));
+        return true;
+    }
+};
+
+uint64_t SeenVersion(Transform* t) {
+    (void)t->localToWorldMatrix();  // cleans the cached world so later moves bump the version
+    return t->changeVersion();
+}
+
+template <typename Fn>
+void ForReceivers(Collider* c, Fn&& fn) {
+    SceneObject* own = c->gameObject();
+    Rigidbody* rb = c->attachedRigidbody();
+    SceneObject* bodyObj = rb ? rb->gameObject() : nullptr;
+    std::vector<Ref<Behaviour>> targets;
+    for (SceneObject* o : {own, bodyObj == own ? nullptr : bodyObj}) {
+        if (!o) continue;
+        for (auto& comp : o->components())
+            if (auto* b = dynamic_cast<Behaviour*>(comp.get())) targets.emplace_back(b);
+    }
+    for (auto& r : targets) {
+        Behaviour* b = r.TryGet();
+        if (b && b->isActiveAndEnabled()) PlayerLoop::Guard([&] { fn(b); });
+    }
+}
+
+bool HasReceivers(Collider* c) {
+    auto has = [](SceneObject* o) {
+        if (!o) return false;
+        for (auto& comp : o->components())
+            if (dynamic_cast<Behaviour*>(comp.get())) return true;
+        return false;
+    };
+    Rigidbody* rb = c->attachedRigidbody();
+    return has(c->gameObject()) || (rb && has(rb->gameObject()));
+}
+
+}  // namespace
+
+PhysicsSettings& PhysicsWorld::Settings() {
+    static PhysicsSettings s;
+    return s;
+}
+
+bool PhysicsWorld::Exists() { return gWorld != nullptr; }
+
+PhysicsWorld& PhysicsWorld::Get() {
+    if (!gWorld) {
+        gWorld = new PhysicsWorld();
+        PlayerLoop::AddHook(LoopStage::Physics, [] {
+            if (gWorld && Settings().autoSimulation) gWorld->Step(Time::fixedDeltaTime());
+        });
+    }
+    return *gWorld;
+}
+
+PhysicsWorld::PhysicsWorld() {
+    config_ = std::make_unique<btDefaultCollisionConfiguration>();
+    dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
+    broadphase_ = std::make_unique<btDbvtBroadphase>();
+    solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
+    world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
+                                                       config_.get());
+    world_->setGravity(ToBt(Settings().gravity));
+    filter_ = std::make_unique<Filter>(this);
+    world_->getPairCache()->setOverlapFilterCallback(filter_.get());
+    gCompoundChildShapePairCallback = ChildPairCallback;
+    gCompoundCompoundChildShapePairCallback = ChildPairCallback;
+    gContactAddedCallback = MaterialCallback;
+}
+
+PhysicsWorld::~PhysicsWorld() = default;
+
+uint64_t PhysicsWorld::PairKey(int a, int b) {
+    uint32_t x = static_cast<uint32_t>(std::min(a, b)), y = static_cast<uint32_t>(std::max(a, b));
+    return (static_cast<uint64_t>(x) << 32) | y;
+}
+
+bool PhysicsWorld::ShouldCollide(const Collider* a, const Collider* b) const {
+    if (!a || !b) return true;
+    if (a == b) return false;
+    if (!a->enabled() || !b->enabled()) return false;
+    auto& s = Settings();
+    int la = a->gameObject()->layer() & 31, lb = b->gameObject()->layer() & 31;
+    if (s.layerIgnore[la] & (1u << lb)) return false;
+    if (!s.ignoredPairs.empty() && s.ignoredPairs.count(PairKey(a->GetInstanceID(), b->GetInstanceID())))
+        return false;
+    return true;
+}
+
+bool PhysicsWorld::QueryAccepts(const Collider* c, int layerMask, bool hitTriggers) const {
+    if (!c || !c->enabled()) return false;
+    if (c->isTrigger() && !hitTriggers) return false;
+    return (layerMask & (1 << (c->gameObject()->layer() & 31))) != 0;
+}
+
+Collider* PhysicsWorld::ResolveCollider(const btCollisionObject* obj, int childIndex) const {
+    if (!obj) return nullptr;
+    if (obj->getUserIndex() == kUserCollider) return static_cast<Collider*>(obj->getUserPointer());
+    if (obj->getUserIndex() == kUserBody) {
+        auto* rb = static_cast<Rigidbody*>(obj->getUserPointer());
+        auto& ch = rb->runtime()->children;
+        if (childIndex >= 0 && childIndex < static_cast<int>(ch.size())) return ch[childIndex];
+        return ch.empty() ? nullptr : ch.front();
+    }
+    return nullptr;
+}
+
+btCollisionObject* PhysicsWorld::ObjectOf(const Collider* c) const {
+    if (!c || !c->runtime_) return nullptr;
+    if (c->runtime_->object) return c->runtime_->object.get();
+    if (c->runtime_->body && c->runtime_->body->runtime()) return c->runtime_->body->runtime()->body.get();
+    return nullptr;
+}
+
+void PhysicsWorld::DropPair(Collider* a, Collider* b) {
+    // Re-adding the objects makes the broadphase filter their pairs afresh.
+    for (Collider* c : {a, b}) {
+        if (!c || !c->runtime_ || !c->runtime_->assigned) continue;
+        if (c->runtime_->object)
+            ColliderChanged(c);
+        else if (c->runtime_->body)
+            BodyChanged(c->runtime_->body);
+    }
+}
+
+void PhysicsWorld::RefilterAll() {
+    for (Collider* c : colliders_)
+        if (c->runtime_ && c->runtime_->object) DetachCollider(c);
+    for (Rigidbody* rb : bodies_) rb->runtime()->rebuild = true;
+    structureDirty_ = true;
+}
+
+// ---- registration ----
+
+void PhysicsWorld::AddCollider(Collider* c) {
+    if (std::find(colliders_.begin(), colliders_.end(), c) != colliders_.end()) return;
+    if (!c->runtime_) c->runtime_ = std::make_unique<ColliderRuntime>();
+    if (c->sequence_ == 0) c->sequence_ = nextSequence_++;
+    colliders_.push_back(c);
+    if (auto* w = dynamic_cast<WheelCollider*>(c)) wheels_.push_back(w);
+    structureDirty_ = true;
+}
+
+void PhysicsWorld::RemoveCollider(Collider* c) {
+    auto it = std::find(colliders_.begin(), colliders_.end(), c);
+    if (it == colliders_.end()) return;
+    DetachCollider(c);
+    colliders_.erase(it);
+    wheels_.erase(std::remove(wheels_.begin(), wheels_.end(), c), wheels_.end());
+    c->runtime_.reset();
+    structureDirty_ = true;
+}
+
+void PhysicsWorld::AddBody(Rigidbody* rb) {
+    if (std::find(bodies_.begin(), bodies_.end(), rb) != bodies_.end()) return;
+    bodies_.push_back(rb);
+    rb->runtime_ = std::make_unique<BodyRuntime>();
+    structureDirty_ = true;
+    RebuildBody(rb);
+}
+
+void PhysicsWorld::RemoveBody(Rigidbody* rb) {
+    auto it = std::find(bodies_.begin(), bodies_.end(), rb);
+    if (it == bodies_.end()) return;
+    BodyRuntime* r = rb->runtime();
+    // Keep the motion for a later re-enable.
+    rb->velocity_ = FromBt(r->body->getLinearVelocity());
+    rb->angularVelocity_ = FromBt(r->body->getAngularVelocity());
+    for (Collider* c : colliders_)
+        if (c->runtime_ && c->runtime_->body == rb) DetachCollider(c);
+    world_->removeRigidBody(r->body.get());
+    bodies_.erase(it);
+    rb->runtime_.reset();
+    structureDirty_ = true;
+}
+
+void PhysicsWorld::ColliderChanged(Collider* c) {
+    if (!c->runtime_) return;
+    DetachCollider(c);
+    structureDirty_ = true;
+}
+
+void PhysicsWorld::BodyChanged(Rigidbody* rb) {
+    if (rb->runtime()) rb->runtime()->rebuild = true;
+    structureDirty_ = true;
+}
+
+void PhysicsWorld::DetachCollider(Collider* c) {
+    ColliderRuntime* r = c->runtime_.get();
+    if (!r || !r->assigned) return;
+    if (r->object) {
+        world_->removeCollisionObject(r->object.get());
+        r->object.reset();
+    }
+    if (r->body && r->body->runtime()) r->body->runtime()->rebuild = true;
+    r->body = nullptr;
+    r->childIndex = -1;
+    r->shape.reset();
+    r->assigned = false;
+    r->version = ~0ull;
+}
+
+btTransform PhysicsWorld::BodyPoseFromObject(Rigidbody* rb) const {
+    Transform* t = rb->transform();
+    Quaternion q = t->rotation();
+    Vector3 p = t->position() + q * rb->runtime()->com;
+    return BtPose(p, q);
+}
+
+void PhysicsWorld::AttachStandalone(Collider* c) {
+    ColliderRuntime* r = c->runtime_.get();
+    r->object = std::make_unique<btCollisionObject>();
+    r->object->setCollisionShape(r->shape.get());
+    r->object->setUserPointer(c);
+    r->object->setUserIndex(kUserCollider);
+    int flags = btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
+    if (c->isTrigger()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    r->object->setCollisionFlags(flags);
+    r->object->setActivationState(DISABLE_DEACTIVATION);
+    PhysicMaterial* m = c->sharedMaterial();
+    r->object->setFriction(m ? m->dynamicFriction : 0.6f);
+    r->object->setRestitution(m ? m->bounciness : 0.0f);
+    UpdateStandalonePose(c);
+    world_->addCollisionObject(r->object.get(), btBroadphaseProxy::StaticFilter,
+                               btBroadphaseProxy::AllFilter);
+}
+
+void PhysicsWorld::UpdateStandalonePose(Collider* c) {
+    ColliderRuntime* r = c->runtime_.get();
+    Vector3 p;
+    Quaternion q;
+    c->ShapeWorldPose(p, q);
+    r->object->setWorldTransform(BtPose(p, q));
+    r->object->setInterpolationWorldTransform(r->object->getWorldTransform());
+    r->version = SeenVersion(c->transform());
+    if (r->object->getBroadphaseHandle()) world_->updateSingleAabb(r->object.get());
+}
+
+// Decides for every collider whether it is a compound child, a standalone
+// object, or (for wheels and invalid shapes) nothing; rebuilds what changed.
+void PhysicsWorld::EnsureAssignment() {
+    if (!structureDirty_) return;
+    structureDirty_ = false;
+    for (Collider* c : colliders_) {
+        ColliderRuntime* r = c->runtime_.get();
+        if (!c->UsesShape()) continue;
+        Rigidbody* rb = c->attachedRigidbody();
+        if (rb && !rb->runtime()) rb = nullptr;  // body not in the world
+        Vector3 scale = c->transform()->lossyScale();
+        if (r->assigned) {
+            bool sameBody = r->body == rb;
+            bool standalone = r->object != nullptr;
+            bool wantStandalone = !rb || c->isTrigger();
+            if (sameBody && standalone == wantStandalone && r->scale == scale) continue;
+            DetachCollider(c);
+        }
+        r->assigned = true;
+        r->scale = scale;
+        r->body = rb;
+        r->shape = c->CreateShape(scale);
+        if (!r->shape) continue;
+        r->shape->setUserPointer(c);
+        if (!rb || c->isTrigger()) {
+            AttachStandalone(c);
+        } else {
+            rb->runtime()->rebuild = true;
+        }
+    }
+    for (Rigidbody* rb : bodies_)
+        if (rb->runtime()->rebuild) RebuildBody(rb);
+}
+
+void PhysicsWorld::RebuildBody(Rigidbody* rb) {
+    BodyRuntime* r = rb->runtime();
+    r->rebuild = false;
+    btVector3 linVel = ToBt(rb->velocity_), angVel = ToBt(rb->angularVelocity_);
+    if (r->body) {
+        linVel = r->body->getLinearVelocity();
+        angVel = r->body->getAngularVelocity();
+        world_->removeRigidBody(r->body.get());
+    }
+    // Children: non-trigger colliders assigned to this body.
+    r->children.clear();
+    r->triggers.clear();
+    for (Collider* c : colliders_) {
+        ColliderRuntime* cr = c->runtime_.get();
+        if (!cr || !cr->assigned || cr->body != rb || !cr->shape) continue;
+        if (cr->object) {
+            r->triggers.push_back(c);
+        } else {
+            r->children.push_back(c);
+        }
+    }
+    Transform* t = rb->transform();
+    Quaternion invRot = Quaternion::Inverse(t->rotation());
+    Vector3 origin = t->position();
+    // Poses of the children in the object's frame.
+    std::vector<btTransform> local;
+    Vector3 comSum = Vector3::zero;
+    float volSum = 0;
+    for (Collider* c : r->children) {
+        Vector3 p;
+        Quaternion q;
+        c->ShapeWorldPose(p, q);
+        btTransform lt = BtPose(invRot * (p - origin), invRot * q);
+        local.push_back(lt);
+        btVector3 mn, mx;
+        c->runtime_->shape->getAabb(btTransform::getIdentity(), mn, mx);
+        btVector3 ext = mx - mn;
+        float vol = std::max(1e-6f, static_cast<float>(ext.x() * ext.y() * ext.z()));
+        comSum += FromBt(lt.getOrigin()) * vol;
+        volSum += vol;
+    }
+    if (rb->centerOfMassSet_)
+        r->com = rb->centerOfMass_;
+    else
+        r->com = volSum > 0 ? comSum / volSum : Vector3::zero;
+    r->compound.reset();
+    btCollisionShape* shape = &r->empty;
+    if (!r->children.empty()) {
+        r->compound = std::make_unique<btCompoundShape>(true, static_cast<int>(r->children.size()));
+        for (size_t i = 0; i < r->children.size(); ++i) {
+            btTransform lt = local[i];
+            lt.setOrigin(lt.getOrigin() - ToBt(r->com));
+            r->compound->addChildShape(lt, r->children[i]->runtime_->shape.get());
+            r->children[i]->runtime_->childIndex = static_cast<int>(i);
+            r->children[i]->runtime_->version = SeenVersion(r->children[i]->transform());
+        }
+        shape = r->compound.get();
+    }
+    bool kinematic = rb->isKinematic_;
+    btScalar mass = kinematic ? 0 : rb->mass_;
+    btVector3 inertia(0, 0, 0);
+    if (!kinematic) {
+        if (r->compound)
+            r->compound->calculateLocalInertia(mass, inertia);
+        else
+            inertia = btVector3(mass, mass, mass) * 0.4f * 0.25f;
+    }
+    btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, inertia);
+    if (!r->body) {
+        r->body = std::make_unique<btRigidBody>(info);
+    } else {
+        r->body->setCollisionShape(shape);
+        r->body->setMassProps(mass, inertia);
+        r->body->updateInertiaTensor();
+    }
+    btRigidBody* b = r->body.get();
+    b->setUserPointer(rb);
+    b->setUserIndex(kUserBody);
+    int flags = btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
+    if (kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+    if (!rb->detectCollisions_ || r->children.empty()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    b->setCollisionFlags(flags);
+    b->setFlags(b->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    b->setWorldTransform(BodyPoseFromObject(rb));
+    b->setInterpolationWorldTransform(b->getWorldTransform());
+    r->lastGood = b->getWorldTransform();
+    r->version = SeenVersion(t);
+    b->setSleepingThresholds(0.05f, 0.05f);
+    if (!kinematic) {
+        b->setLinearVelocity(linVel);
+        b->setAngularVelocity(angVel);
+    } else {
+        b->setLinearVelocity(btVector3(0, 0, 0));
+        b->setAngularVelocity(btVector3(0, 0, 0));
+    }
+    b->forceActivationState(kinematic ? DISABLE_DEACTIVATION : ACTIVE_TAG);
+    b->setDeactivationTime(0);
+    if (kinematic)
+        world_->addRigidBody(b, btBroadphaseProxy::KinematicFilter, btBroadphaseProxy::AllFilter);
+    else
+        world_->addRigidBody(b, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    ApplyBodySettings(rb);
+    for (Collider* c : r->triggers) UpdateStandalonePose(c);
+}
+
+void PhysicsWorld::ApplyBodySettings(Rigidbody* rb) {
+    BodyRuntime* r = rb->runtime();
+    if (!r || !r->body) return;
+    btRigidBody* b = r->body.get();
+    float dt = std::max(1e-4f, Time::fixedDeltaTime());
+    auto damping = [dt](float drag) {
+        if (drag <= 0) return 0.0f;
+        return std::clamp(1.0f - std::pow(1.0f / (1.0f + drag * dt), 1.0f / dt), 0.0f, 1.0f);
+    };
+    b->setDamping(damping(rb->drag_), damping(rb->angularDrag_));
+    b->setGravity(rb->useGravity_ && !rb->isKinematic_ ? ToBt(Settings().gravity) : btVector3(0, 0, 0));
+    auto c = rb->constraints_;
+    b->setLinearFactor(btVector3(HasFlag(c, RigidbodyConstraints::FreezePositionX) ? 0 : 1,
+                                 HasFlag(c, RigidbodyConstraints::FreezePositionY) ? 0 : 1,
+                                 HasFlag(c, RigidbodyConstraints::FreezePositionZ) ? 0 : 1));
+    b->setAngularFactor(btVector3(HasFlag(c, RigidbodyConstraints::FreezeRotationX) ? 0 : 1,
+                                  HasFlag(c, RigidbodyConstraints::FreezeRotationY) ? 0 : 1,
+                                  HasFlag(c, RigidbodyConstraints::FreezeRotationZ) ? 0 : 1));
+}
+
+// ---- sync and step ----
+
+void PhysicsWorld::Sync(bool transforms) {
+    EnsureAssignment();
+    if (transforms) SyncTransforms();
+}
+
+void PhysicsWorld::SyncForQuery() { Sync(Settings().autoSyncTransforms); }
+
+void PhysicsWorld::SyncTransforms() {
+    bool again = false;
+    for (Rigidbody* rb : bodies_) {
+        BodyRuntime* r = rb->runtime();
+        btRigidBody* b = r->body.get();
+        Transform* t = rb->transform();
+        bool moved = t->changeVersion() != r->version;
+        if (moved || r->hasMovePosition || r->hasMoveRotation) {
+            btTransform pose = moved ? BodyPoseFromObject(rb) : b->getWorldTransform();
+            if (r->hasMoveRotation) pose.setRotation(ToBt(r->moveRotation));
+            if (r->hasMovePosition) pose.setOrigin(ToBt(r->movePosition) + pose.getBasis() * ToBt(r->com));
+            r->hasMovePosition = r->hasMoveRotation = false;
+            b->setWorldTransform(pose);
+            // Kinematic bodies get their velocity from the move (they push what they meet).
+            if (!rb->isKinematic_) b->setInterpolationWorldTransform(pose);
+            b->activate(true);
+            world_->updateSingleAabb(b);
+            r->version = SeenVersion(t);
+            r->lastGood = pose;
+        }
+        // Children that moved relative to the body (a turning turret).
+        bool childMoved = false;
+        for (size_t i = 0; i < r->children.size(); ++i) {
+            Collider* c = r->children[i];
+            if (c->transform()->changeVersion() == c->runtime_->version) continue;
+            if (!(c->transform()->lossyScale() == c->runtime_->scale)) {
+                ColliderChanged(c);
+                again = true;
+                continue;
+            }
+            Vector3 p;
+            Quaternion q;
+            c->ShapeWorldPose(p, q);
+            Quaternion inv = Quaternion::Inverse(t->rotation());
+            btTransform lt = BtPose(inv * (p - t->position()) - r->com, inv * q);
+            r->compound->updateChildTransform(static_cast<int>(i), lt, false);
+            c->runtime_->version = SeenVersion(c->transform());
+            childMoved = true;
+        }
+        if (childMoved) {
+            r->compound->recalculateLocalAabb();
+            world_->updateSingleAabb(b);
+        }
+    }
+    for (Collider* c : colliders_) {
+        ColliderRuntime* r = c->runtime_.get();
+        if (!r->object || c->transform()->changeVersion() == r->version) continue;
+        if (!(c->transform()->lossyScale() == r->scale)) {
+            ColliderChanged(c);
+            again = true;
+            continue;
+        }
+        UpdateStandalonePose(c);
+    }
+    if (again) EnsureAssignment();
+}
+
+void PhysicsWorld::Step(float dt) {
+    if (dt <= 0 || !std::isfinite(dt)) return;
+    Sync(true);
+    for (Rigidbody* rb : bodies_) {
+        btRigidBody* b = rb->runtime()->body.get();
+        rb->runtime()->preVelocity = b->getLinearVelocity();
+        if (!rb->isKinematic_) {
+            btVector3 w = b->getAngularVelocity();
+            btScalar len = w.length();
+            if (len > rb->maxAngularVelocity_) b->setAngularVelocity(w * (rb->maxAngularVelocity_ / len));
+        }
+    }
+    for (WheelCollider* w : std::vector<WheelCollider*>(wheels_)) PlayerLoop::Guard([&] { w->Simulate(dt); });
+    world_->stepSimulation(dt, 0, dt);
+    WriteBack();
+    ProcessContacts();
+}
+
+void PhysicsWorld::WriteBack() {
+    for (Rigidbody* rb : bodies_) {
+        BodyRuntime* r = rb->runtime();
+        btRigidBody* b = r->body.get();
+        if (rb->isKinematic_) {
+            b->setInterpolationWorldTransform(b->getWorldTransform());
+            continue;
+        }
+        if (!b->isActive() && r->version == rb->transform()->changeVersion()) continue;
+        btTransform pose = b->getWorldTransform();
+        if (!IsFinite(pose.getOrigin()) || !IsFinite(b->getLinearVelocity()) ||
+            !IsFinite(b->getAngularVelocity()) || !std::isfinite(pose.getRotation().w())) {
+            Log::Error(
+                "Rigidbody " + rb->gameObject()->name() +
+                ": the simulation gave a non-finite pose or velocity; the body is put back and stopped");
+            pose = r->lastGood;
+            b->setWorldTransform(pose);
+            b->setInterpolationWorldTransform(pose);
+            b->setLinearVelocity(btVector3(0, 0, 0));
+            b->setAngularVelocity(btVector3(0, 0, 0));
+        }
+        r->lastGood = pose;
+        Quaternion q = FromBt(pose.getRotation()).normalized();
+        Vector3 p = FromBt(pose.getOrigin()) - q * r->com;
+        Transform* t = rb->transform();
+        t->SetPositionAndRotation(p, q);
+        r->version = SeenVersion(t);
+        for (Collider* c : r->children) c->runtime_->version = SeenVersion(c->transform());
+        for (Collider* c : r->triggers) UpdateStandalonePose(c);
+    }
+}
+
+// ---- contacts and triggers ----
+
+void PhysicsWorld::ProcessContacts() {
+    current_.clear();
+    int n = dispatcher_->getNumManifolds();
+    for (int i = 0; i < n; ++i) {
+        btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
+        int np = m->getNumContacts();
+        if (np == 0) continue;
+        const btCollisionObject* o0 = m->getBody0();
+        const btCollisionObject* o1 = m->getBody1();
+        bool trigger = !o0->hasContactResponse() || !o1->hasContactResponse();
+        // Body without colliders (no response) never reports.
+        if ((o0->getUserIndex() == kUserBody &&
+             static_cast<Rigidbody*>(o0->getUserPointer())->runtime()->children.empty()) ||
+            (o1->getUserIndex() == kUserBody &&
+             static_cast<Rigidbody*>(o1->getUserPointer())->runtime()->children.empty()))
+            continue;
+        for (int p = 0; p < np; ++p) {
+            const btManifoldPoint& pt = m->getContactPoint(p);
+            if (pt.getDistance() > (trigger ? 0.0f : 0.01f)) continue;
+            Collider* a = ResolveCollider(o0, pt.m_index0);
+            Collider* b = ResolveCollider(o1, pt.m_index1);
+            if (!a || !b || a == b || !ShouldCollide(a, b)) continue;
+            if (a->sequence_ > b->sequence_) std::swap(a, b);
+            uint64_t key = (a->sequence_ << 32) | b->sequence_;
+            auto [it, inserted] = current_.try_emplace(key);
+            PairState& ps = it->second;
+            if (inserted) {
+                ps.a = a;
+                ps.b = b;
+                ps.trigger = trigger;
+            }
+            if (ps.manifolds.empty() || ps.manifolds.back() != m) ps.manifolds.push_back(m);
+        }
+    }
+    // Order: by pair key (registration order of the colliders).
+    std::vector<uint64_t> keys;
+    keys.reserve(current_.size());
+    for (auto& [k, v] : current_) keys.push_back(k);
+    std::sort(keys.begin(), keys.end());
+    std::vector<uint64_t> gone;
+    for (auto& [k, v] : pairs_)
+        if (!current_.count(k)) gone.push_back(k);
+    std::sort(gone.begin(), gone.end());
+
+    auto collisionFor = [&](const PairState& ps, Collider* self, Collider* other) {
+        Collision col;
+        col.collider = other;
+        col.rigidbody = other->attachedRigidbody();
+        col.gameObject = col.rigidbody ? col.rigidbody->gameObject() : other->gameObject();
+        col.transform = col.gameObject->transform();
+        Rigidbody* selfBody = self->attachedRigidbody();
+        btVector3 vs =
+            selfBody && selfBody->runtime() ? selfBody->runtime()->preVelocity : btVector3(0, 0, 0);
+        btVector3 vo = col.rigidbody && col.rigidbody->runtime() ? col.rigidbody->runtime()->preVelocity
+                                                                 : btVector3(0, 0, 0);
+        col.relativeVelocity = FromBt(vo - vs);
+        btVector3 impulse(0, 0, 0);
+        for (const btPersistentManifold* m : ps.manifolds) {
+            for (int p = 0; p < m->getNumContacts(); ++p) {
+                const btManifoldPoint& pt = m->getContactPoint(p);
+                Collider* c0 = ResolveCollider(m->getBody0(), pt.m_index0);
+                Collider* c1 = ResolveCollider(m->getBody1(), pt.m_index1);
+                bool selfIs0 = c0 == self && c1 == other;
+                bool selfIs1 = c1 == self && c0 == other;
+                if (!selfIs0 && !selfIs1) continue;
+                if (pt.getDistance() > 0.01f) continue;
+                // m_normalWorldOnB points from body 1 toward body 0.
+                btVector3 nrm = selfIs0 ? pt.m_normalWorldOnB : -pt.m_normalWorldOnB;
+                ContactPoint cp;
+                cp.point = FromBt((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);
+                cp.normal = FromBt(nrm);
+                cp.separation = pt.getDistance();
+                cp.thisCollider = self;
+                cp.otherCollider = other;
+                col.contacts.push_back(cp);
+                impulse += nrm * pt.getAppliedImpulse();
+            }
+        }
+        col.impulse = FromBt(impulse);
+        return col;
+    };
+
+    enum Kind { Enter, Stay, Exit };
+    // Everything callbacks need is copied first: a callback may remove bodies and
+    // so free the manifolds.
+    struct Event {
+        Ref<Collider> a, b;
+        Kind kind;
+        bool trigger;
+        bool recv[2];
+        Collision col[2];
+    };
+    std::vector<Event> events;
+    auto prepare = [&](const PairState& ps, Kind kind) {
+        Collider* a = ps.a.TryGet();
+        Collider* b = ps.b.TryGet();
+        if (!a || !b) return;  // a side is gone: nothing to tell about it
+        Event e{ps.a, ps.b, kind, ps.trigger, {HasReceivers(a), HasReceivers(b)}, {}};
+        if (!e.recv[0] && !e.recv[1]) return;
+        if (!ps.trigger) {
+            for (int side = 0; side < 2; ++side) {
+                if (!e.recv[side]) continue;
+                Collider* self = side == 0 ? a : b;
+                Collider* other = side == 0 ? b : a;
+                if (kind == Exit) {
+                    Collision& col = e.col[side];
+                    col.collider = other;
+                    col.rigidbody = other->attachedRigidbody();
+                    col.gameObject = col.rigidbody ? col.rigidbody->gameObject() : other->gameObject();
+                    col.transform = col.gameObject->transform();
+                } else {
+                    e.col[side] = collisionFor(ps, self, other);
+                }
+            }
+        }
+        events.push_back(std::move(e));
+    };
+
+    auto previous = std::move(pairs_);
+    pairs_ = current_;
+    for (uint64_t k : keys) {
+        auto it = current_.find(k);
+        prepare(it->second, previous.count(k) ? Stay : Enter);
+    }
+    for (uint64_t k : gone) prepare(previous[k], Exit);
+    for (auto& [k, v] : pairs_) v.manifolds.clear();
+    current_.clear();
+
+    for (Event& e : events) {
+        for (int side = 0; side < 2; ++side) {
+            Collider* self = (side == 0 ? e.a : e.b).TryGet();
+            Collider* other = (side == 0 ? e.b : e.a).TryGet();
+            if (!self || !other || !e.recv[side]) continue;
+            Kind kind = e.kind;
+            if (e.trigger) {
+                ForReceivers(self, [&](Behaviour* be) {
+                    if (kind == Enter)
+                        be->OnTriggerEnter(other);
+                    else if (kind == Stay)
+                        be->OnTriggerStay(other);
+                    else
+                        be->OnTriggerExit(other);
+                });
+            } else {
+                const Collision& col = e.col[side];
+                ForReceivers(self, [&](Behaviour* be) {
+                    if (kind == Enter)
+                        be->OnCollisionEnter(col);
+                    else if (kind == Stay)
+                        be->OnCollisionStay(col);
+                    else
+                        be->OnCollisionExit(col);
+                });
+            }
+        }
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,132 @@
+#pragma once
+// Internal: the Bullet world behind Rigidbody, Collider and Physics. Created on
+// first use; steps from the frame loop's Physics stage.
+#include <btBulletDynamicsCommon.h>
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "Engine/Core/Object.h"
+#include "Engine/Physics/BulletMath.h"
+#include "Engine/Physics/Collision.h"
+
+namespace engine {
+
+class Collider;
+class Rigidbody;
+class Transform;
+class WheelCollider;
+
+// Bullet user index of collision objects: what their user pointer is.
+enum : int { kUserCollider = 1, kUserBody = 2 };
+
+struct ColliderRuntime {
+    std::unique_ptr<btCollisionShape> shape;    // scaled, in the shape's own frame
+    std::unique_ptr<btCollisionObject> object;  // standalone (static or trigger)
+    Rigidbody* body = nullptr;                  // the body it belongs to or follows
+    int childIndex = -1;                        // index in the body's compound
+    uint64_t version = ~0ull;                   // transform version last applied
+    Vector3 scale;
+    bool assigned = false;
+};
+
+struct BodyRuntime {
+    std::unique_ptr<btRigidBody> body;
+    std::unique_ptr<btCompoundShape> compound;
+    btEmptyShape empty;
+    std::vector<Collider*> children;  // compound children, in order
+    std::vector<Collider*> triggers;  // trigger colliders that follow the body
+    Vector3 com;                      // centre of mass in the object's frame (unscaled)
+    uint64_t version = ~0ull;
+    bool rebuild = true;
+    bool hasMovePosition = false, hasMoveRotation = false;
+    Vector3 movePosition;
+    Quaternion moveRotation;
+    btTransform lastGood = btTransform::getIdentity();
+    btVector3 preVelocity{0, 0, 0};
+};
+
+struct PhysicsSettings {
+    Vector3 gravity{0.0f, -9.81f, 0.0f};
+    bool queriesHitTriggers = true;
+    bool autoSimulation = true;
+    bool autoSyncTransforms = false;
+    uint32_t layerIgnore[32] = {};              // bit j of [i]: layers i and j do not collide
+    std::unordered_set<uint64_t> ignoredPairs;  // instance-id pairs
+};
+
+class PhysicsWorld {
+public:
+    static PhysicsWorld& Get();
+    static PhysicsSettings& Settings();
+    static bool Exists();
+
+    btDiscreteDynamicsWorld* world() { return world_.get(); }
+
+    void AddCollider(Collider* c);
+    void RemoveCollider(Collider* c);
+    void AddBody(Rigidbody* rb);
+    void RemoveBody(Rigidbody* rb);
+    void ColliderChanged(Collider* c);  // shape or flags: rebuild at the next sync
+    void StructureChanged() { structureDirty_ = true; }
+    void BodyChanged(Rigidbody* rb);        // mass, kinematic flag, centre of mass: recreate
+    void ApplyBodySettings(Rigidbody* rb);  // damping, gravity, factors
+
+    // Applies pending structure changes (and transform moves when `transforms`).
+    void Sync(bool transforms);
+    void SyncForQuery();
+    void Step(float dt);
+
+    // Contact filter between two colliders (either may be null: a query shape).
+    bool ShouldCollide(const Collider* a, const Collider* b) const;
+    bool QueryAccepts(const Collider* c, int layerMask, bool hitTriggers) const;
+    Collider* ResolveCollider(const btCollisionObject* obj, int childIndex) const;
+    // Drops the broadphase pairs of two colliders so that an ignore takes effect now.
+    void DropPair(Collider* a, Collider* b);
+    // Every pair is filtered again at the next sync (layer matrix changed).
+    void RefilterAll();
+    // The Bullet object a collider lives in (null when not in the world).
+    btCollisionObject* ObjectOf(const Collider* c) const;
+    const std::vector<WheelCollider*>& wheels() const { return wheels_; }
+
+    static uint64_t PairKey(int idA, int idB);
+
+private:
+    PhysicsWorld();
+    ~PhysicsWorld();
+    void EnsureAssignment();
+    void RebuildBody(Rigidbody* rb);
+    void AttachStandalone(Collider* c);
+    void DetachCollider(Collider* c);
+    void UpdateStandalonePose(Collider* c);
+    void SyncTransforms();
+    void WriteBack();
+    void ProcessContacts();
+    btTransform BodyPoseFromObject(Rigidbody* rb) const;
+
+    std::unique_ptr<btDefaultCollisionConfiguration> config_;
+    std::unique_ptr<btCollisionDispatcher> dispatcher_;
+    std::unique_ptr<btDbvtBroadphase> broadphase_;
+    std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
+    std::unique_ptr<btDiscreteDynamicsWorld> world_;
+    std::unique_ptr<btOverlapFilterCallback> filter_;
+
+    std::vector<Collider*> colliders_;
+    std::vector<Rigidbody*> bodies_;
+    std::vector<WheelCollider*> wheels_;
+    bool structureDirty_ = true;
+    uint64_t nextSequence_ = 1;
+
+    struct PairState {
+        Ref<Collider> a, b;  // a has the smaller sequence
+        bool trigger = false;
+        std::vector<const btPersistentManifold*> manifolds;
+    };
+    std::unordered_map<uint64_t, PairState> pairs_, current_;
+    std::unordered_map<const Collider*, uint64_t> seqOf_;
+};
+
+}  // namespace engine
