@@ -32,18 +32,21 @@ TEST_F(SplinePathTest, SegmentsAndControlPointsInWorldSpace) {
     EXPECT_EQ(p->NextSegment(3), 0);
 }
 
-TEST_F(SplinePathTest, ProjectFindsNearestParameter) {
+TEST_F(SplinePathTest, ProjectFindsNearestPoint) {
     auto* p = MakePath(false);
+    // Query point, the nearest point's z on the path, its segment.
     struct Case {
         Vector3 at;
-        double t;
-    } cases[] = {{Vector3(3, 0, 100), 0.0},
-                 {Vector3(-2, 1, 115), 0.5},
-                 {Vector3(0, 0, 127), 0.9},
-                 {Vector3(0, 0, 500), 1.0}};
+        float z;
+        int segment;
+    } cases[] = {{Vector3(3, 0, 100), 100, 0},
+                 {Vector3(-2, 1, 115), 115, 1},
+                 {Vector3(0, 0, 127), 127, 2},
+                 {Vector3(0, 0, 500), 130, 2}};
     for (auto& c : cases) {
         double t = p->Project(c.at);
-        EXPECT_NEAR(t, c.t, 0.02) << c.at.z;
-        EXPECT_NEAR(p->Evaluate(t).z, 100 + c.t * 30, 0.6);
+        EXPECT_EQ(p->SegmentAt(t), c.segment) << c.at.z;
+        EXPECT_NEAR(p->Evaluate(t).z, c.z, 0.3) << c.at.z;
     }
+    EXPECT_DOUBLE_EQ(p->Project(Vector3(0, 0, -50)), 0.0);
 }
