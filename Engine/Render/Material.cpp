@@ -16,7 +16,7 @@ Material* Material::Clone(const Material& source) {
 }
 
 Material* Material::Default() {
-    static Ref<Material> def;
+    static auto& def = *new Ref<Material>();  // lives for the whole run
     if (!def) {
         auto* m = new Material(Shader::Find("Standard"));
         m->set_name("Default-Material");

@@ -176,7 +176,8 @@ public:
 };
 
 Mesh* Mesh::Builtin(const std::string& name) {
-    static std::map<std::string, Ref<Mesh>> cache;  // rebuilt if someone destroyed one
+    // Never freed (the meshes live for the whole run); rebuilt if someone destroyed one.
+    static auto& cache = *new std::map<std::string, Ref<Mesh>>();
     static const std::map<std::string, Mesh* (*)()> makers = {
         {"Cube", &MeshPrimitives::Cube},         {"Sphere", &MeshPrimitives::Sphere},
         {"Cylinder", &MeshPrimitives::Cylinder}, {"Capsule", &MeshPrimitives::Capsule},

@@ -2,6 +2,7 @@
 
 #include <rttr/registration>
 
+#include "Engine/Core/SceneObject.h"
 #include "Engine/Render/MeshFilter.h"
 
 namespace engine {

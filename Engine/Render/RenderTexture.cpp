@@ -7,7 +7,8 @@
 namespace engine {
 namespace {
 Ref<RenderTexture> g_active;
-std::vector<Ref<RenderTexture>> g_pool;  // free temporaries
+// Free temporaries; never freed, so pooled textures stay reachable to the end.
+std::vector<Ref<RenderTexture>>& g_pool = *new std::vector<Ref<RenderTexture>>();
 }  // namespace
 
 RenderTexture::RenderTexture(int width, int height, int depth, RenderTextureFormat format)

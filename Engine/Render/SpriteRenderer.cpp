@@ -5,7 +5,7 @@
 namespace engine {
 
 Material* SpriteRenderer::DefaultMaterial() {
-    static Ref<Material> def;
+    static auto& def = *new Ref<Material>();  // lives for the whole run
     if (!def) {
         auto* m = new Material(Shader::Find("Sprites/Default"));
         m->set_name("Sprites-Default");

@@ -166,12 +166,12 @@ Texture2D* Solid(Ref<Texture2D>& slot, const Color& c, const char* name) {
 }  // namespace
 
 Texture2D* Texture2D::whiteTexture() {
-    static Ref<Texture2D> t;
+    static auto& t = *new Ref<Texture2D>();  // lives for the whole run
     return Solid(t, Color::white, "WhiteTexture");
 }
 
 Texture2D* Texture2D::blackTexture() {
-    static Ref<Texture2D> t;
+    static auto& t = *new Ref<Texture2D>();  // lives for the whole run
     return Solid(t, Color::black, "BlackTexture");
 }
 

@@ -1,0 +1,77 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "Engine/Core/LogCapture.h"
+#include "Engine/Render/ScreenCapture.h"
+#include "Engine/Render/Sprite.h"
+#include "Engine/Render/Texture.h"
+
+using namespace engine;
+
+TEST(TextureTest, PngRoundTripKeepsPixelsAndOrientation) {
+    Texture2D tex(3, 2);
+    tex.SetPixel(0, 0, Color::red);  // lower-left
+    tex.SetPixel(2, 1, Color(0, 0, 1, 0.5f));
+    tex.SetPixel(1, 1, Color(0.2f, 0.4f, 0.6f, 1));
+    auto png = tex.EncodeToPNG();
+    ASSERT_GT(png.size(), 8u);
+    EXPECT_EQ(png[1], 'P');
+
+    Texture2D back(1, 1);
+    ASSERT_TRUE(back.LoadImage(png));
+    ASSERT_EQ(back.width(), 3);
+    ASSERT_EQ(back.height(), 2);
+    EXPECT_EQ(back.GetPixels32(), tex.GetPixels32());
+    EXPECT_EQ(Color32(back.GetPixel(0, 0)), Color32(Color::red));
+}
+
+TEST(TextureTest, BadImageBytesLeaveTheTextureAlone) {
+    Texture2D tex(2, 2);
+    tex.SetPixel(1, 1, Color::green);
+    std::vector<std::uint8_t> junk = {1, 2, 3, 4, 5};
+    EXPECT_FALSE(tex.LoadImage(junk));
+    EXPECT_FALSE(tex.LoadImage(std::vector<std::uint8_t>{}));
+    EXPECT_EQ(tex.width(), 2);
+    EXPECT_EQ(Color32(tex.GetPixel(1, 1)), Color32(Color::green));
+    EXPECT_THROW(tex.SetPixels(std::vector<Color>(3)), std::invalid_argument);
+}
+
+TEST(TextureTest, FileRoundTripAndMissingFile) {
+    LogCapture log;
+    auto path = (std::filesystem::temp_directory_path() / "render_texture_test.png").string();
+    Texture2D tex(4, 4);
+    tex.SetPixel(3, 0, Color::yellow);
+    ASSERT_TRUE(tex.SaveToFile(path));
+    Texture2D* loaded = Texture2D::LoadFromFile(path);
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->name(), "render_texture_test");
+    EXPECT_EQ(Color32(loaded->GetPixel(3, 0)), Color32(Color::yellow));
+    Object::DestroyImmediate(loaded);
+    std::filesystem::remove(path);
+    EXPECT_EQ(Texture2D::LoadFromFile(path), nullptr);
+    EXPECT_TRUE(log.Contains(path, LogType::Error));
+}
+
+TEST(TextureTest, SpriteBoundsFromRectPivotAndPixelsPerUnit) {
+    LogCapture log;
+    Texture2D tex(200, 100);
+    Sprite* s = Sprite::Create(&tex, Rect(0, 0, 200, 100), {0.5f, 0.0f}, 100);
+    ASSERT_NE(s, nullptr);
+    EXPECT_NEAR(s->bounds().size().x, 2.0f, 1e-5f);
+    EXPECT_NEAR(s->bounds().center.y, 0.5f, 1e-5f);
+    EXPECT_EQ(Sprite::Create(&tex, Rect(150, 0, 100, 10)), nullptr);
+    EXPECT_EQ(Sprite::Create(nullptr, Rect(0, 0, 1, 1)), nullptr);
+    EXPECT_EQ(log.Count(LogType::Error), 2);
+    Object::DestroyImmediate(s);
+}
+
+TEST(TextureTest, HeadlessScreenshotWarnsAndWritesNothing) {
+    LogCapture log;
+    auto path = (std::filesystem::temp_directory_path() / "render_shot_test.png").string();
+    std::filesystem::remove(path);
+    ScreenCapture::CaptureScreenshot(path);
+    EXPECT_FALSE(ScreenCapture::HasRequest());
+    EXPECT_FALSE(std::filesystem::exists(path));
+    EXPECT_EQ(log.Count(LogType::Warning), 1);
+}
