@@ -8,6 +8,7 @@
 #include "Engine/Core/StackTrace.h"
 #include "Engine/Core/Time.h"
 #include "Engine/Net/HttpClient.h"
+#include "Engine/Reflect/Register.h"
 #include "TessorCode/Debug/DebugDataEx.h"
 
 namespace Tessor {
@@ -113,3 +114,30 @@ void VxDebug::BeginSample(std::string_view) {}
 void VxDebug::EndSample() {}
 
 }  // namespace Tessor
+
+namespace {
+// Reflection entry points take plain texts (the command runner passes strings).
+void LogText(const std::string& t) { Tessor::VxDebug::Log(t); }
+void LogWarningText(const std::string& t) { Tessor::VxDebug::LogWarning(t); }
+void LogErrorText(const std::string& t) { Tessor::VxDebug::LogError(t); }
+void BeginTimerText(const std::string& t) { Tessor::VxDebug::BeginTimer(t); }
+}  // namespace
+
+RTTR_REGISTRATION {
+    using namespace engine::reflect;
+    using Tessor::VxDebug;
+    Class<VxDebug>("Tessor.VxDebug")
+        .StaticField("recordLog", &VxDebug::recordLog)
+        .StaticField("recordError", &VxDebug::recordError)
+        .StaticField("recordWarning", &VxDebug::recordWarning)
+        .StaticField("mLogList", &VxDebug::mLogList)
+        .StaticField("url", &VxDebug::url)
+        .StaticField("mIsSendServer", &VxDebug::mIsSendServer, false)
+        .StaticField("isInit", &VxDebug::isInit, false)
+        .Method("Log", &LogText)
+        .Method("LogWarning", &LogWarningText)
+        .Method("LogError", &LogErrorText)
+        .Method("Init", &VxDebug::Init)
+        .Method("BeginTimer", &BeginTimerText)
+        .Method("EndTimer", &VxDebug::EndTimer);
+}

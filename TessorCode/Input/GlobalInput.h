@@ -1,0 +1,13 @@
+#pragma once
+// Input group numbers.
+#include <cstdint>
+
+namespace Tessor {
+
+class GlobalInput {
+public:
+    static inline const int32_t Person = 0;
+    static inline const int32_t Menu = 1;
+};
+
+}  // namespace Tessor

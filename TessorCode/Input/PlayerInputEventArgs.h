@@ -1,0 +1,15 @@
+#pragma once
+// Event class for reporting a set of keys.
+#include <vector>
+
+#include "Engine/Input/KeyCode.h"
+#include "TessorCode/Events/BaseEventArgs.h"
+
+namespace Tessor {
+
+class PlayerInputEventArgs : public EventArgs<PlayerInputEventArgs> {
+public:
+    std::vector<engine::KeyCode> KeyCode;
+};
+
+}  // namespace Tessor

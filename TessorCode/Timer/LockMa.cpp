@@ -1,0 +1,37 @@
+#include "TessorCode/Timer/LockMa.h"
+
+#include "Engine/Core/Time.h"
+#include "Engine/Reflect/Register.h"
+
+namespace Tessor {
+
+std::shared_ptr<LockMa::LockState> LockMa::CreateLock(float time,
+                                                      std::function<void(LockState&)> onComplete) {
+    auto s = std::make_shared<LockState>();
+    s->time = time;
+    s->onTimeComplete = std::move(onComplete);
+    lockList.push_back(s);
+    return s;
+}
+
+void LockMa::Update() {
+    const float dt = engine::Time::deltaTime();
+    // Timers created by a callback start with the next frame.
+    const size_t n = lockList.size();
+    for (size_t i = 0; i < n; ++i) {
+        std::shared_ptr<LockState> s = lockList[i];
+        if (!s->isLock) continue;
+        s->counter += dt;
+        if (s->counter >= s->time) {
+            s->counter -= s->time;
+            if (s->onTimeComplete) s->onTimeComplete(*s);
+        }
+    }
+}
+
+}  // namespace Tessor
+
+RTTR_REGISTRATION {
+    using namespace engine::reflect;
+    Class<Tessor::LockMa>("Tessor.LockMa").Constructible();
+}
