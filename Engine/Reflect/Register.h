@@ -18,6 +18,7 @@
 // declaration order. `raw()` gives the underlying rttr::registration::class_
 // for anything else (constructors with arguments, method parameter names).
 #include <rttr/registration>
+#include <rttr/registration_friend>
 
 #include <atomic>
 #include <functional>

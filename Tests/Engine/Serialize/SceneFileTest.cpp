@@ -75,7 +75,8 @@ TEST_F(SceneFileTest, LoadsObjectsValuesAndHierarchy) {
     ASSERT_EQ(ground->transform()->childCount(), 1u);
     SceneObject* marker = ground->transform()->GetChild(0)->gameObject();
     EXPECT_EQ(marker->name(), "Marker");
-    EXPECT_EQ(marker->transform()->position(), Vector3(0, -0.5f, -40));  // scaled by 40, turned 90 degrees about y
+    EXPECT_EQ(marker->transform()->position(),
+              Vector3(0, -0.5f, -40));  // scaled by 40, turned 90 degrees about y
 
     SceneObject* hud = Root(s, "HUD");
     auto* rt = dynamic_cast<RectTransform*>(hud->transform());
@@ -110,8 +111,9 @@ TEST_F(SceneFileTest, ProblemsNameFileAndPathAndLoadingGoesOn) {
     EXPECT_TRUE(
         log->Contains("Scenes/Race.json: /objects/0/components/1: unknown component type 'NoSuchComponent'",
                       LogType::Error));
-    EXPECT_TRUE(log->Contains("Scenes/Race.json: /objects/3/components/0/target: unresolved reference {\"ref\":99}",
-                              LogType::Warning));
+    EXPECT_TRUE(
+        log->Contains("Scenes/Race.json: /objects/3/components/0/target: unresolved reference {\"ref\":99}",
+                      LogType::Warning));
     // The object still loads with its other components; the dangling field stays empty.
     SceneObject* ground = Root(s, "Ground");
     EXPECT_EQ(ground->components().size(), 2u);  // transform + probe

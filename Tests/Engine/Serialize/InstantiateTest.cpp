@@ -1,0 +1,118 @@
+#include <gtest/gtest.h>
+
+#include "Engine/Serialize/Instantiate.h"
+#include "Engine/Serialize/SceneFile.h"
+#include "Tests/Engine/Serialize/SerializeProbe.h"
+#include "Tests/Support/EngineTest.h"
+
+namespace engine::test {
+namespace {
+
+class InstantiateTest : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        SerializeProbe::Events().clear();
+    }
+};
+
+TEST_F(InstantiateTest, CopiesTreeRemapsInsideReferencesKeepsOutsideOnes) {
+    SceneObject* outside = SceneObject::Create("Outside");
+    SceneObject* root = SceneObject::Create("Tank");
+    root->set_tag("Player");
+    root->set_layer(5);
+    root->transform()->set_localPosition({1, 2, 3});
+    SceneObject* child = SceneObject::Create("Turret", root->transform());
+    child->transform()->set_localPosition({0, 1, 0});
+    SceneObject* off = SceneObject::Create("Off", root->transform());
+    off->SetActive(false);
+    auto* rp = root->AddComponent<SerializeProbe>();
+    auto* cp = child->AddComponent<SerializeProbe>();
+    rp->label = "root";
+    rp->speed = 42;
+    rp->list = {7, 8};
+    rp->inner = {3, "x"};
+    rp->follow = child->transform();
+    rp->buddy = cp;
+    rp->target = outside;
+    rp->friends = {cp, rp};
+    rp->set_enabled(false);
+    cp->label = "child";
+    cp->buddy = rp;
+    SerializeProbe::Events().clear();
+
+    SceneObject* copy = Instantiate(root);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->name(), "Tank(Clone)");
+    EXPECT_EQ(copy->tag(), "Player");
+    EXPECT_EQ(copy->layer(), 5);
+    EXPECT_EQ(copy->transform()->localPosition(), Vector3(1, 2, 3));
+    ASSERT_EQ(copy->transform()->childCount(), 2u);
+    SceneObject* cchild = copy->transform()->GetChild(0)->gameObject();
+    EXPECT_EQ(cchild->name(), "Turret");
+    EXPECT_FALSE(copy->transform()->GetChild(1)->gameObject()->activeSelf());
+    auto* crp = copy->GetComponent<SerializeProbe>();
+    auto* ccp = cchild->GetComponent<SerializeProbe>();
+    ASSERT_NE(crp, nullptr);
+    ASSERT_NE(ccp, nullptr);
+    EXPECT_NE(crp, rp);
+    EXPECT_EQ(crp->speed, 42);
+    EXPECT_EQ(crp->list, (std::vector<int>{7, 8}));
+    EXPECT_EQ(crp->inner.b, "x");
+    EXPECT_FALSE(crp->enabled());
+    EXPECT_EQ(crp->follow.TryGet(), cchild->transform());
+    EXPECT_EQ(crp->buddy.TryGet(), ccp);
+    EXPECT_EQ(crp->target.TryGet(), outside);
+    ASSERT_EQ(crp->friends.size(), 2u);
+    EXPECT_EQ(crp->friends[0].TryGet(), ccp);
+    EXPECT_EQ(crp->friends[1].TryGet(), crp);
+    EXPECT_EQ(ccp->buddy.TryGet(), crp);
+    // The original is untouched.
+    EXPECT_EQ(rp->buddy.TryGet(), cp);
+    // The copy woke: the disabled root probe only awoke, the child also got OnEnable.
+    EXPECT_EQ(SerializeProbe::Events(),
+              (std::vector<std::string>{"Awake root", "Awake child", "OnEnable child"}));
+    EXPECT_TRUE(crp->awakeSawTarget);
+}
+
+TEST_F(InstantiateTest, PlacementParentAndComponentOverload) {
+    SceneObject* parent = SceneObject::Create("Parent");
+    parent->transform()->set_localPosition({10, 0, 0});
+    SceneObject* original = SceneObject::Create("Shell");
+    original->transform()->set_localPosition({1, 0, 0});
+    auto* probe = original->AddComponent<SerializeProbe>();
+
+    SceneObject* local = Instantiate(original, parent->transform());
+    EXPECT_EQ(local->transform()->parent(), parent->transform());
+    EXPECT_EQ(local->transform()->position(), Vector3(11, 0, 0));
+    SceneObject* world = Instantiate(original, parent->transform(), true);
+    EXPECT_EQ(world->transform()->position(), Vector3(1, 0, 0));
+    SceneObject* placed = Instantiate(original, Vector3(0, 5, 0), Quaternion::Euler(0, 90, 0));
+    EXPECT_EQ(placed->transform()->position(), Vector3(0, 5, 0));
+
+    SerializeProbe* p = Instantiate(probe);
+    ASSERT_NE(p, nullptr);
+    EXPECT_NE(p, probe);
+    EXPECT_EQ(p->gameObject()->name(), "Shell(Clone)");
+    EXPECT_EQ(Instantiate(static_cast<const SceneObject*>(nullptr)), nullptr);
+    EXPECT_TRUE(log->Contains("The Object you want to instantiate is null.", LogType::Error));
+}
+
+TEST_F(InstantiateTest, TemplateCopiesWakeWhileTheTemplateSleeps) {
+    SceneObject* t = SceneFile::LoadTemplate(R"({"kind": "template", "objects": [ {"id": 1, "name": "Mine",
+        "components": [ {"type": "SerializeProbe", "label": "mine", "target": {"ref": 1}} ]} ]})",
+                                             "Mine.json");
+    ASSERT_NE(t, nullptr);
+    SceneObject* a = Instantiate(t);
+    SceneObject* b = Instantiate(t);
+    EXPECT_EQ(a->scene(), scene);
+    EXPECT_EQ(a->GetComponent<SerializeProbe>()->target.TryGet(), a);
+    EXPECT_EQ(b->GetComponent<SerializeProbe>()->target.TryGet(), b);
+    EXPECT_FALSE(t->GetComponent<SerializeProbe>()->awoken());
+    EXPECT_EQ(SerializeProbe::Events(),
+              (std::vector<std::string>{"Awake mine", "OnEnable mine", "Awake mine", "OnEnable mine"}));
+    SceneFile::DestroyTemplate(t);
+}
+
+}  // namespace
+}  // namespace engine::test
