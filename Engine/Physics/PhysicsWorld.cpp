@@ -273,6 +273,8 @@ void PhysicsWorld::ColliderChanged(Collider* c) {
 void PhysicsWorld::BodyChanged(Rigidbody* rb) {
     if (rb->runtime()) rb->runtime()->rebuild = true;
     structureDirty_ = true;
+    // Mass and kinematic changes count for forces added right after them.
+    EnsureAssignment();
 }
 
 void PhysicsWorld::DetachCollider(Collider* c) {

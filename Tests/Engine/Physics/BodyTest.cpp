@@ -1,0 +1,87 @@
+#include <cmath>
+
+#include "Engine/Core/Behaviour.h"
+#include "Engine/Physics/Collision.h"
+#include "Tests/Engine/Physics/PhysicsFixture.h"
+
+namespace engine::test {
+
+TEST_F(PhysicsTest, FreeFallMatchesTheAnalyticValue) {
+    SceneObject* o = Box({0, 100, 0});
+    Rigidbody* rb = o->GetComponent<Rigidbody>();
+    rb->set_angularDrag(0);
+    Steps(50);  // 1 s
+    // Semi-implicit Euler: y = y0 - g * dt^2 * n(n+1)/2.
+    float dt = 0.02f;
+    float expected = 100.0f - 9.81f * dt * dt * 50 * 51 / 2;
+    EXPECT_NEAR(o->transform()->position().y, expected, 1e-3f);
+    EXPECT_NEAR(rb->velocity().y, -9.81f, 1e-3f);
+}
+
+TEST_F(PhysicsTest, ImpulseAndVelocityChangeGiveTheExpectedDelta) {
+    struct Case {
+        ForceMode mode;
+        float mass;
+        float expectedDv;
+    } cases[] = {{ForceMode::Impulse, 4, 2.5f},
+                 {ForceMode::VelocityChange, 4, 10},
+                 {ForceMode::Force, 4, 10 * 0.02f / 4},
+                 {ForceMode::Acceleration, 4, 10 * 0.02f}};
+    for (const Case& c : cases) {
+        SceneObject* o = Box({0, 10, 0}, c.mass);
+        Rigidbody* rb = o->GetComponent<Rigidbody>();
+        rb->set_useGravity(false);
+        rb->AddForce({10, 0, 0}, c.mode);
+        Steps(1);
+        EXPECT_NEAR(rb->velocity().x, c.expectedDv, 1e-4f) << static_cast<int>(c.mode);
+        Object::DestroyImmediate(o);
+    }
+}
+
+TEST_F(PhysicsTest, KinematicBodiesIgnoreForcesAndGravity) {
+    Ground();
+    SceneObject* o = Box({0, 5, 0});
+    Rigidbody* rb = o->GetComponent<Rigidbody>();
+    rb->set_isKinematic(true);
+    rb->AddForce({100, 0, 0}, ForceMode::Impulse);
+    Steps(20);
+    EXPECT_NEAR(o->transform()->position().x, 0, 1e-5f);
+    EXPECT_NEAR(o->transform()->position().y, 5, 1e-5f);
+    // It follows its transform.
+    o->transform()->set_position({3, 5, 0});
+    Steps(1);
+    EXPECT_NEAR(o->transform()->position().x, 3, 1e-5f);
+}
+
+TEST_F(PhysicsTest, BoxRestsOnGroundAndHeavyBodyThrownLandsAndSettles) {
+    Ground();
+    SceneObject* box = Box({0, 0.5f, 0});
+    SceneObject* tank = Box({5, 1, 0}, 1500, {2, 1, 3});
+    tank->GetComponent<Rigidbody>()->AddForce(Vector3(-1, 2, 0) * 6000, ForceMode::Impulse);
+    Steps(400);
+    EXPECT_NEAR(box->transform()->position().y, 0.5f, 0.03f);
+    EXPECT_LT(box->GetComponent<Rigidbody>()->velocity().magnitude(), 0.05f);
+    Rigidbody* t = tank->GetComponent<Rigidbody>();
+    EXPECT_LT(t->velocity().magnitude(), 0.1f);
+    float y = tank->transform()->position().y;
+    EXPECT_TRUE(std::fabs(y - 0.5f) < 0.05f || std::fabs(y - 1.0f) < 0.05f || std::fabs(y - 1.5f) < 0.05f)
+        << y;
+}
+
+TEST_F(PhysicsTest, BadInputIsRefusedWithAnErrorAndNeverGivesNaN) {
+    SceneObject* o = Box({0, 3, 0});
+    Rigidbody* rb = o->GetComponent<Rigidbody>();
+    rb->set_mass(-2);
+    rb->set_mass(0);
+    EXPECT_FLOAT_EQ(rb->mass(), 1.0f);
+    rb->set_velocity({NAN, 0, 0});
+    rb->AddForce({INFINITY, 0, 0});
+    SceneObject* s = SceneObject::Create("Zero");
+    s->AddComponent<SphereCollider>()->set_radius(0);
+    Steps(5);
+    EXPECT_TRUE(std::isfinite(o->transform()->position().x));
+    EXPECT_TRUE(std::isfinite(o->transform()->position().y));
+    EXPECT_GE(log->Count(LogType::Error), 5);
+}
+
+}  // namespace engine::test
