@@ -43,7 +43,6 @@ public:
 
     void OnEngineEnable() override;
     void OnEngineDisable() override;
-    void OnTransformChanged() override;
     void OnParentChanged() override;
     uint64_t sequence() const { return sequence_; }
 

@@ -22,7 +22,7 @@ struct ContactPoint2D {
 
 class Collision2D {
 public:
-    Collider2D* collider = nullptr;  // the other collider
+    Collider2D* collider = nullptr;       // the other collider
     Collider2D* otherCollider = nullptr;  // this side's collider
     Rigidbody2D* rigidbody = nullptr;     // the other body
     SceneObject* gameObject = nullptr;
