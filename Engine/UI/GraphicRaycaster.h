@@ -1,0 +1,27 @@
+#pragma once
+// Hit-tests the graphics of the canvas on its object for the EventSystem.
+#include <vector>
+
+#include "Engine/Core/Behaviour.h"
+#include "Engine/UI/EventInterfaces.h"
+
+namespace engine {
+
+class Canvas;
+
+class GraphicRaycaster : public Behaviour {
+    RTTR_ENABLE(Behaviour)
+public:
+    bool ignoreReversedGraphics = true;
+
+    Canvas* canvas() const;
+    // Appends the hits of this canvas (unsorted; the EventSystem orders them).
+    void Raycast(const PointerEventData& e, std::vector<RaycastResult>& results) const;
+
+    static const std::vector<GraphicRaycaster*>& all();
+    void OnEngineEnable() override;
+    void OnEngineDisable() override;
+    ~GraphicRaycaster() override;
+};
+
+}  // namespace engine

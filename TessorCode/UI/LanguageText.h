@@ -1,0 +1,2 @@
+#pragma once
+#include "TessorCode/UI/Language.h"
