@@ -1,0 +1,42 @@
+#pragma once
+// A decoded sound: interleaved 16-bit PCM samples, fully in memory (no
+// streaming). Made by the asset store from .wav and .ogg files, or in code.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "Engine/Core/Object.h"
+
+namespace engine {
+
+class AudioClip : public Object {
+    RTTR_ENABLE(Object)
+public:
+    AudioClip() = default;
+    // `pcm` holds `samples * channels` interleaved values.
+    AudioClip(std::string name, int channels, int frequency, std::vector<int16_t> pcm);
+    ~AudioClip() override;
+
+    // Length in seconds.
+    float length() const { return frequency_ > 0 ? static_cast<float>(samples_) / frequency_ : 0.0f; }
+    int channels() const { return channels_; }
+    int frequency() const { return frequency_; }
+    // Sample frames per channel.
+    int samples() const { return samples_; }
+    const std::vector<int16_t>& data() const { return pcm_; }
+
+    // Makes a clip from a mono float buffer (values in -1..1), for sounds built in code.
+    static AudioClip* Create(const std::string& name, int frequency, const std::vector<float>& mono);
+
+    // Decodes a .wav or .ogg file's bytes. nullptr and `error` set when the bytes
+    // are not a readable sound.
+    static AudioClip* Decode(const std::string& name, const std::vector<uint8_t>& bytes, std::string& error);
+
+private:
+    int channels_ = 0;
+    int frequency_ = 0;
+    int samples_ = 0;
+    std::vector<int16_t> pcm_;
+};
+
+}  // namespace engine
