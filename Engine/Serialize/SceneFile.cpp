@@ -128,15 +128,14 @@ Scene* SceneFile::LoadScene(const std::string& pathOrJson, const std::string& na
             return nullptr;
         }
     }
-    serialize::SceneLoader probe(source);
+    serialize::SceneLoader loader(source);
     serialize::Json doc;
-    if (!probe.Parse(text, doc) || !CheckKind(probe, doc, "scene")) return nullptr;
+    if (!loader.Parse(text, doc) || !CheckKind(loader, doc, "scene")) return nullptr;
     Scene* scene =
         SceneRegistry::Create(name.empty() ? (path.empty() ? std::string("Scene") : Stem(path)) : name, path);
     scene->set_dormant(true);
     {
         ActiveSceneScope scope(scene);
-        serialize::SceneLoader loader(source);
         loader.Build(doc, scene, false);
         WakeScene(scene);  // objects made while waking join this scene
     }

@@ -278,11 +278,17 @@ void SceneLoader::AddComponents(SceneObject* obj, const Json& comps, const std::
             continue;
         }
         Component* made = nullptr;
-        if (const reflect::TypeHooks* h = reflect::FindHooks(type); h && h->create) {
-            made = dynamic_cast<Component*>(h->create());
-        } else {
-            rttr::variant v = type.create();
-            if (v.is_valid() && v.convert(rttr::type::get<Component*>())) made = v.get_value<Component*>();
+        try {
+            if (const reflect::TypeHooks* h = reflect::FindHooks(type); h && h->create) {
+                made = dynamic_cast<Component*>(h->create());
+            } else {
+                rttr::variant v = type.create();
+                if (v.is_valid() && v.convert(rttr::type::get<Component*>()))
+                    made = v.get_value<Component*>();
+            }
+        } catch (const std::exception& e) {
+            Problem(p, "creating '" + typeName + "' failed: " + e.what(), false);
+            continue;
         }
         if (!made) {
             Problem(p, "cannot create '" + typeName + "' (no registered default constructor)", false);

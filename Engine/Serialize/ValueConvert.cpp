@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <exception>
 
 #include "Engine/Core/Object.h"
 #include "Engine/Math/Bounds.h"
@@ -314,9 +315,14 @@ void ReadMembers(const Json& json, const rttr::instance& obj, ValueContext* ctx,
             if (ctx) ctx->Problem(p, "'" + name + "' is read-only", true);
             continue;
         }
-        rttr::variant current = reflect::GetMemberValue(*m, obj);
-        if (!ReadValue(it.value(), current, m->valueType, ctx, p)) continue;
-        if (!reflect::SetMemberValue(*m, obj, current)) Fail(ctx, p, "cannot set '" + name + "'");
+        // A getter or setter that throws must not stop the load.
+        try {
+            rttr::variant current = reflect::GetMemberValue(*m, obj);
+            if (!ReadValue(it.value(), current, m->valueType, ctx, p)) continue;
+            if (!reflect::SetMemberValue(*m, obj, current)) Fail(ctx, p, "cannot set '" + name + "'");
+        } catch (const std::exception& e) {
+            Fail(ctx, p, "setting '" + name + "' failed: " + e.what());
+        }
     }
 }
 

@@ -166,6 +166,16 @@ TEST_F(SceneFileTest, TemplatesStayAsleepInAHiddenScene) {
     SceneFile::DestroyTemplate(t);
 }
 
+TEST_F(SceneFileTest, TemplateThatPlacesItselfIsRefused) {
+    SceneObject* t = serialize::TemplateCache::Get("Prefabs/Loop");
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->transform()->childCount(), 0u);
+    EXPECT_TRUE(log->Contains("Prefabs/Loop.json: template places itself", LogType::Error));
+    EXPECT_TRUE(
+        log->Contains("Prefabs/Loop.json: /objects/0/children/0/template: template 'Prefabs/Loop' not found",
+                      LogType::Error));
+}
+
 TEST_F(SceneFileTest, BadInputLoadsNothing) {
     size_t scenes = SceneRegistry::Loaded().size();
     EXPECT_EQ(SceneFile::LoadScene("Scenes/Broken.json"), nullptr);
