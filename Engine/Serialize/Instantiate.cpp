@@ -64,7 +64,7 @@ int IndexOfComponent(const Component* c) {
 
 SceneObject* InstantiateWith(const SceneObject* original, const InstantiateOptions& options) {
     if (!original) {
-        Log::Error("The Object you want to instantiate is null.");
+        Log::Error("Instantiate: the object to copy is null");
         return nullptr;
     }
     Scene* previousActive = SceneRegistry::Active();
@@ -109,7 +109,7 @@ SceneObject* Instantiate(const SceneObject* original, const Vector3& position, c
 
 Component* InstantiateComponent(const Component* original, Transform* parent, bool worldPositionStays) {
     if (!original || !original->gameObject()) {
-        Log::Error("The Object you want to instantiate is null.");
+        Log::Error("Instantiate: the object to copy is null");
         return nullptr;
     }
     int index = IndexOfComponent(original);
@@ -120,7 +120,7 @@ Component* InstantiateComponent(const Component* original, Transform* parent, bo
 
 Object* InstantiateObject(const Object* original) {
     if (!original) {
-        Log::Error("The Object you want to instantiate is null.");
+        Log::Error("Instantiate: the object to copy is null");
         return nullptr;
     }
     if (auto* so = dynamic_cast<const SceneObject*>(original)) return Instantiate(so);

@@ -94,8 +94,11 @@ TEST_F(InstantiateTest, PlacementParentAndComponentOverload) {
     ASSERT_NE(p, nullptr);
     EXPECT_NE(p, probe);
     EXPECT_EQ(p->gameObject()->name(), "Shell(Clone)");
+    SerializeProbe* q = Instantiate(probe, Vector3(0, 0, 9), Quaternion::identity);
+    ASSERT_NE(q, nullptr);
+    EXPECT_EQ(q->transform()->position(), Vector3(0, 0, 9));
     EXPECT_EQ(Instantiate(static_cast<const SceneObject*>(nullptr)), nullptr);
-    EXPECT_TRUE(log->Contains("The Object you want to instantiate is null.", LogType::Error));
+    EXPECT_TRUE(log->Contains("Instantiate: the object to copy is null", LogType::Error));
 }
 
 TEST_F(InstantiateTest, TemplateCopiesWakeWhileTheTemplateSleeps) {
