@@ -48,10 +48,15 @@ AudioBackend& AudioDevice::backend() {
 void AudioDevice::UseNull() {
     DeviceState& s = State();
     s.forcedNull = true;
-    if (s.backend && !s.backend->isNull()) s.backend.reset();
+    if (s.backend && !s.backend->isNull()) Shutdown();
 }
 
-void AudioDevice::Shutdown() { State().backend.reset(); }
+void AudioDevice::Shutdown() {
+    DeviceState& s = State();
+    if (!s.backend) return;
+    s.backend.reset();
+    ++s.generation;  // voices and buffers of the closed output are stale
+}
 
 void AudioDevice::ClearForcedNull() { State().forcedNull = false; }
 
