@@ -15,7 +15,7 @@ struct NavMeshHit {
     Vector3 position;
     Vector3 normal;  // FindClosestEdge: points from the edge into the mesh; Raycast: the wall's normal
     float distance = 0.0f;
-    int mask = 0;    // the area mask (1 << area) of the polygon found
+    int mask = 0;  // the area mask (1 << area) of the polygon found
     bool hit = false;
 };
 
@@ -69,7 +69,8 @@ public:
     static constexpr int AllAreas = -1;
 
     // Replaces the mesh. False (after an error line) when nothing walkable came out.
-    static bool Build(const std::vector<NavMeshBuildSource>& sources, const NavMeshBuildSettings& settings = {});
+    static bool Build(const std::vector<NavMeshBuildSource>& sources,
+                      const NavMeshBuildSettings& settings = {});
     // Collects the static geometry of the loaded scenes and builds from it. Objects with a
     // NavMeshModifier use its area, or are skipped when it says ignoreFromBuild.
     static bool BuildFromScene(const NavMeshBuildSettings& settings = {});
@@ -78,7 +79,8 @@ public:
     static bool HasMesh();
 
     // Nearest mesh point within maxDistance of `point`, on an area of `areaMask`.
-    static bool SamplePosition(const Vector3& sourcePosition, NavMeshHit& hit, float maxDistance, int areaMask);
+    static bool SamplePosition(const Vector3& sourcePosition, NavMeshHit& hit, float maxDistance,
+                               int areaMask);
     // Walks straight from `from` toward `to` over the mesh. True when blocked: hit is where
     // it was blocked; false: hit is the end point.
     static bool Raycast(const Vector3& sourcePosition, const Vector3& targetPosition, NavMeshHit& hit,

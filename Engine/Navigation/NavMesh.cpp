@@ -1,0 +1,412 @@
+#include "Engine/Navigation/NavMesh.h"
+
+#include <DetourNavMesh.h>
+#include <DetourNavMeshBuilder.h>
+#include <DetourNavMeshQuery.h>
+#include <Recast.h>
+
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <memory>
+
+#include "Engine/Core/Log.h"
+#include "Engine/Core/SceneObject.h"
+#include "Engine/Navigation/NavMeshModifier.h"
+#include "Engine/Physics/BoxCollider.h"
+#include "Engine/Physics/MeshCollider.h"
+#include "Engine/Physics/Rigidbody.h"
+#include "Engine/Render/Mesh.h"
+#include "Engine/Render/MeshFilter.h"
+#include "Engine/Render/MeshRenderer.h"
+
+namespace engine {
+
+namespace {
+
+// Recast area codes are the engine's area + 1 (Recast's 0 means "not walkable").
+// Detour's polygon flags have only 16 bits, so a query's 32-bit area mask is
+// written into the flags (1: passable) when it differs from the last query's.
+
+struct State {
+    dtNavMesh* mesh = nullptr;
+    dtNavMeshQuery* query = nullptr;
+    int appliedMask = 0;
+    bool maskValid = false;
+    std::array<std::string, 32> names{};
+    std::array<float, 32> costs{};
+    State() {
+        names[0] = "Walkable";
+        names[1] = "Not Walkable";
+        names[2] = "Jump";
+        costs.fill(1.0f);
+        costs[2] = 2.0f;
+    }
+    void Clear() {
+        if (query) dtFreeNavMeshQuery(query);
+        if (mesh) dtFreeNavMesh(mesh);
+        query = nullptr;
+        mesh = nullptr;
+        maskValid = false;
+    }
+    void ApplyMask(int mask) {
+        if (!mesh || (maskValid && appliedMask == mask)) return;
+        for (int t = 0; t < mesh->getMaxTiles(); ++t) {
+            const dtMeshTile* tile = static_cast<const dtNavMesh*>(mesh)->getTile(t);
+            if (!tile || !tile->header) continue;
+            dtPolyRef base = mesh->getPolyRefBase(tile);
+            for (int i = 0; i < tile->header->polyCount; ++i) {
+                int area = tile->polys[i].getArea();
+                bool pass = area > 0 && ((static_cast<unsigned>(mask) >> ((area - 1) & 31)) & 1u);
+                mesh->setPolyFlags(base | static_cast<dtPolyRef>(i), pass ? 1 : 0);
+            }
+        }
+        appliedMask = mask;
+        maskValid = true;
+    }
+};
+State& S() {
+    static State s;
+    return s;
+}
+
+dtQueryFilter Filter(int areaMask) {
+    S().ApplyMask(areaMask);
+    dtQueryFilter f;
+    f.setIncludeFlags(1);
+    f.setExcludeFlags(0);
+    for (int a = 0; a < 32; ++a) f.setAreaCost(a + 1, S().costs[a]);
+    return f;
+}
+
+const float kExtents[3] = {2.0f, 4.0f, 2.0f};
+
+bool Nearest(const Vector3& p, const dtQueryFilter& f, const float* ext, dtPolyRef& ref, float* out) {
+    if (!S().query) return false;
+    float pos[3] = {p.x, p.y, p.z};
+    dtStatus st = S().query->findNearestPoly(pos, ext, &f, &ref, out);
+    return dtStatusSucceed(st) && ref != 0;
+}
+
+Vector3 V(const float* f) { return {f[0], f[1], f[2]}; }
+
+}  // namespace
+
+void NavMesh::Clear() { S().Clear(); }
+bool NavMesh::HasMesh() { return S().mesh != nullptr; }
+
+bool NavMesh::Build(const std::vector<NavMeshBuildSource>& sources, const NavMeshBuildSettings& st) {
+    std::vector<float> verts;
+    std::vector<int> tris;
+    std::vector<unsigned char> areas;
+    for (const NavMeshBuildSource& s : sources) {
+        int base = static_cast<int>(verts.size() / 3);
+        for (const Vector3& v : s.vertices) {
+            Vector3 w = s.transform.MultiplyPoint3x4(v);
+            verts.insert(verts.end(), {w.x, w.y, w.z});
+        }
+        int n = static_cast<int>(s.vertices.size());
+        for (size_t i = 0; i + 2 < s.indices.size(); i += 3) {
+            int a = s.indices[i], b = s.indices[i + 1], c = s.indices[i + 2];
+            if (a < 0 || b < 0 || c < 0 || a >= n || b >= n || c >= n) continue;
+            tris.insert(tris.end(), {base + a, base + b, base + c});
+            areas.push_back(static_cast<unsigned char>(s.area == 1 ? 0 : (s.area & 31) + 1));
+        }
+    }
+    if (tris.empty()) {
+        Log::Error("NavMesh.Build: no triangles to build from");
+        return false;
+    }
+    rcContext ctx(false);
+    rcConfig cfg{};
+    cfg.cs = st.voxelSize;
+    cfg.ch = st.voxelSize * 0.5f;
+    cfg.walkableSlopeAngle = st.agentSlope;
+    cfg.walkableHeight = static_cast<int>(std::ceil(st.agentHeight / cfg.ch));
+    cfg.walkableClimb = static_cast<int>(std::floor(st.agentClimb / cfg.ch));
+    cfg.walkableRadius = static_cast<int>(std::ceil(st.agentRadius / cfg.cs));
+    cfg.maxEdgeLen = static_cast<int>(12.0f / cfg.cs);
+    cfg.maxSimplificationError = 1.3f;
+    cfg.minRegionArea = static_cast<int>(st.minRegionArea);
+    cfg.mergeRegionArea = 20;
+    cfg.maxVertsPerPoly = 6;
+    cfg.detailSampleDist = cfg.cs * 6;
+    cfg.detailSampleMaxError = cfg.ch;
+    int nv = static_cast<int>(verts.size() / 3), nt = static_cast<int>(tris.size() / 3);
+    rcCalcBounds(verts.data(), nv, cfg.bmin, cfg.bmax);
+    cfg.bmin[1] -= cfg.ch;
+    cfg.bmax[1] += cfg.walkableHeight * cfg.ch;
+    rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
+    if (cfg.width < 1 || cfg.height < 1 || cfg.width > 8192 || cfg.height > 8192 ||
+        !std::isfinite(cfg.bmin[0]) || !std::isfinite(cfg.bmax[0])) {
+        Log::Error("NavMesh.Build: the geometry is degenerate or too large for one tile");
+        return false;
+    }
+
+    // Walkable slope first, then each triangle's own area where walkable.
+    std::vector<unsigned char> walk(nt, 0);
+    rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, verts.data(), nv, tris.data(), nt, walk.data());
+    for (int i = 0; i < nt; ++i) walk[i] = walk[i] ? areas[i] : 0;
+
+    std::unique_ptr<rcHeightfield, void (*)(rcHeightfield*)> hf(rcAllocHeightfield(), rcFreeHeightField);
+    std::unique_ptr<rcCompactHeightfield, void (*)(rcCompactHeightfield*)> chf(rcAllocCompactHeightfield(),
+                                                                               rcFreeCompactHeightfield);
+    std::unique_ptr<rcContourSet, void (*)(rcContourSet*)> cset(rcAllocContourSet(), rcFreeContourSet);
+    std::unique_ptr<rcPolyMesh, void (*)(rcPolyMesh*)> pm(rcAllocPolyMesh(), rcFreePolyMesh);
+    std::unique_ptr<rcPolyMeshDetail, void (*)(rcPolyMeshDetail*)> dm(rcAllocPolyMeshDetail(),
+                                                                      rcFreePolyMeshDetail);
+    bool ok =
+        rcCreateHeightfield(&ctx, *hf, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch) &&
+        rcRasterizeTriangles(&ctx, verts.data(), nv, tris.data(), walk.data(), nt, *hf, cfg.walkableClimb);
+    if (ok) {
+        rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *hf);
+        rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *hf);
+        rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *hf);
+        ok = rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *hf, *chf) &&
+             rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf) && rcBuildDistanceField(&ctx, *chf) &&
+             rcBuildRegions(&ctx, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea) &&
+             rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *cset) &&
+             rcBuildPolyMesh(&ctx, *cset, cfg.maxVertsPerPoly, *pm) &&
+             rcBuildPolyMeshDetail(&ctx, *pm, *chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *dm);
+    }
+    if (!ok || pm->npolys == 0) {
+        Log::Error("NavMesh.Build: nothing walkable came out of the geometry");
+        return false;
+    }
+    for (int i = 0; i < pm->npolys; ++i) pm->flags[i] = pm->areas[i] ? 1 : 0;
+    dtNavMeshCreateParams p{};
+    p.verts = pm->verts;
+    p.vertCount = pm->nverts;
+    p.polys = pm->polys;
+    p.polyAreas = pm->areas;
+    p.polyFlags = pm->flags;
+    p.polyCount = pm->npolys;
+    p.nvp = pm->nvp;
+    p.detailMeshes = dm->meshes;
+    p.detailVerts = dm->verts;
+    p.detailVertsCount = dm->nverts;
+    p.detailTris = dm->tris;
+    p.detailTriCount = dm->ntris;
+    p.walkableHeight = st.agentHeight;
+    p.walkableRadius = st.agentRadius;
+    p.walkableClimb = st.agentClimb;
+    rcVcopy(p.bmin, pm->bmin);
+    rcVcopy(p.bmax, pm->bmax);
+    p.cs = cfg.cs;
+    p.ch = cfg.ch;
+    p.buildBvTree = true;
+    unsigned char* data = nullptr;
+    int size = 0;
+    if (!dtCreateNavMeshData(&p, &data, &size)) {
+        Log::Error("NavMesh.Build: the mesh data could not be made (too many vertices per tile?)");
+        return false;
+    }
+    S().Clear();
+    S().mesh = dtAllocNavMesh();
+    S().query = dtAllocNavMeshQuery();
+    if (dtStatusFailed(S().mesh->init(data, size, DT_TILE_FREE_DATA)) ||
+        dtStatusFailed(S().query->init(S().mesh, 4096))) {
+        Log::Error("NavMesh.Build: Detour could not load the mesh");
+        S().Clear();
+        return false;
+    }
+    return true;
+}
+
+std::vector<NavMeshBuildSource> NavMesh::CollectSources(const NavMeshBuildSettings& st) {
+    std::vector<NavMeshBuildSource> out;
+    SceneObject::ForEachLoadedObject(false, [&](SceneObject* o) {
+        int area = 0;
+        for (SceneObject* a = o; a; a = a->parentObject()) {
+            auto* m = a->GetComponent<NavMeshModifier>();
+            if (!m || (a != o && !m->applyToChildren)) continue;
+            if (m->ignoreFromBuild) return;
+            if (m->overrideArea) area = m->area;
+            break;
+        }
+        if (st.collectRenderMeshes) {
+            auto* mf = o->GetComponent<MeshFilter>();
+            if (mf && mf->sharedMesh() && o->GetComponent<MeshRenderer>()) {
+                NavMeshBuildSource s;
+                s.vertices = mf->sharedMesh()->vertices();
+                s.indices = mf->sharedMesh()->triangles();
+                s.area = area;
+                s.transform = o->transform()->localToWorldMatrix();
+                out.push_back(std::move(s));
+            }
+        }
+        if (st.collectColliders) {
+            for (Collider* c : o->GetComponents<Collider>()) {
+                if (!c->enabled() || c->isTrigger() || c->attachedRigidbody()) continue;
+                NavMeshBuildSource s;
+                s.area = area;
+                s.transform = o->transform()->localToWorldMatrix();
+                if (auto* b = dynamic_cast<BoxCollider*>(c)) {
+                    Vector3 h = b->size() * 0.5f, ce = b->center();
+                    for (int i = 0; i < 8; ++i)
+                        s.vertices.push_back(
+                            ce + Vector3(i & 1 ? h.x : -h.x, i & 2 ? h.y : -h.y, i & 4 ? h.z : -h.z));
+                    s.indices = {2, 6, 7, 2, 7, 3, 0, 1, 5, 0, 5, 4, 0, 2, 3, 0, 3, 1,
+                                 4, 5, 7, 4, 7, 6, 0, 4, 6, 0, 6, 2, 1, 3, 7, 1, 7, 5};
+                } else if (auto* m = dynamic_cast<MeshCollider*>(c)) {
+                    s.vertices = m->vertices();
+                    s.indices = m->indices();
+                } else {
+                    continue;
+                }
+                out.push_back(std::move(s));
+            }
+        }
+    });
+    return out;
+}
+
+bool NavMesh::BuildFromScene(const NavMeshBuildSettings& settings) {
+    return Build(CollectSources(settings), settings);
+}
+
+bool NavMesh::SamplePosition(const Vector3& p, NavMeshHit& hit, float maxDistance, int areaMask) {
+    hit = NavMeshHit{};
+    if (!S().query || !(maxDistance > 0)) return false;
+    dtQueryFilter f = Filter(areaMask);
+    float ext[3] = {maxDistance, maxDistance, maxDistance};
+    dtPolyRef ref;
+    float out[3];
+    if (!Nearest(p, f, ext, ref, out)) return false;
+    Vector3 q = V(out);
+    float d = Vector3::Distance(p, q);
+    if (d > maxDistance) return false;
+    unsigned char area = 0;
+    S().mesh->getPolyArea(ref, &area);
+    hit.position = q;
+    hit.distance = d;
+    hit.normal = Vector3::up;
+    hit.mask = area ? 1 << (area - 1) : 0;
+    hit.hit = true;
+    return true;
+}
+
+bool NavMesh::Raycast(const Vector3& from, const Vector3& to, NavMeshHit& hit, int areaMask) {
+    hit = NavMeshHit{};
+    if (!S().query) return false;
+    dtQueryFilter f = Filter(areaMask);
+    dtPolyRef start;
+    float sp[3];
+    if (!Nearest(from, f, kExtents, start, sp)) {
+        hit.position = from;
+        hit.hit = true;
+        return true;
+    }
+    float ep[3] = {to.x, to.y, to.z};
+    float t = 0, normal[3] = {0, 0, 0};
+    dtPolyRef path[256];
+    int n = 0;
+    S().query->raycast(start, sp, ep, &f, &t, normal, path, &n, 256);
+    if (t > 1.0f) {  // reached the end
+        hit.position = to;
+        hit.distance = Vector3::Distance(V(sp), to);
+        return false;
+    }
+    Vector3 s = V(sp);
+    hit.position = s + (to - s) * t;
+    hit.normal = V(normal);
+    hit.distance = Vector3::Distance(s, hit.position);
+    hit.hit = true;
+    return true;
+}
+
+bool NavMesh::FindClosestEdge(const Vector3& p, NavMeshHit& hit, int areaMask) {
+    hit = NavMeshHit{};
+    if (!S().query) return false;
+    dtQueryFilter f = Filter(areaMask);
+    dtPolyRef ref;
+    float c[3];
+    if (!Nearest(p, f, kExtents, ref, c)) return false;
+    float dist = 0, pos[3], n[3];
+    if (dtStatusFailed(S().query->findDistanceToWall(ref, c, 1000.0f, &f, &dist, pos, n))) return false;
+    hit.position = V(pos);
+    hit.normal = V(n);  // from the wall toward the query point: into the mesh
+    hit.distance = dist;
+    hit.hit = true;
+    return true;
+}
+
+bool NavMesh::CalculatePath(const Vector3& from, const Vector3& to, int areaMask, NavMeshPath& path) {
+    path.ClearCorners();
+    if (!S().query) return false;
+    dtQueryFilter f = Filter(areaMask);
+    dtPolyRef a, b;
+    float sp[3], ep[3];
+    if (!Nearest(from, f, kExtents, a, sp) || !Nearest(to, f, kExtents, b, ep)) return false;
+    dtPolyRef polys[512];
+    int np = 0;
+    dtStatus st = S().query->findPath(a, b, sp, ep, &f, polys, &np, 512);
+    if (dtStatusFailed(st) || np == 0) return false;
+    float endPos[3] = {ep[0], ep[1], ep[2]};
+    bool partial = polys[np - 1] != b;
+    if (partial) S().query->closestPointOnPoly(polys[np - 1], ep, endPos, nullptr);
+    float straight[256 * 3];
+    int ns = 0;
+    S().query->findStraightPath(sp, endPos, polys, np, straight, nullptr, nullptr, &ns, 256);
+    for (int i = 0; i < ns; ++i) path.corners_.push_back(V(straight + 3 * i));
+    path.status_ = partial || dtStatusDetail(st, DT_PARTIAL_RESULT) ? NavMeshPathStatus::PathPartial
+                                                                    : NavMeshPathStatus::PathComplete;
+    return ns > 0;
+}
+
+NavMeshTriangulation NavMesh::CalculateTriangulation() {
+    NavMeshTriangulation out;
+    const dtNavMesh* m = S().mesh;
+    if (!m) return out;
+    for (int t = 0; t < m->getMaxTiles(); ++t) {
+        const dtMeshTile* tile = m->getTile(t);
+        if (!tile || !tile->header) continue;
+        int base = static_cast<int>(out.vertices.size());
+        for (int i = 0; i < tile->header->vertCount; ++i) out.vertices.push_back(V(tile->verts + 3 * i));
+        for (int i = 0; i < tile->header->polyCount; ++i) {
+            const dtPoly& p = tile->polys[i];
+            if (p.getType() != DT_POLYTYPE_GROUND) continue;
+            for (int k = 2; k < p.vertCount; ++k) {
+                out.indices.insert(out.indices.end(),
+                                   {base + p.verts[0], base + p.verts[k - 1], base + p.verts[k]});
+                out.areas.push_back(p.getArea() ? p.getArea() - 1 : 0);
+            }
+        }
+    }
+    return out;
+}
+
+int NavMesh::GetAreaFromName(const std::string& name) {
+    for (int i = 0; i < 32; ++i)
+        if (!name.empty() && S().names[i] == name) return i;
+    return -1;
+}
+void NavMesh::SetAreaName(int area, const std::string& name) {
+    if (area < 0 || area > 31) {
+        Log::Error("NavMesh.SetAreaName: area must be in 0..31");
+        return;
+    }
+    S().names[area] = name;
+}
+void NavMesh::SetAreaCost(int area, float cost) {
+    if (area < 0 || area > 31 || !std::isfinite(cost) || cost < 1.0f) {
+        Log::Error("NavMesh.SetAreaCost: area must be in 0..31 and the cost at least 1");
+        return;
+    }
+    S().costs[area] = cost;
+}
+float NavMesh::GetAreaCost(int area) { return area >= 0 && area < 32 ? S().costs[area] : 1.0f; }
+
+}  // namespace engine
+
+#include <rttr/registration>
+
+RTTR_REGISTRATION {
+    using namespace engine;
+    rttr::registration::class_<NavMeshModifier>("NavMeshModifier")
+        .constructor<>()(rttr::policy::ctor::as_raw_ptr)
+        .property("overrideArea", &NavMeshModifier::overrideArea)
+        .property("area", &NavMeshModifier::area)
+        .property("ignoreFromBuild", &NavMeshModifier::ignoreFromBuild)
+        .property("applyToChildren", &NavMeshModifier::applyToChildren);
+}
