@@ -13,6 +13,12 @@ namespace {
 
 std::string SourceName(const std::string& name) { return "Scenes/" + name + ".json"; }
 
+// Scene names stay inside the Scenes folder.
+bool ValidName(const std::string& name) {
+    return !name.empty() && name[0] != '/' && name.find("..") == std::string::npos &&
+           name.find('\\') == std::string::npos;
+}
+
 bool IsLoaded(Scene* s) {
     for (auto& l : SceneRegistry::Loaded())
         if (l.get() == s) return true;
@@ -69,7 +75,7 @@ void Advance() {
     PendingLoad& p = q.front();
     switch (p.stage) {
         case 0:
-            if (!SceneFile::ReadFile(SceneManager::ScenePath(p.name), p.text)) {
+            if (!ValidName(p.name) || !SceneFile::ReadFile(SceneManager::ScenePath(p.name), p.text)) {
                 std::string msg =
                     "Scene '" + p.name + "' couldn't be loaded: " + SourceName(p.name) + " not found";
                 Log::Error(msg);
@@ -124,7 +130,7 @@ std::string SceneManager::ScenePath(const std::string& name) {
 
 Scene* SceneManager::LoadScene(const std::string& name, LoadSceneMode mode) {
     std::string text;
-    if (!SceneFile::ReadFile(ScenePath(name), text)) {
+    if (!ValidName(name) || !SceneFile::ReadFile(ScenePath(name), text)) {
         Log::Error("Scene '" + name + "' couldn't be loaded: " + SourceName(name) + " not found");
         return nullptr;
     }

@@ -46,6 +46,7 @@ TEST_F(SceneManagerTest, LoadReplacesScenesAndSurvivorsStay) {
     // A missing or malformed scene changes nothing.
     EXPECT_EQ(SceneManager::LoadScene("Nope"), nullptr);
     EXPECT_EQ(SceneManager::LoadScene("Broken"), nullptr);
+    EXPECT_EQ(SceneManager::LoadScene("../Scenes/Level2"), nullptr);  // names stay inside Scenes/
     EXPECT_EQ(SceneManager::GetActiveScene(), one);
     EXPECT_NE(SceneObject::Find("One"), nullptr);
     EXPECT_TRUE(log->Contains("Scene 'Nope' couldn't be loaded: Scenes/Nope.json not found", LogType::Error));
