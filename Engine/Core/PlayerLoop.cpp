@@ -48,6 +48,7 @@ struct LoopState {
     std::vector<std::shared_ptr<ObjectLife>> destroyQueue;
     std::vector<Scheduled> scheduled;
     uint64_t scheduleSeq = 0;
+    bool inFrame = false;
 };
 
 LoopState& L() {
@@ -288,8 +289,11 @@ void PlayerLoop::RunList(int list) {
     CompactList(list);
 }
 
+bool PlayerLoop::InFrame() { return L().inFrame; }
+
 void PlayerLoop::Step(float frameSeconds) {
     if (!(frameSeconds >= 0.0f)) frameSeconds = 0.0f;
+    L().inFrame = true;
     // Time for this frame.
     Time::unscaledDeltaTime_ = frameSeconds;
     Time::realtime_ += frameSeconds;
@@ -330,6 +334,8 @@ void PlayerLoop::Step(float frameSeconds) {
     RoutineScheduler::ResumeEndOfFrame();
     RunHooks(LoopStage::EndOfFrame);
     FlushDestroyed();
+    SceneRegistry::CollectUnloaded();
+    L().inFrame = false;
 }
 
 void PlayerLoop::Run(int frames, float frameSeconds) {

@@ -56,6 +56,9 @@ public:
     // Delayed work in game time (used by Invoke and delayed Destroy).
     static void Schedule(float delay, std::function<void()> fn, const Object* owner = nullptr);
 
+    // True while Step runs.
+    static bool InFrame();
+
     // Internal, called by the scene graph.
     static void BehaviourEnabled(Behaviour* b);
     static void BehaviourDisabled(Behaviour* b);

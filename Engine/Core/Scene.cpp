@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Engine/Core/PlayerLoop.h"
 #include "Engine/Core/SceneObject.h"
 
 namespace engine {
@@ -10,6 +11,8 @@ int g_nextSceneHandle = 1;
 
 struct Registry {
     std::vector<std::unique_ptr<Scene>> loaded;
+    // Unloaded during a frame: their objects go with the frame's deferred destruction.
+    std::vector<std::unique_ptr<Scene>> unloading;
     Scene* active = nullptr;
     std::unique_ptr<Scene> survivors;
 };
@@ -59,11 +62,23 @@ void SceneRegistry::Unload(Scene* s) {
     auto& v = R().loaded;
     auto it = std::find_if(v.begin(), v.end(), [s](auto& p) { return p.get() == s; });
     if (it == v.end()) return;
-    s->DestroyAllObjects();
     s->loaded_ = false;
     std::unique_ptr<Scene> keep = std::move(*it);
-    v.erase(std::find_if(v.begin(), v.end(), [](auto& p) { return !p; }));
+    v.erase(it);
     if (R().active == s) R().active = v.empty() ? nullptr : v.front().get();
+    if (PlayerLoop::InFrame()) {
+        // A behaviour of this scene may be running right now: never delete under it.
+        for (SceneObject* root : s->GetRootGameObjects()) Object::Destroy(root);
+        R().unloading.push_back(std::move(keep));
+    } else {
+        s->DestroyAllObjects();
+    }
+}
+
+void SceneRegistry::CollectUnloaded() {
+    auto& u = R().unloading;
+    for (auto& s : u) s->DestroyAllObjects();
+    u.clear();
 }
 
 Scene* SceneRegistry::Survivors() {
@@ -79,6 +94,7 @@ Scene* SceneRegistry::FindByName(const std::string& name) {
 
 void SceneRegistry::Clear() {
     while (!R().loaded.empty()) Unload(R().loaded.back().get());
+    CollectUnloaded();
     if (R().survivors) R().survivors->DestroyAllObjects();
     R().active = nullptr;
 }

@@ -57,8 +57,11 @@ public:
     static void SetActive(Scene* s);
     // Creates an empty loaded scene; the first one becomes active.
     static Scene* Create(const std::string& name, const std::string& path = {});
-    // Destroys a scene's objects and removes it.
+    // Removes a scene and destroys its objects: at the end of the frame when
+    // called during one, at once otherwise.
     static void Unload(Scene* s);
+    // Frees scenes unloaded during the frame (after deferred destruction).
+    static void CollectUnloaded();
     // The scene that holds objects marked to survive scene loads.
     static Scene* Survivors();
     static Scene* FindByName(const std::string& name);

@@ -135,3 +135,18 @@ TEST_F(DestroyTest, FindByNamePathTagAndType) {
     EXPECT_EQ(c->GetComponentInParent<Probe>(true), c->GetComponent<Probe>());
     EXPECT_EQ(a->transform()->Find("B/C"), c->transform());
 }
+
+TEST_F(DestroyTest, UnloadingTheCallersSceneDuringUpdateIsDeferred) {
+    struct Unloader : Behaviour {
+        bool ran = false;
+        void Update() override {
+            SceneRegistry::Unload(gameObject()->scene());
+            ran = true;  // still alive: destruction waits for the end of the frame
+        }
+    };
+    auto* u = SceneObject::Create("U")->AddComponent<Unloader>();
+    Ref<Unloader> ref(u);
+    Step();
+    EXPECT_TRUE(ref.IsNull());
+    EXPECT_EQ(SceneRegistry::Loaded().size(), 0u);
+}
