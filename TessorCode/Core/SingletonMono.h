@@ -8,6 +8,7 @@
 //
 // A derived class that has its own Awake calls the base's first.
 #include <string>
+#include <vector>
 
 #include "Engine/Core/Object.h"
 #include "TessorCode/Core/BaseMono.h"
@@ -44,3 +45,13 @@ private:
 };
 
 }  // namespace Tessor
+
+// The singleton bases are templates over the derived type: reflection must not
+// list T as a template argument of the base, or registering T would recurse
+// into itself (T's base asks for T while T is being made).
+namespace rttr::detail {
+template <typename T>
+struct template_type_trait<Tessor::SingletonMono<T>> : std::false_type {
+    static std::vector<::rttr::type> get_template_arguments() { return {}; }
+};
+}  // namespace rttr::detail

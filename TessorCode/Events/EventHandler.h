@@ -86,7 +86,7 @@ public:
 
 private:
     template <typename... A, typename O>
-    static EventHandler Make(O* owner, std::function<void(A...)> fn) {
+    static EventHandler Make(O* owner, std::type_identity_t<std::function<void(A...)>> fn) {
         static_assert(sizeof...(A) <= 4, "event handlers take at most four parameters");
         EventHandler h;
         h.sig_ = EventSignature::Of<std::decay_t<A>...>();

@@ -1,0 +1,179 @@
+#include <gtest/gtest.h>
+
+#include "Engine/Core/Time.h"
+#include "Engine/Coroutines/Routine.h"
+#include "TessorCode/Coroutine/CoroutineTool.h"
+#include "Tests/Support/EngineTest.h"
+
+using namespace Tessor;
+
+namespace {
+
+class CoroutineToolTest : public engine::test::EngineTest {
+protected:
+    CoroutineTool* tool() { return CoroutineTool::I(); }
+};
+
+engine::Routine CountFrames(int* n) {
+    for (;;) {
+        ++*n;
+        co_await engine::NextFrame{};
+    }
+}
+
+}  // namespace
+
+TEST_F(CoroutineToolTest, MadeOnFirstUseKeptAcrossLoadsAndRemadeWhenDestroyed) {
+    CoroutineTool* t = tool();
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->gameObject()->name(), "CoroutineProvider");
+    EXPECT_EQ(CoroutineTool::I(), t);
+    EXPECT_NE(t->gameObject()->scene(), scene);  // moved to the scene that survives loads
+    engine::Object::DestroyImmediate(t->gameObject());
+    CoroutineTool* again = CoroutineTool::I();
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->gameObject()->name(), "CoroutineProvider");
+}
+
+TEST_F(CoroutineToolTest, TimedWaitFiresOnTheExpectedPass) {
+    struct Case {
+        float wait, frame;
+        int firesOnPass;
+    };
+    // 0.5 s at 0.125 s frames: exactly 0 after the fourth pass. At 0.1 s frames
+    // rounding leaves a tiny rest after five passes, so the sixth fires.
+    for (Case c : {Case{0.5f, 0.125f, 4}, Case{0.5f, 0.1f, 6}, Case{0.0f, 0.1f, 1}}) {
+        int fired = 0, firedOn = -1;
+        tool()->AddWait([&] { ++fired; }, c.wait);
+        for (int pass = 1; pass <= 8; ++pass) {
+            Step(1, c.frame);
+            if (fired && firedOn < 0) firedOn = pass;
+        }
+        EXPECT_EQ(fired, 1) << c.wait << " @ " << c.frame;
+        EXPECT_EQ(firedOn, c.firesOnPass) << c.wait << " @ " << c.frame;
+    }
+}
+
+TEST_F(CoroutineToolTest, SameCallbackTwiceFiresTwice) {
+    int fired = 0;
+    std::function<void()> f = [&] { ++fired; };
+    int32_t k1 = tool()->AddWait(f, 0.2f);
+    int32_t k2 = tool()->AddWait(f, 0.2f);
+    EXPECT_NE(k1, k2);
+    Step(5, 0.1f);
+    EXPECT_EQ(fired, 2);
+}
+
+TEST_F(CoroutineToolTest, ConditionalWaitSucceedsOrFails) {
+    int ok = 0, fail = 0;
+    bool cond = false;
+    tool()->AddWait(
+        7, [&] { ++ok; }, [&] { ++fail; }, [&] { return cond; }, 1.0f);
+    tool()->AddWait(
+        7, [&] { ok += 100; }, nullptr, nullptr, 1.0f);  // same key, same frame: ignored
+    StepSeconds(0.4f, 0.1f);
+    cond = true;
+    Step(1, 0.1f);
+    EXPECT_EQ(ok, 1);
+    Step(20, 0.1f);
+    EXPECT_EQ(ok, 1);
+    EXPECT_EQ(fail, 0);
+
+    int ok2 = 0, fail2 = 0, passes = 0;
+    tool()->AddWait(
+        8, [&] { ++ok2; }, [&] { ++fail2; }, [&] { return false; }, 0.5f);
+    while (!fail2 && passes < 20) {
+        Step(1, 0.125f);
+        ++passes;
+    }
+    EXPECT_EQ(fail2, 1);
+    EXPECT_EQ(ok2, 0);
+    EXPECT_EQ(passes, 4);
+    EXPECT_EQ(tool()->runningWaitCount(), 0u);
+}
+
+TEST_F(CoroutineToolTest, ConditionHoldingAsTimeRunsOutCountsAsSuccess) {
+    int ok = 0, fail = 0, passes = 0;
+    tool()->AddWait(
+        9, [&] { ++ok; }, [&] { ++fail; }, [&] { return ++passes == 2; }, 0.2f);
+    Step(4, 0.1f);
+    EXPECT_EQ(ok, 1);
+    EXPECT_EQ(fail, 0);
+}
+
+TEST_F(CoroutineToolTest, WaitsAddedByACallbackStartNextFrame) {
+    int inner = 0;
+    tool()->AddWait([&] { tool()->AddWait([&] { ++inner; }, 0.0f); }, 0.0f);
+    Step(1, 0.1f);
+    EXPECT_EQ(inner, 0);
+    Step(1, 0.1f);
+    EXPECT_EQ(inner, 1);
+}
+
+TEST_F(CoroutineToolTest, FailingCallbackDoesNotStopTheOthersOrRunAgain) {
+    int thrown = 0, other = 0;
+    tool()->AddWait(
+        [&] {
+            ++thrown;
+            throw std::runtime_error("bad wait");
+        },
+        0.1f);
+    tool()->AddWait([&] { ++other; }, 0.1f);
+    Step(4, 0.1f);
+    EXPECT_EQ(thrown, 1);
+    EXPECT_EQ(other, 1);
+    EXPECT_TRUE(log->Contains("bad wait", engine::LogType::Exception));
+}
+
+TEST_F(CoroutineToolTest, PendingLoadCompletesOnTheNextPhysicsStep) {
+    bool done = false;
+    int delivered = 0;
+    tool()->AddPendingLoad([&] { return done; }, [&] { ++delivered; });
+    Step(2, 0.02f);
+    EXPECT_EQ(delivered, 0);
+    EXPECT_EQ(tool()->pendingLoadCount(), 1u);
+    done = true;
+    EXPECT_EQ(delivered, 0);
+    Step(1, 0.02f);
+    EXPECT_EQ(delivered, 1);
+    EXPECT_EQ(tool()->pendingLoadCount(), 0u);
+    Step(3, 0.02f);
+    EXPECT_EQ(delivered, 1);
+}
+
+TEST_F(CoroutineToolTest, NoPhysicsStepsNoCompletions) {
+    int delivered = 0;
+    tool()->AddPendingLoad([] { return true; }, [&] { ++delivered; });
+    Step(3, 0.01f);  // one fixed step of 0.02 s needs two frames of 0.01 s
+    EXPECT_EQ(delivered, 1);
+    tool()->AddPendingLoad([] { return true; }, [&] { ++delivered; });
+    engine::Time::set_timeScale(0.0f);
+    Step(5, 0.02f);
+    EXPECT_EQ(delivered, 1);
+    engine::Time::set_timeScale(1.0f);
+}
+
+TEST_F(CoroutineToolTest, OnUpdateRunsEveryFrameAndRoutinesLiveOnTheTool) {
+    int updates = 0, frames = 0;
+    tool()->onUpdate += [&] { ++updates; };
+    tool()->StartRoutine(CountFrames(&frames));
+    Step(3);
+    EXPECT_EQ(updates, 3);
+    EXPECT_EQ(frames, 4);  // ran at once, then once per frame
+}
+
+TEST_F(CoroutineToolTest, OnlyWaitKeepsOneWaitPerCallback) {
+    int fired = 0;
+    auto f = [&] { ++fired; };
+    int32_t k = tool()->AddOnlyWait(f, 0.2f, false);
+    EXPECT_EQ(tool()->AddOnlyWait(f, 5.0f, false), k);  // kept as it was
+    Step(3, 0.1f);
+    EXPECT_EQ(fired, 1);
+    tool()->AddOnlyWait(f, 0.2f, false);
+    Step(1, 0.1f);
+    tool()->AddOnlyWait(f, 0.3f, true);  // restarted
+    Step(2, 0.1f);
+    EXPECT_EQ(fired, 1);
+    Step(2, 0.1f);
+    EXPECT_EQ(fired, 2);
+}

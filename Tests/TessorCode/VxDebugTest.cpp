@@ -1,0 +1,252 @@
+#include <gtest/gtest.h>
+
+#include <asio.hpp>
+#include <condition_variable>
+#include <mutex>
+#include <nlohmann/json.hpp>
+#include <thread>
+
+#include "Engine/Core/Application.h"
+#include "Engine/Core/PlayerLoop.h"
+#include "Engine/Net/HttpClient.h"
+#include "Engine/Net/Httplib.h"
+#include "TessorCode/Debug/DebugDataEx.h"
+#include "TessorCode/Debug/VxDebug.h"
+#include "Tests/Support/EngineTest.h"
+
+using namespace Tessor;
+using engine::Log;
+using engine::LogType;
+
+namespace {
+
+// A real HTTP server on an ephemeral loopback port that records the reports;
+// while the gate is closed, requests wait in the handler.
+class ReportServer {
+public:
+    ReportServer() {
+        server_.Post("/report", [this](const httplib::Request& req, httplib::Response& res) {
+            std::unique_lock lock(mutex_);
+            ++entered_;
+            changed_.notify_all();
+            changed_.wait(lock, [this] { return open_; });
+            bodies_.push_back(req.body);
+            types_.push_back(req.get_header_value("Content-Type"));
+            res.set_content("ok", "text/plain");
+        });
+        port_ = server_.bind_to_any_port("127.0.0.1");
+        thread_ = std::thread([this] { server_.listen_after_bind(); });
+        // stop() before the loop runs would be lost and join() would hang.
+        while (!server_.is_running()) std::this_thread::yield();
+    }
+    ~ReportServer() {
+        SetOpen(true);
+        server_.stop();
+        thread_.join();
+    }
+    std::string url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/report"; }
+    void SetOpen(bool open) {
+        {
+            std::lock_guard lock(mutex_);
+            open_ = open;
+        }
+        changed_.notify_all();
+    }
+    void WaitEntered(int n) {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [&] { return entered_ >= n; });
+    }
+    std::vector<std::string> bodies() {
+        std::lock_guard lock(mutex_);
+        return bodies_;
+    }
+    std::vector<std::string> types() {
+        std::lock_guard lock(mutex_);
+        return types_;
+    }
+
+private:
+    httplib::Server server_;
+    int port_ = 0;
+    std::thread thread_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool open_ = true;
+    int entered_ = 0;
+    std::vector<std::string> bodies_, types_;
+};
+
+class VxDebugTest : public engine::test::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        VxDebug::recordLog = VxDebug::recordError = VxDebug::recordWarning = false;
+        VxDebug::mLogList.clear();
+        VxDebug::url.clear();
+        VxDebug::mIsSendServer = false;
+        VxDebug::errorRepetion.clear();
+        // The start-up hook installs the hook once the first scene has loaded.
+        engine::PlayerLoop::NotifySceneLoaded();
+    }
+    void TearDown() override {
+        engine::HttpClient::Flush(10.0);
+        VxDebug::mIsSendServer = false;
+        VxDebug::url.clear();
+        EngineTest::TearDown();
+    }
+};
+
+}  // namespace
+
+TEST_F(VxDebugTest, StartupHookInstallsTheHookOnce) {
+    EXPECT_TRUE(VxDebug::isInit);
+    VxDebug::recordLog = true;
+    VxDebug::Init();  // again: no second listener
+    Log::Info("one");
+    EXPECT_EQ(VxDebug::mLogList, std::vector<std::string>{"one"});
+}
+
+TEST_F(VxDebugTest, RecordsOnlyTheChosenKinds) {
+    struct Case {
+        bool log, error, warning;
+        std::vector<std::string> expected;
+    };
+    for (const Case& c : std::vector<Case>{{false, false, false, {}},
+                                           {false, true, false, {"e"}},
+                                           {true, false, false, {"i"}},
+                                           {false, false, true, {"w"}},
+                                           {true, true, true, {"i", "w", "e"}}}) {
+        VxDebug::mLogList.clear();
+        VxDebug::recordLog = c.log;
+        VxDebug::recordError = c.error;
+        VxDebug::recordWarning = c.warning;
+        log->Clear();
+        VxDebug::Log("i");
+        VxDebug::LogWarning("w");
+        VxDebug::LogError("e");
+        Log::Assertion("a");
+        Log::Exception(std::runtime_error("x"));
+        auto lines = log->lines();
+        // Each entry is the text immediately followed by its stack trace.
+        std::vector<std::string> expected;
+        for (const auto& want : c.expected)
+            for (const auto& l : lines)
+                if (l.text == want) expected.push_back(l.text + l.trace);
+        EXPECT_EQ(VxDebug::mLogList, expected);
+    }
+}
+
+TEST_F(VxDebugTest, ReportIsPostedAsCompactJsonOfFiveFieldsInOrder) {
+    ReportServer server;
+    VxDebug::url = server.url();
+    VxDebug::mIsSendServer = true;
+    VxDebug::LogError("坦克 boom");
+    ASSERT_TRUE(engine::HttpClient::Flush(10.0));
+    auto line = log->lines().back();
+    ASSERT_FALSE(line.trace.empty());
+    std::string expected = "{\"account\":\"\",\"playerName\":\"\",\"devices\":" +
+                           nlohmann::json(engine::Application::deviceName()).dump() +
+                           ",\"context\":\"坦克 boom\",\"stackTrace\":" + nlohmann::json(line.trace).dump() +
+                           "}";
+    ASSERT_EQ(server.bodies().size(), 1u);
+    EXPECT_EQ(server.bodies()[0], expected);
+    EXPECT_EQ(server.types()[0], "application/json");
+}
+
+TEST_F(VxDebugTest, RepetitionFilterGoesByLengthAlone) {
+    ReportServer server;
+    VxDebug::url = server.url();
+    VxDebug::mIsSendServer = true;
+    VxDebug::SendError("abc", "trace");
+    VxDebug::SendError("xyz", "trace");   // same length: counts as a repetition
+    VxDebug::SendError("坦克", "trace");  // 2 units: different length
+    VxDebug::SendError("abc", "trace!");
+    ASSERT_TRUE(engine::HttpClient::Flush(10.0));
+    auto bodies = server.bodies();
+    ASSERT_EQ(bodies.size(), 3u);
+    EXPECT_EQ(nlohmann::json::parse(bodies[0])["context"], "abc");
+    EXPECT_EQ(nlohmann::json::parse(bodies[1])["context"], "坦克");
+    EXPECT_EQ(VxDebug::errorRepetion, (std::vector<int32_t>{8, 7, 9}));
+    // Init again does not forget what was sent.
+    VxDebug::Init();
+    EXPECT_EQ(VxDebug::errorRepetion.size(), 3u);
+}
+
+TEST_F(VxDebugTest, SwitchOffOrEmptyUrlSendsNothing) {
+    ReportServer server;
+    VxDebug::url = server.url();
+    VxDebug::SendError("off", "t");
+    VxDebug::mIsSendServer = true;
+    VxDebug::url.clear();
+    VxDebug::SendError("no url", "t");
+    ASSERT_TRUE(engine::HttpClient::Flush(10.0));
+    EXPECT_TRUE(server.bodies().empty());
+    EXPECT_EQ(engine::HttpClient::pendingCount(), 0u);
+}
+
+TEST_F(VxDebugTest, EmptyStackTraceIsBuiltFromTheCallStack) {
+    ReportServer server;
+    VxDebug::url = server.url();
+    VxDebug::mIsSendServer = true;
+    Log::Write(LogType::Error, "no trace");
+    ASSERT_TRUE(engine::HttpClient::Flush(10.0));
+    ASSERT_EQ(server.bodies().size(), 1u);
+    std::string trace = nlohmann::json::parse(server.bodies()[0])["stackTrace"];
+    EXPECT_EQ(trace.rfind("[CALL STACK][0]: ", 0), 0u) << trace;
+    EXPECT_NE(trace.find("[CALL STACK][1]: "), std::string::npos);
+    EXPECT_NE(trace.find("Tessor.VxDebug.OnLogError\n"), std::string::npos) << trace;
+    EXPECT_EQ(trace.back(), '\n');
+}
+
+TEST_F(VxDebugTest, ReportingNeverWaitsForTheServer) {
+    ReportServer busy;
+    busy.SetOpen(false);
+    VxDebug::url = busy.url();
+    VxDebug::mIsSendServer = true;
+    VxDebug::LogError("slow");  // would hang here if the report were awaited
+    busy.WaitEntered(1);
+    Step(3);
+    EXPECT_EQ(engine::HttpClient::pendingCount(), 1u);
+    busy.SetOpen(true);
+    ASSERT_TRUE(engine::HttpClient::Flush(10.0));
+    EXPECT_EQ(busy.bodies().size(), 1u);
+}
+
+TEST_F(VxDebugTest, DownServerIsIgnored) {
+    asio::io_context io;
+    uint16_t port;
+    {
+        asio::ip::tcp::acceptor a(io, asio::ip::tcp::endpoint(asio::ip::make_address("127.0.0.1"), 0));
+        port = a.local_endpoint().port();
+    }
+    VxDebug::url = "http://127.0.0.1:" + std::to_string(port) + "/report";
+    VxDebug::mIsSendServer = true;
+    VxDebug::LogError("nobody listens");
+    Step(2);
+    EXPECT_TRUE(engine::HttpClient::Flush(10.0));
+    Step(1);
+    EXPECT_EQ(VxDebug::errorRepetion.size(), 1u);
+}
+
+TEST_F(VxDebugTest, StopwatchLogsLabelAndSeconds) {
+    VxDebug::BeginTimer("load");
+    Step(4, 0.25f);
+    log->Clear();
+    VxDebug::EndTimer();
+    VxDebug::EndTimer();  // not reset: measures from the same start
+    auto lines = log->lines();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].text, "load消耗时间: 1");
+    EXPECT_EQ(lines[0].type, LogType::Log);
+    EXPECT_EQ(lines[1].text, "load消耗时间: 1");
+}
+
+TEST(VxDebugTextTest, Utf16LengthAndFloatText) {
+    EXPECT_EQ(VxDebug::Utf16Length("abc"), 3);
+    EXPECT_EQ(VxDebug::Utf16Length("消耗"), 2);
+    EXPECT_EQ(VxDebug::Utf16Length("\xF0\x9F\x98\x80"), 2);  // outside the BMP: a surrogate pair
+    EXPECT_EQ(VxDebug::Utf16Length("\xFF"), 1);
+    EXPECT_EQ(VxDebug::FormatFloat(0.5f), "0.5");
+    EXPECT_EQ(VxDebug::FormatFloat(3.0f), "3");
+    EXPECT_EQ(VxDebug::FormatFloat(0.1f), "0.1");
+}
