@@ -1,0 +1,87 @@
+// The game's level and app, end to end.
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+#include "Engine/Core/Application.h"
+#include "Engine/Serialize/SceneManager.h"
+#include "Game/GameInit.h"
+#include "Game/TankAI.h"
+#include "Game/TankWheel.h"
+#include "Game/Terminus.h"
+#include "Tests/Support/EngineTest.h"
+
+using namespace engine;
+
+namespace {
+class RaceSceneTest : public test::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        Application::SetDataPath(std::string(TANK_SOURCE_DIR) + "/Assets");
+    }
+};
+
+std::string Slurp(const std::string& path) {
+    std::ifstream f(path);
+    return std::string(std::istreambuf_iterator<char>(f), {});
+}
+}  // namespace
+
+TEST_F(RaceSceneTest, LoadsCleanlyWithEveryRequiredPiece) {
+    SceneManager::LoadScene("Race");
+    for (const auto& l : log->lines())
+        EXPECT_TRUE(l.type == LogType::Log) << "unexpected log line while loading: " << l.text;
+    EXPECT_NE(SceneObject::FindObjectOfType<Terminus>(), nullptr);
+    EXPECT_NE(SceneObject::FindObjectOfType<TankWheel>(), nullptr);
+    EXPECT_GE(SceneObject::FindObjectsOfType<TankAI>().size(), 3u);
+    EXPECT_NE(SceneObject::FindObjectOfType<GameInit>(), nullptr);
+    EXPECT_NE(SceneObject::Find("Canvas"), nullptr);
+    // The countdown runs and the screens come up without errors.
+    StepSeconds(5.0f);
+    EXPECT_EQ(log->Count(LogType::Error) + log->Count(LogType::Exception), 0);
+    EXPECT_TRUE(SceneObject::FindObjectOfType<TankWheel>()->isOperation);
+}
+
+#ifdef TANK_RACE_BIN
+TEST(RaceApp, HeadlessAutopilotRaceWritesItsSummaryAndRepeats) {
+    auto dir = std::filesystem::temp_directory_path() / ("tank-race-e2e-" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    auto run = [&](const std::string& name) {
+        std::string summary = (dir / name).string();
+        std::string cmd = std::string(TANK_RACE_BIN) + " --headless --autoplay --seconds 60 --seed 7 --data " +
+                          TANK_SOURCE_DIR + "/Assets --summary " + summary + " > " + (dir / (name + ".out")).string() +
+                          " 2>&1";
+        EXPECT_EQ(std::system(cmd.c_str()), 0) << Slurp((dir / (name + ".out")).string());
+        return Slurp(summary);
+    };
+    std::string first = run("a.json");
+    auto j = nlohmann::json::parse(first, nullptr, false);
+    ASSERT_FALSE(j.is_discarded()) << first;
+    EXPECT_EQ(j["seed"], 7);
+    EXPECT_GE(j["tanks"].size(), 4u);
+    std::string outcome = j["player"]["outcome"];
+    EXPECT_TRUE(outcome == "finished" || outcome == "dead" || outcome == "racing");
+    // The player made progress from the start line toward the finish.
+    float startDistance = 212.0f;
+    for (auto& t : j["tanks"])
+        if (t["isPlayer"]) EXPECT_LT(t["distance"].get<float>(), startDistance - 10.0f);
+    std::string out = Slurp((dir / "a.json.out").string());
+    EXPECT_NE(out.find("countdown: 3"), std::string::npos) << out;
+    EXPECT_NE(out.find("outcome:"), std::string::npos);
+    // Same seed, same inputs, same result.
+    EXPECT_EQ(run("b.json"), first);
+    std::filesystem::remove_all(dir);
+}
+
+TEST(RaceApp, UnknownOptionGivesUsageAndFailure) {
+    std::string cmd = std::string(TANK_RACE_BIN) + " --no-such-option > /dev/null 2>&1";
+    EXPECT_NE(std::system(cmd.c_str()), 0);
+}
+#endif
