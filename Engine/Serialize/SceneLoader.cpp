@@ -295,7 +295,9 @@ void SceneLoader::AddComponents(SceneObject* obj, const Json& comps, const std::
             continue;
         }
         obj->AddComponent(std::unique_ptr<Component>(made));
-        SetMembers(made, c, p, {"type"});
+        SetMembers(made, c, p, {"type", "fields"});
+        // "fields" holds values whose names clash with the entry's own keys (a field named "type").
+        if (auto f = c.find("fields"); f != c.end() && f->is_object()) SetMembers(made, *f, p + "/fields", {});
     }
 }
 
