@@ -84,9 +84,16 @@ struct Filter : btOverlapFilterCallback {
             if (b0 && b0 == ownerOf(o1)) return false;
             if (trig0 && trig1) return true;
         }
-        if (o0->getUserIndex() == kUserCollider && o1->getUserIndex() == kUserCollider)
-            return w->ShouldCollide(static_cast<Collider*>(o0->getUserPointer()),
-                                    static_cast<Collider*>(o1->getUserPointer()));
+        // Pairs without a compound are filtered here (compounds filter per child).
+        auto single = [](btCollisionObject* o) -> const Collider* {
+            if (o->getUserIndex() == kUserCollider) return static_cast<Collider*>(o->getUserPointer());
+            if (o->getCollisionShape()->isCompound()) return nullptr;
+            auto& ch = static_cast<Rigidbody*>(o->getUserPointer())->runtime()->children;
+            return ch.size() == 1 ? ch[0] : nullptr;
+        };
+        const Collider* c0 = single(o0);
+        const Collider* c1 = single(o1);
+        if (c0 && c1) return w->ShouldCollide(c0, c1);
         return true;
     }
 };
@@ -409,7 +416,18 @@ void PhysicsWorld::RebuildBody(Rigidbody* rb) {
         r->com = volSum > 0 ? comSum / volSum : Vector3::zero;
     r->compound.reset();
     btCollisionShape* shape = &r->empty;
-    if (!r->children.empty()) {
+    bool direct = false;
+    if (r->children.size() == 1) {
+        // One collider at the body's centre: its shape serves directly (cheaper than a compound).
+        btTransform lt = local[0];
+        lt.setOrigin(lt.getOrigin() - ToBt(r->com));
+        direct = lt.getOrigin().length2() < 1e-12f && std::fabs(std::fabs(lt.getRotation().w()) - 1) < 1e-6f;
+    }
+    if (direct) {
+        r->children[0]->runtime_->childIndex = 0;
+        r->children[0]->runtime_->version = SeenVersion(r->children[0]->transform());
+        shape = r->children[0]->runtime_->shape.get();
+    } else if (!r->children.empty()) {
         r->compound = std::make_unique<btCompoundShape>(true, static_cast<int>(r->children.size()));
         for (size_t i = 0; i < r->children.size(); ++i) {
             btTransform lt = local[i];
@@ -523,6 +541,12 @@ void PhysicsWorld::SyncTransforms() {
             if (c->transform()->changeVersion() == c->runtime_->version) continue;
             if (!(c->transform()->lossyScale() == c->runtime_->scale)) {
                 ColliderChanged(c);
+                again = true;
+                continue;
+            }
+            if (!r->compound) {  // a direct shape moved off the centre: make a compound
+                r->rebuild = true;
+                structureDirty_ = true;
                 again = true;
                 continue;
             }
