@@ -2,6 +2,8 @@
 // A sprite drawn in a rectangle: simple (stretched, optionally keeping the
 // sprite's aspect), sliced (borders kept, centre stretched) or filled (a part
 // of the rect by fillAmount). Without a sprite it is a plain coloured quad.
+#include <string>
+
 #include "Engine/Render/Sprite.h"
 #include "Engine/UI/Graphic.h"
 #include "Engine/UI/LayoutElement.h"
@@ -29,6 +31,9 @@ public:
     bool preserveAspect() const { return preserveAspect_; }
     void set_preserveAspect(bool p);
 
+    // Loads a sprite from the resources folder; an error line (and the old
+    // sprite kept) when there is none.
+    bool LoadSprite(const std::string& path);
     // Sets the sprite's pixel size as the rect size.
     void SetNativeSize();
 
@@ -46,7 +51,6 @@ private:
     FillMethod fillMethod_ = FillMethod::Horizontal;
     int fillOrigin_ = 0;
     bool preserveAspect_ = false;
-    friend struct ImageReflect;
 };
 
 class RawImage : public Graphic {

@@ -1,0 +1,22 @@
+#pragma once
+// Screen-space helpers for rect transforms.
+#include "Engine/Core/RectTransform.h"
+#include "Engine/Math/Vector2.h"
+
+namespace engine {
+
+class Camera;
+
+class RectTransformUtility {
+public:
+    // The point in `rect`'s local space under a screen point (pixels from the
+    // lower-left); null camera for overlay canvases. False when the ray misses
+    // the rect's plane.
+    static bool ScreenPointToLocalPointInRectangle(const RectTransform* rect, const Vector2& screenPoint,
+                                                   const Camera* cam, Vector2& localPoint);
+    static bool RectangleContainsScreenPoint(const RectTransform* rect, const Vector2& screenPoint,
+                                             const Camera* cam);
+    static Vector2 WorldToScreenPoint(const Camera* cam, const Vector3& world);
+};
+
+}  // namespace engine
