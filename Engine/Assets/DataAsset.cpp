@@ -3,9 +3,38 @@
 #include <nlohmann/json.hpp>
 #include <rttr/registration>
 
+#include "Engine/Assets/Resources.h"
+#include "Engine/Core/Log.h"
 #include "Engine/Serialize/JsonSerializer.h"
+#include "Engine/Serialize/ValueConvert.h"
 
 namespace engine {
+
+namespace {
+
+// Data assets may name other assets ({"asset": "Audio/1"}): they are loaded
+// from the resources folder. Scene references have no meaning here.
+class DataAssetContext : public serialize::ValueContext {
+public:
+    explicit DataAssetContext(std::string name) : name_(std::move(name)) {}
+    Object* ResolveRef(const serialize::Json&, const rttr::type&, const std::string&) override {
+        return nullptr;
+    }
+    Object* ResolveAsset(const std::string& assetPath, const rttr::type& wanted,
+                         const std::string& path) override {
+        Object* o = Resources::LoadObject(assetPath, wanted);
+        if (!o) Problem(path, "asset '" + assetPath + "' not found", true);
+        return o;
+    }
+    void Problem(const std::string& path, const std::string& message, bool) override {
+        Log::Warning(serialize::ProblemText(name_, path, message));
+    }
+
+private:
+    std::string name_;
+};
+
+}  // namespace
 
 DataAsset::DataAsset(std::string name, rttr::variant record)
     : Object(std::move(name)), record_(std::move(record)) {}
@@ -52,7 +81,8 @@ std::unique_ptr<DataAsset> DataAsset::FromJson(const std::string& name, const st
             if (record.get_type().is_pointer()) t.destroy(record);
             return nullptr;
         }
-        JsonSerializer::FromJsonValue(*values, rttr::instance(record));
+        DataAssetContext ctx(name);
+        serialize::ReadMembers(*values, rttr::instance(record), &ctx, "", nullptr, false);
     }
     return std::make_unique<DataAsset>(name, std::move(record));
 }
