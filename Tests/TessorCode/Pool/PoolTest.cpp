@@ -12,6 +12,7 @@
 #include "TessorCode/Pool/OUPoolRecycle.h"
 #include "TessorCode/Pool/Pool.h"
 #include "TessorCode/Pool/PoolMa.h"
+#include "TessorCode/Pool/PoolMonoMa.h"
 #include "Tests/Support/EngineTest.h"
 
 namespace Tessor::test {
@@ -204,6 +205,19 @@ TEST_F(PoolTest, RootsAndStoredObjectsSurviveSceneLoads) {
 
     engine::Application::SetDataPath("");
     fs::remove_all(dir);
+}
+
+TEST_F(PoolTest, PoolMonoMaPreparesListedPoolsWhenItWakes) {
+    SceneObject* shell = MakeTemplate("Shell");
+    SceneObject* host = SceneObject::Create("Pools");
+    host->SetActive(false);
+    auto* mono = host->AddComponent<PoolMonoMa>();
+    mono->prepare.push_back({"shell", Ref<SceneObject>(shell), 2});
+    mono->prepare.push_back({"", Ref<SceneObject>(shell), 5});  // no name: skipped
+    mono->prepare.push_back({"empty", Ref<SceneObject>(), 5});  // no template: skipped
+    host->SetActive(true);
+    EXPECT_EQ(PoolMa::HasCount("shell"), 2);
+    EXPECT_EQ(PoolMa::dic.size(), 1u);
 }
 
 }  // namespace Tessor::test
