@@ -21,6 +21,10 @@ struct PointerState {
 
 struct State {
     std::map<int, PointerState> pointers;
+    // Where the last finger lifted: a mouse simulated from touches rests there
+    // and is not a hovering pointer of its own.
+    bool touchMouse = false;
+    Vector2 lastTouch;
     Ref<SceneObject> selected;
     bool hooked = false;
 };
@@ -176,11 +180,18 @@ void EventSystem::Process() {
             bool began = t.phase == TouchPhase::Began;
             bool ended = t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
             ProcessPointer(t.fingerId, t.position, began, !began && !ended, ended, true);
+            S().touchMouse = true;
+            S().lastTouch = t.position;
             if (ended) S().pointers.erase(t.fingerId);
         }
         return;
     }
     Vector3 m = Input::mousePosition();
+    bool buttons = Input::GetMouseButton(0) || Input::GetMouseButtonDown(0) || Input::GetMouseButtonUp(0);
+    if (S().touchMouse) {
+        if (!buttons && Vector2(m.x, m.y) == S().lastTouch) return;
+        S().touchMouse = false;
+    }
     ProcessPointer(-1, Vector2(m.x, m.y), Input::GetMouseButtonDown(0), Input::GetMouseButton(0),
                    Input::GetMouseButtonUp(0), false);
 }
@@ -197,6 +208,7 @@ void EventSystem::SetSelectedGameObject(SceneObject* o) { S().selected = o; }
 void EventSystem::ResetState() {
     S().pointers.clear();
     S().selected = nullptr;
+    S().touchMouse = false;
 }
 
 void EventSystem::EnsureHooked() {

@@ -1,0 +1,226 @@
+#include <gtest/gtest.h>
+
+#include "Engine/Input/ScriptedInput.h"
+#include "Engine/UI/Button.h"
+#include "Engine/UI/CanvasGroup.h"
+#include "Engine/UI/EventTrigger.h"
+#include "Engine/UI/Image.h"
+#include "Engine/UI/Mask.h"
+#include "Engine/UI/ScrollRect.h"
+#include "Engine/UI/Toggle.h"
+#include "Tests/Engine/UI/UITestFixture.h"
+
+using namespace engine;
+
+namespace {
+
+// Records every pointer event it gets.
+class Recorder : public Behaviour,
+                 public IPointerDownHandler,
+                 public IPointerUpHandler,
+                 public IPointerClickHandler,
+                 public IPointerEnterHandler,
+                 public IPointerExitHandler,
+                 public IBeginDragHandler,
+                 public IDragHandler,
+                 public IEndDragHandler {
+public:
+    std::vector<std::string> log;
+    void OnPointerDown(PointerEventData&) override { log.push_back("down"); }
+    void OnPointerUp(PointerEventData&) override { log.push_back("up"); }
+    void OnPointerClick(PointerEventData& e) override {
+        log.push_back("click" + std::to_string(e.clickCount));
+    }
+    void OnPointerEnter(PointerEventData&) override { log.push_back("enter"); }
+    void OnPointerExit(PointerEventData&) override { log.push_back("exit"); }
+    void OnBeginDrag(PointerEventData&) override { log.push_back("begin"); }
+    void OnDrag(PointerEventData&) override { log.push_back("drag"); }
+    void OnEndDrag(PointerEventData&) override { log.push_back("end"); }
+};
+
+class EventSystemTest : public test::UITest {
+protected:
+    void SetUp() override {
+        UITest::SetUp();
+        input = ScriptedInput::Install();
+    }
+    Image* Img(const std::string& name, Transform* parent, Vector2 size, Vector2 pos = {0, 0}) {
+        return Child(name, parent, size, pos)->gameObject()->AddComponent<Image>();
+    }
+    std::shared_ptr<ScriptedInput> input;
+};
+
+TEST_F(EventSystemTest, RaycastAllListsHitsFrontToBack) {
+    Image* back = Img("back", nullptr, {400, 400});
+    Image* front = Img("front", nullptr, {100, 100});
+    Image* child = Img("child", back->transform(), {50, 50});
+    Image* ignored = Img("ignored", nullptr, {500, 500});
+    ignored->set_raycastTarget(false);
+    // A second canvas sorted above the first.
+    auto* topObj = SceneObject::CreateUI("Top");
+    auto* top = topObj->AddComponent<Canvas>();
+    topObj->AddComponent<GraphicRaycaster>();
+    top->set_sortingOrder(5);
+    Image* overlay = Img("overlay", topObj->transform(), {80, 80});
+
+    PointerEventData e;
+    e.position = Vector2(360, 640);
+    std::vector<RaycastResult> hits;
+    EventSystem::RaycastAll(e, hits);
+    std::vector<std::string> names;
+    for (auto& h : hits) names.push_back(h.gameObject->name());
+    EXPECT_EQ(names, (std::vector<std::string>{"overlay", "front", "child", "back"}));
+    (void)child;
+    (void)front;
+    (void)overlay;
+
+    // Outside the small ones only the big one is hit; a canvas group can block.
+    e.position = Vector2(360 + 150, 640);
+    EventSystem::RaycastAll(e, hits);
+    ASSERT_EQ(hits.size(), 1u);
+    EXPECT_EQ(hits[0].gameObject, back->gameObject());
+    back->gameObject()->AddComponent<CanvasGroup>()->blocksRaycasts = false;
+    EventSystem::RaycastAll(e, hits);
+    EXPECT_TRUE(hits.empty());
+}
+
+TEST_F(EventSystemTest, TapDeliversDownUpClickToNearestHandlerAncestor) {
+    Image* panel = Img("panel", nullptr, {400, 400});
+    auto* rec = panel->gameObject()->AddComponent<Recorder>();
+    Img("label", panel->transform(), {100, 100});  // no handler: events bubble to the panel
+    input->Tap(Vector2(360, 640));
+    Step(3);
+    EXPECT_EQ(rec->log, (std::vector<std::string>{"enter", "down", "up", "click1", "exit"}));
+}
+
+TEST_F(EventSystemTest, ReleaseElsewhereIsNoClickAndDragFollowsThreshold) {
+    Image* a = Img("a", nullptr, {200, 200}, {0, 200});
+    auto* rec = a->gameObject()->AddComponent<Recorder>();
+    input->TouchBegin(0, Vector2(360, 840));
+    Step();
+    input->TouchMove(0, Vector2(365, 840));  // under the threshold
+    Step();
+    input->TouchMove(0, Vector2(380, 840));
+    Step();
+    input->TouchMove(0, Vector2(360, 300));  // off the object, still dragging it
+    Step();
+    input->TouchEnd(0, Vector2(360, 300));
+    Step();
+    EXPECT_EQ(rec->log,
+              (std::vector<std::string>{"enter", "down", "begin", "drag", "exit", "drag", "up", "end"}));
+}
+
+TEST_F(EventSystemTest, ButtonClicksOnlyWhileInteractable) {
+    Image* img = Img("btn", nullptr, {200, 100});
+    auto* b = img->gameObject()->AddComponent<Button>();
+    int clicks = 0;
+    int id = b->onClick.AddListener([&] { ++clicks; });
+    input->Click(Vector2(360, 640));
+    Step(3);
+    EXPECT_EQ(clicks, 1);
+    b->set_interactable(false);
+    input->Click(Vector2(360, 640));
+    Step(3);
+    EXPECT_EQ(clicks, 1);
+    b->set_interactable(true);
+    img->gameObject()->AddComponent<CanvasGroup>()->interactable = false;
+    b->Press();
+    EXPECT_EQ(clicks, 1);
+    img->gameObject()->GetComponent<CanvasGroup>()->interactable = true;
+    b->onClick.RemoveListener(id);
+    b->Press();
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(EventSystemTest, EventTriggerEntriesByType) {
+    Image* img = Img("t", nullptr, {200, 100});
+    auto* trig = img->gameObject()->AddComponent<EventTrigger>();
+    std::vector<std::string> got;
+    trig->Add(EventTriggerType::PointerDown, [&](PointerEventData&) { got.push_back("down"); });
+    trig->Add(EventTriggerType::PointerClick, [&](PointerEventData&) { got.push_back("click"); });
+    input->Tap(Vector2(360, 640));
+    Step(3);
+    EXPECT_EQ(got, (std::vector<std::string>{"down", "click"}));
+}
+
+TEST_F(EventSystemTest, ToggleGroupKeepsOneOn) {
+    auto* groupObj = Child("group", nullptr, {10, 10})->gameObject();
+    auto* group = groupObj->AddComponent<ToggleGroup>();
+    std::vector<Toggle*> toggles;
+    std::vector<std::string> changes;
+    for (int i = 0; i < 3; ++i) {
+        Image* img =
+            Img("tg" + std::to_string(i), nullptr, {100, 100}, {static_cast<float>(i * 150 - 150), 0});
+        auto* t = img->gameObject()->AddComponent<Toggle>();
+        t->SetIsOnWithoutNotify(i == 0);
+        t->set_group(group);
+        t->onValueChanged.AddListener(
+            [&changes, i](bool on) { changes.push_back(std::to_string(i) + (on ? "+" : "-")); });
+        toggles.push_back(t);
+    }
+    input->Tap(Vector2(360 + 150, 640));
+    Step(3);
+    EXPECT_TRUE(toggles[2]->isOn());
+    EXPECT_FALSE(toggles[0]->isOn());
+    EXPECT_EQ(changes, (std::vector<std::string>{"0-", "2+"}));
+    // The only toggle on cannot be switched off.
+    toggles[2]->set_isOn(false);
+    EXPECT_TRUE(toggles[2]->isOn());
+    group->allowSwitchOff = true;
+    toggles[2]->set_isOn(false);
+    EXPECT_FALSE(group->AnyTogglesOn());
+}
+
+TEST_F(EventSystemTest, ScrollRectDragsClampedAndMasksClipHits) {
+    RectTransform* view = Child("view", nullptr, {200, 200});
+    view->gameObject()->AddComponent<Image>();
+    view->gameObject()->AddComponent<RectMask2D>();
+    auto* scroll = view->gameObject()->AddComponent<ScrollRect>();
+    RectTransform* content = Child("content", view, {200, 600});
+    content->set_anchorMin(Vector2(0, 1));
+    content->set_anchorMax(Vector2(1, 1));
+    content->set_pivot(Vector2(0.5f, 1));
+    content->set_sizeDelta(Vector2(0, 600));
+    content->set_anchoredPosition(Vector2(0, 0));
+    scroll->content = content;
+    scroll->horizontal = false;
+    std::vector<Vector2> values;
+    scroll->onValueChanged.AddListener([&](Vector2 v) { values.push_back(v); });
+    EXPECT_NEAR(scroll->normalizedPosition().y, 1.0f, 1e-4);  // at the top
+
+    input->TouchBegin(0, Vector2(360, 640));
+    Step();
+    input->TouchMove(0, Vector2(360, 650));  // the drag begins here
+    Step();
+    input->TouchMove(0, Vector2(360, 850));
+    Step();
+    input->TouchEnd(0, Vector2(360, 850));
+    Step();
+    EXPECT_NEAR(content->anchoredPosition().y, 200, 1e-3);
+    EXPECT_NEAR(scroll->normalizedPosition().y, 0.5f, 1e-4);
+    ASSERT_FALSE(values.empty());
+    // Dragging far beyond the end clamps at the bottom.
+    input->TouchBegin(0, Vector2(360, 640));
+    Step();
+    input->TouchMove(0, Vector2(360, 650));
+    Step();
+    input->TouchMove(0, Vector2(360, 1200));
+    Step();
+    input->TouchEnd(0, Vector2(360, 1200));
+    Step();
+    EXPECT_NEAR(content->anchoredPosition().y, 400, 1e-3);
+    EXPECT_NEAR(scroll->normalizedPosition().y, 0.0f, 1e-4);
+
+    scroll->set_verticalNormalizedPosition(1.0f);
+    EXPECT_NEAR(content->anchoredPosition().y, 0, 1e-3);
+    // A content image below the view is clipped by the mask: no hit there.
+    Image* item = Img("item", content, {100, 100});
+    static_cast<RectTransform*>(item->transform())->set_anchoredPosition(Vector2(0, -150));
+    PointerEventData e;
+    e.position = Vector2(360, 290);
+    std::vector<RaycastResult> hits;
+    EventSystem::RaycastAll(e, hits);
+    EXPECT_TRUE(hits.empty());
+}
+
+}  // namespace
