@@ -1,0 +1,5 @@
+#include "Game/UIGame.h"
+
+#include "Engine/Reflect/Register.h"
+
+RTTR_REGISTRATION { engine::reflect::Class<UIGame>("UIGame").Constructible(); }

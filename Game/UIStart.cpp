@@ -1,0 +1,111 @@
+#include "Game/UIStart.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "Engine/Core/Log.h"
+#include "Engine/Core/SceneObject.h"
+#include "Engine/Reflect/Register.h"
+#include "Engine/Tween/Tween.h"
+#include "Engine/UI/Image.h"
+#include "Game/TankWheel.h"
+#include "Game/Terminus.h"
+
+using namespace engine;
+
+RectTransform* UIStart::OwnRow(RectTransform* row) const {
+    if (!row || row->IsChildOf(transform())) return row;
+    // Path of the row below its own root, e.g. "List/Row1".
+    std::string path;
+    for (Transform* t = row; t && t->parent(); t = t->parent())
+        path = path.empty() ? t->gameObject()->name() : t->gameObject()->name() + "/" + path;
+    Transform* mine = path.empty() ? nullptr : transform()->Find(path);
+    auto* rect = mine ? dynamic_cast<RectTransform*>(mine) : nullptr;
+    return rect ? rect : row;
+}
+
+void UIStart::Start() {
+    std::vector<BaseTank*> tanks = SceneObject::FindObjectsOfType<BaseTank>();
+    if (tanks.size() < ranks.size())
+        Log::Error("UIStart: " + std::to_string(ranks.size()) + " ranking rows but only " +
+                   std::to_string(tanks.size()) + " tanks in the scene");
+    for (size_t i = 0; i < ranks.size(); ++i) {
+        Ranking& row = ranks[i];
+        row.rt = OwnRow(row.rt.TryGet());
+        if (i >= tanks.size()) {
+            // No tank for this row: it sorts last and shows nothing.
+            row.distance = std::numeric_limits<float>::infinity();
+            continue;
+        }
+        row.worldGO = tanks[i]->transform();
+        if (RectTransform* rt = row.rt.TryGet())
+            if (auto* image = rt->GetComponent<Image>()) image->set_color(tanks[i]->selfColor);
+        row.tank = tanks[i];
+    }
+}
+
+void UIStart::FixedUpdate() { RankingSus(); }
+
+void UIStart::RefreshText(const std::string& text) {
+    Text* num = mNum.TryGet();
+    if (!num) {
+        if (!numWarned_) Log::Error("UIStart: mNum is not set");
+        numWarned_ = true;
+        return;
+    }
+    num->set_text(text);
+    Ref<Transform> t(num->transform());
+    tween::PunchScale(num->transform(), Vector3(1.2f, 1.2f, 1.2f), 0.5f, 1, 1.0f).OnComplete([t]() {
+        if (t) t->set_localScale(Vector3::one);
+    });
+}
+
+void UIStart::RankingSus() {
+    auto* terminus = SceneObject::FindObjectOfType<Terminus>();
+    if (!terminus) {
+        if (!terminusWarned_) Log::Error("UIStart: the scene has no Terminus; the ranking is not updated");
+        terminusWarned_ = true;
+        return;
+    }
+    Vector3 finish = terminus->transform()->position();
+    for (Ranking& row : ranks)
+        if (Transform* go = row.worldGO.TryGet()) row.distance = Vector3::Distance(go->position(), finish);
+    std::stable_sort(ranks.begin(), ranks.end(),
+                     [](const Ranking& a, const Ranking& b) { return a.distance < b.distance; });
+    if (forms.size() < ranks.size() && !formsWarned_) {
+        formsWarned_ = true;
+        Log::Error("UIStart: " + std::to_string(ranks.size()) + " ranking rows but only " +
+                   std::to_string(forms.size()) + " slots in forms");
+    }
+    for (size_t i = 0; i < ranks.size(); ++i) {
+        Ranking& row = ranks[i];
+        RectTransform* rt = row.rt.TryGet();
+        if (!rt) continue;
+        BaseTank* tank = row.tank.TryGet();
+        if (tank && tank->isDead)
+            if (Transform* marker = rt->Find("Image")) marker->gameObject()->SetActive(true);
+        if (i < forms.size())
+            if (RectTransform* slot = forms[i].TryGet()) tween::AnchorPos(rt, slot->anchoredPosition(), 0.5f);
+        if (auto* label = rt->GetComponentInChildren<Text>()) {
+            label->set_text("");
+            if (dynamic_cast<TankWheel*>(tank)) label->set_text("YOU ");
+            label->set_fontSize(i == 0 ? 50 : 28);
+        }
+    }
+}
+
+RTTR_REGISTRATION {
+    using namespace engine::reflect;
+    Class<UIStart::Ranking>("Ranking")
+        .Constructible()
+        .Field("worldGO", &UIStart::Ranking::worldGO)
+        .Field("rt", &UIStart::Ranking::rt)
+        .Field("distance", &UIStart::Ranking::distance)
+        .Field("tank", &UIStart::Ranking::tank);
+    Class<UIStart>("UIStart")
+        .Constructible()
+        .Field("mNum", &UIStart::mNum)
+        .Field("forms", &UIStart::forms)
+        .Field("ranks", &UIStart::ranks)
+        .ReadOnlyProperty("Num", &UIStart::Num);
+}

@@ -1,0 +1,48 @@
+#pragma once
+// The start screen: the countdown number and the live ranking of the tanks by
+// their straight-line distance to the finish.
+#include <string>
+#include <vector>
+
+#include "Engine/Core/RectTransform.h"
+#include "Engine/UI/Text.h"
+#include "Game/BaseTank.h"
+#include "TessorCode/UI/BaseBasicsUI.h"
+
+class UIStart : public Tessor::BaseBasicsUI {
+    RTTR_ENABLE(Tessor::BaseBasicsUI)
+public:
+    // One row of the ranking list.
+    struct Ranking {
+        // Transform of the row's tank.
+        engine::Ref<engine::Transform> worldGO;
+        // The row's widget (set in the template).
+        engine::Ref<engine::RectTransform> rt;
+        // Straight-line distance of the tank to the finish.
+        float distance = 0.0f;
+        engine::Ref<BaseTank> tank;
+    };
+
+    // The big countdown number.
+    engine::Ref<engine::Text> mNum;
+    // Fixed slots of the ranking list, slot 0 at the top.
+    std::vector<engine::Ref<engine::RectTransform>> forms;
+    // One row per tank.
+    std::vector<Ranking> ranks;
+
+    engine::Text* Num() const { return mNum.TryGet(); }
+
+    void Start() override;
+    void FixedUpdate() override;
+
+    void RefreshText(const std::string& text);
+    void RankingSus();
+
+private:
+    // A row widget of the template (not of this copy) is taken by the same path in this copy.
+    engine::RectTransform* OwnRow(engine::RectTransform* row) const;
+
+    bool terminusWarned_ = false;
+    bool formsWarned_ = false;
+    bool numWarned_ = false;
+};
