@@ -1,0 +1,83 @@
+#include "TessorCode/GM/ValueText.h"
+
+#include <rttr/type>
+
+#include <charconv>
+#include <cstdint>
+
+#include "Engine/Core/Object.h"
+#include "Engine/Reflect/RefTypes.h"
+#include "Engine/Reflect/TypeNames.h"
+
+namespace Tessor {
+
+namespace {
+
+template <typename F>
+std::string Shortest(F v) {
+    char buf[64];
+    auto r = std::to_chars(buf, buf + sizeof buf, v);
+    return std::string(buf, r.ptr);
+}
+
+std::string Utf8Of(char16_t c) {
+    std::string out;
+    auto u = static_cast<uint32_t>(c);
+    if (u < 0x80) {
+        out += static_cast<char>(u);
+    } else if (u < 0x800) {
+        out += static_cast<char>(0xC0 | (u >> 6));
+        out += static_cast<char>(0x80 | (u & 0x3F));
+    } else {
+        out += static_cast<char>(0xE0 | (u >> 12));
+        out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (u & 0x3F));
+    }
+    return out;
+}
+
+}  // namespace
+
+bool IsObjectReference(const rttr::variant& value) {
+    if (!value.is_valid()) return false;
+    if (engine::reflect::FindRefType(value.get_type())) return true;
+    const rttr::type t = value.get_type();
+    return t.is_pointer() && t.get_raw_type().is_derived_from(rttr::type::get<engine::Object>());
+}
+
+std::string ValueText(const rttr::variant& value) {
+    if (!value.is_valid()) return {};
+    const rttr::type t = value.get_type();
+    if (t == rttr::type::get<std::string>()) return value.get_value<std::string>();
+    if (t == rttr::type::get<bool>()) return value.get_value<bool>() ? "True" : "False";
+    if (t == rttr::type::get<char>()) return std::string(1, value.get_value<char>());
+    if (t == rttr::type::get<char16_t>()) return Utf8Of(value.get_value<char16_t>());
+    if (t == rttr::type::get<float>()) return Shortest(value.get_value<float>());
+    if (t == rttr::type::get<double>()) return Shortest(value.get_value<double>());
+    if (t == rttr::type::get<int8_t>()) return std::to_string(value.get_value<int8_t>());
+    if (t == rttr::type::get<uint8_t>()) return std::to_string(value.get_value<uint8_t>());
+    if (t.is_arithmetic()) {
+        bool ok = false;
+        std::string s = value.to_string(&ok);
+        if (ok) return s;
+    }
+    if (const auto* ref = engine::reflect::FindRefType(t)) {
+        engine::Object* o = ref->get(value);
+        return o ? o->ToString() : "null";
+    }
+    if (t.is_pointer() && t.get_raw_type().is_derived_from(rttr::type::get<engine::Object>())) {
+        rttr::instance inst(value);
+        auto* o = inst.try_convert<engine::Object>();
+        return o ? o->ToString() : "null";
+    }
+    if (t.is_enumeration()) {
+        auto name = t.get_enumeration().value_to_name(value);
+        return std::string(name.data(), name.size());
+    }
+    bool ok = false;
+    std::string s = value.to_string(&ok);
+    if (ok) return s;
+    return engine::reflect::FullTypeName(t);
+}
+
+}  // namespace Tessor

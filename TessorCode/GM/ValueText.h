@@ -1,0 +1,16 @@
+#pragma once
+// Text of a reflected value the way the class library prints it: "True"/"False",
+// shortest round-trip numbers, engine objects by their ToString, "" for no value.
+#include <rttr/variant.h>
+
+#include <string>
+
+namespace Tessor {
+
+std::string ValueText(const rttr::variant& value);
+
+// The object a value stands for when it is an engine reference (Ref<T> or a
+// pointer to an engine object): null otherwise or when empty.
+bool IsObjectReference(const rttr::variant& value);
+
+}  // namespace Tessor

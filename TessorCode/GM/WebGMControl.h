@@ -1,0 +1,76 @@
+#pragma once
+// The remote GM console: listens for one desktop tool on TCP, runs the commands
+// it sends (MinCSRef), and on request forwards every engine log line back to it.
+// Accept and reads are asynchronous operations resumed on the main thread, so
+// message handling and commands run between frames.
+//
+// Place it with a port: WebGMControl::Place("9098") (listens on 127.0.0.1).
+#include <memory>
+#include <string>
+
+#include "Engine/Core/Behaviour.h"
+#include "Engine/Core/Log.h"
+#include "Engine/GUI/GUIStyle.h"
+#include "Engine/Math/Vector2.h"
+#include "TessorCode/GM/BufferVerify.h"
+#include "TessorCode/GM/WebGMJson.h"
+
+namespace engine {
+class TcpListener;
+class TcpStream;
+class Routine;
+}  // namespace engine
+
+namespace Tessor {
+
+class WebGMControl : public engine::Behaviour {
+    RTTR_ENABLE(engine::Behaviour)
+public:
+    // Bytes asked for by each read.
+    static constexpr size_t ReadSize = 2500;
+
+    std::string curIP = "127.0.0.1";
+    std::string port = "9098";
+    bool isDebug = false;
+    bool isMonitorLog = false;
+    std::shared_ptr<engine::TcpListener> client;
+    std::shared_ptr<engine::TcpStream> tcpStream;
+    BufferVerify bufferVerify;
+    TextEncoding encoding = TextEncoding::UTF8;
+    bool isMonitor = true;
+    bool isReceive = true;
+    engine::Vector2 scroll;
+
+    static inline BufferVerify::BufferInfo curBufferInfo;
+    static inline std::string sb;
+    static inline engine::GUIStyle curStyle;
+
+    // Creates a scene object "WebGMControl" that survives scene loads, with the
+    // console listening on 127.0.0.1 and `port`.
+    static WebGMControl* Place(const std::string& port);
+
+    void Awake() override;
+    void Start() override;
+    void OnApplicationQuit() override;
+    void OnDestroy() override;
+
+    engine::Routine StartMonitor();
+    engine::Routine ReceiveInfo();
+    void OnWeb(WebGMJson json);
+    void OnLog(const std::string& condition, const std::string& stackTrace, engine::LogType type);
+
+    // Whether the console has accepted its connection.
+    bool connected() const { return tcpStream != nullptr; }
+    // The bound port once listening (useful when constructed with "0").
+    uint16_t listeningPort() const;
+
+private:
+    static void AppendLine(const std::string& line);
+    void SetLogHook(bool on);
+    // Delivers every complete frame in the buffer; false when the frame is refused.
+    bool DeliverFrames();
+    void CloseConnection();
+    int logListener_ = 0;
+};
+
+}  // namespace Tessor
