@@ -1,0 +1,246 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "Engine/Core/Behaviour.h"
+#include "Engine/Core/Time.h"
+#include "Engine/Net/TcpStream.h"
+#include "Engine/Reflect/Register.h"
+#include "TessorCode/GM/BufferVerify.h"
+#include "TessorCode/GM/WebGMControl.h"
+#include "TessorCode/GM/WebGMJson.h"
+#include "Tests/Support/EngineTest.h"
+
+using Tessor::BufferVerify;
+using Tessor::WebGMControl;
+using Tessor::WebGMJson;
+
+namespace {
+
+class GMProbe : public engine::Behaviour {
+    RTTR_ENABLE(engine::Behaviour)
+public:
+    void Reset() {
+        ++calls;
+        thread = std::this_thread::get_id();
+        frame = engine::Time::frameCount();
+    }
+    void Boom() { throw std::runtime_error("Boom went off"); }
+    int calls = 0;
+    int frame = -1;
+    std::thread::id thread;
+};
+
+}  // namespace
+
+RTTR_REGISTRATION {
+    engine::reflect::Class<GMProbe>("GMProbe")
+        .Constructible()
+        .Method("Reset", &GMProbe::Reset)
+        .Method("Boom", &GMProbe::Boom);
+}
+
+namespace {
+
+// The desktop end, driven by the test: frames out, forwarded lines in.
+struct Tool {
+    std::shared_ptr<engine::TcpStream> stream;
+    BufferVerify::BufferInfo info;
+
+    explicit Tool(uint16_t port) : stream(engine::TcpClient::Connect("127.0.0.1", port, 5.0)) {}
+    void Send(int msgId, const std::string& content) {
+        WebGMJson j;
+        j.msgId = msgId;
+        j.content = content;
+        ASSERT_TRUE(stream->Write(BufferVerify::SendRPC(0, j.ToJson())));
+    }
+    void SendRaw(const std::vector<uint8_t>& bytes) { ASSERT_TRUE(stream->Write(bytes)); }
+    // Messages that have arrived (waits up to `seconds` for the first byte).
+    std::vector<WebGMJson> Receive(double seconds = 0.05) {
+        std::vector<WebGMJson> out;
+        uint8_t buf[4096];
+        for (;;) {
+            auto r = stream->ReadSome(buf, sizeof buf, out.empty() ? seconds : 0.0);
+            if (r.status != engine::TcpStream::ReadStatus::Data) break;
+            BufferVerify::ReceiveStream(buf, r.bytes, info);
+            while (info.isFull) {
+                out.push_back(
+                    WebGMJson::FromJson(std::string(info.contentAry.begin(), info.contentAry.end())));
+                info.Clear();
+                BufferVerify::ReceiveStream(nullptr, 0, info);
+            }
+        }
+        return out;
+    }
+    bool ClosedByPeer(double seconds = 2.0) {
+        uint8_t buf[64];
+        auto r = stream->ReadSome(buf, sizeof buf, seconds);
+        return r.status == engine::TcpStream::ReadStatus::Closed ||
+               r.status == engine::TcpStream::ReadStatus::Error;
+    }
+};
+
+}  // namespace
+
+class WebGMControlTest : public engine::test::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        auto* go = engine::SceneObject::Create("Reset");  // a console command names its object first
+        probe = go->AddComponent<GMProbe>();
+        engine::SceneObject::Create("Boom")->AddComponent<GMProbe>();
+        gm = engine::SceneObject::Create("Console")->AddComponent<WebGMControl>();
+        gm->port = "0";
+        Step(1);
+        ASSERT_NE(gm->listeningPort(), 0);
+    }
+    // Network completions arrive in real time: step frames until `done`.
+    bool StepUntil(const std::function<bool()>& done, int maxFrames = 2000) {
+        for (int i = 0; i < maxFrames; ++i) {
+            if (done()) return true;
+            Step(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return done();
+    }
+    std::unique_ptr<Tool> Connect() {
+        auto t = std::make_unique<Tool>(gm->listeningPort());
+        EXPECT_TRUE(StepUntil([&] { return gm->connected(); }));
+        return t;
+    }
+    void Settle(int frames = 30) {
+        for (int i = 0; i < frames; ++i) {
+            Step(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+    GMProbe* probe = nullptr;
+    WebGMControl* gm = nullptr;
+};
+
+TEST_F(WebGMControlTest, CommandsRunBetweenFramesOnTheMainThread) {
+    auto tool = Connect();
+    EXPECT_NE(WebGMControl::sb.find("手机:监听到socket连接过来\n"), std::string::npos);
+    const int before = engine::Time::frameCount();
+    tool->Send(0, "Reset");
+    ASSERT_TRUE(StepUntil([&] { return probe->calls == 1; }));
+    EXPECT_EQ(probe->thread, std::this_thread::get_id());
+    EXPECT_GT(probe->frame, before);
+    EXPECT_TRUE(log->Contains("方法: Reset"));
+
+    // A message without msgId is a command; two frames in one write both run.
+    auto a = BufferVerify::SendRPC(0, R"({"content":"Reset"})");
+    auto b = BufferVerify::SendRPC(0, R"({"msgId":0,"content":"Reset"})");
+    a.insert(a.end(), b.begin(), b.end());
+    tool->SendRaw(a);
+    ASSERT_TRUE(StepUntil([&] { return probe->calls == 3; }));
+
+    tool->Send(5, "你好");
+    ASSERT_TRUE(StepUntil([&] { return log->Contains("收到服务器发送过来的消息: 你好"); }));
+    tool->Send(77, "ignored");
+    tool->Send(0, "Reset");
+    ASSERT_TRUE(StepUntil([&] { return probe->calls == 4; }));
+}
+
+TEST_F(WebGMControlTest, ForwardingSwitchesOnAndOff) {
+    auto tool = Connect();
+    tool->Send(1, "");
+    ASSERT_TRUE(StepUntil([&] { return gm->isMonitorLog; }));
+    EXPECT_TRUE(log->Contains("手机开启监听日志"));
+    engine::Log::Info("line one");
+    engine::Log::Error("bad thing");
+    auto got = tool->Receive(1.0);
+    ASSERT_EQ(got.size(), 3u);
+    EXPECT_EQ(got[0].msgId, 1000);
+    EXPECT_EQ(got[0].content, "手机开启监听日志  \n");
+    EXPECT_EQ(got[1].content, "line one  \n");
+    EXPECT_EQ(got[2].content.rfind("bad thing  \n", 0), 0u);
+    EXPECT_NE(WebGMControl::sb.find("把日志传送到服务器\n"), std::string::npos);
+
+    tool->Send(1, "");
+    ASSERT_TRUE(StepUntil([&] { return !gm->isMonitorLog; }));
+    EXPECT_TRUE(log->Contains("手机取消监听日志"));
+    engine::Log::Info("not forwarded");
+    EXPECT_TRUE(tool->Receive(0.1).empty());
+}
+
+TEST_F(WebGMControlTest, AToolThatLeavesSwitchesForwardingOffWithOneWarning) {
+    auto tool = Connect();
+    tool->Send(1, "");
+    ASSERT_TRUE(StepUntil([&] { return gm->isMonitorLog; }));
+    tool->stream->Close();
+    tool.reset();
+    ASSERT_TRUE(StepUntil([&] {
+        engine::Log::Info("ping");
+        return !gm->isMonitorLog;
+    }));
+    Settle(3);
+    for (int i = 0; i < 5; ++i) engine::Log::Info("more");
+    Settle(3);
+    int warnings = 0;
+    for (const auto& l : log->lines())
+        if (l.text.find("log forwarding is off") != std::string::npos) ++warnings;
+    EXPECT_EQ(warnings, 1);
+}
+
+TEST_F(WebGMControlTest, SecondToolIsNeverServed) {
+    auto first = Connect();
+    Tool second(gm->listeningPort());
+    second.Send(5, "from second");
+    Settle();
+    EXPECT_FALSE(log->Contains("from second"));
+    first->Send(5, "from first");
+    ASSERT_TRUE(StepUntil([&] { return log->Contains("from first"); }));
+    EXPECT_FALSE(log->Contains("from second"));
+}
+
+TEST_F(WebGMControlTest, OversizedLengthClosesTheConnectionWithOneError) {
+    auto tool = Connect();
+    tool->SendRaw({0x00, 0x00, 0x80, 0x00, 0x01, 0x00, 'x', 'y'});
+    ASSERT_TRUE(StepUntil([&] { return log->Count(engine::LogType::Error) > 0; }));
+    EXPECT_TRUE(log->Contains("8388608 bytes of content", engine::LogType::Error));
+    EXPECT_TRUE(tool->ClosedByPeer());
+    Settle();
+    EXPECT_EQ(log->Count(engine::LogType::Error), 1);
+}
+
+TEST_F(WebGMControlTest, BadContentEndsTheReceivingRoutineWithItsError) {
+    struct Case {
+        std::string content;
+        std::string error;
+    };
+    const std::vector<Case> cases = {
+        {"not json at all", "not JSON"},
+        {"[1,2,3]", "not a JSON object"},
+        {R"({"msgId":0,"content":"Boom"})", "Boom went off"},  // a command that raises
+    };
+    for (const Case& c : cases) {
+        log->Clear();
+        probe->calls = 0;
+        auto* console = engine::SceneObject::Create("Console")->AddComponent<WebGMControl>();
+        console->port = "0";
+        Step(1);
+        Tool tool(console->listeningPort());
+        ASSERT_TRUE(StepUntil([&] { return console->connected(); }));
+        tool.SendRaw(BufferVerify::SendRPC(0, c.content));
+        ASSERT_TRUE(StepUntil([&] { return log->Contains(c.error); })) << c.content;
+        tool.Send(0, "Reset");
+        Settle();
+        EXPECT_EQ(probe->calls, 0) << c.content;  // the connection is no longer read
+        engine::Object::DestroyImmediate(console->gameObject());
+    }
+}
+
+TEST_F(WebGMControlTest, ListenerThatCannotOpenLogsItsError) {
+    auto* bad = engine::SceneObject::Create("Bad")->AddComponent<WebGMControl>();
+    bad->port = "98x";
+    Step(1);
+    EXPECT_TRUE(log->Contains("98x", engine::LogType::Exception) ||
+                log->Contains("98x", engine::LogType::Error));
+    EXPECT_FALSE(bad->connected());
+}
