@@ -51,6 +51,7 @@ public:
 
     void Awake() override;
     void Start() override;
+    void OnGUI() override;  // WebGMControlGUI.cpp
     void OnApplicationQuit() override;
     void OnDestroy() override;
 
