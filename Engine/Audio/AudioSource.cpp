@@ -156,7 +156,12 @@ void AudioSource::StopOneShots() {
     oneShots_.clear();
 }
 
+void AudioSource::NotifyStopped(bool wasPlaying) {
+    if (wasPlaying && !isPlaying() && onStopped) onStopped();
+}
+
 void AudioSource::Stop() {
+    bool was = isPlaying();
     if (playing_ && voice_ && voiceGeneration_ == AudioDevice::generation())
         AudioDevice::backend().Stop(voice_);
     playing_ = false;
@@ -165,14 +170,17 @@ void AudioSource::Stop() {
     time_ = 0.0f;
     StopOneShots();
     SetActive(false);
+    NotifyStopped(was);
 }
 
 void AudioSource::Pause() {
     if (!playing_ || paused_) return;
+    bool was = isPlaying();
     paused_ = true;
     if (voice_ && delayLeft_ <= 0.0f && voiceGeneration_ == AudioDevice::generation())
         AudioDevice::backend().Pause(voice_);
     if (oneShots_.empty()) SetActive(false);
+    NotifyStopped(was);
 }
 
 void AudioSource::UnPause() {
@@ -192,6 +200,7 @@ void AudioSource::set_time(float t) {
 
 void AudioSource::Advance(float dt) {
     int frame = Time::frameCount();
+    bool was = isPlaying();
     float rate = std::max(0.0f, params_.pitch);
     // One-shots sound to their end whatever the main clip does.
     for (size_t i = oneShots_.size(); i-- > 0;) {
@@ -230,6 +239,7 @@ void AudioSource::Advance(float dt) {
         if (params_.spatialBlend > 0.0f && delayLeft_ <= 0.0f && voice_) PushParams();
     }
     if ((!playing_ || paused_) && oneShots_.empty()) SetActive(false);
+    NotifyStopped(was);
 }
 
 void AudioSource::OnEngineEnable() {

@@ -3,6 +3,7 @@
 // length in game time (advanced once per frame after Update), so it gives the
 // same answers on the real and the null output: a non-looping source stops
 // when its clip has played out, a looping one plays until stopped.
+#include <functional>
 #include <vector>
 
 #include "Engine/Audio/AudioBackend.h"
@@ -59,6 +60,10 @@ public:
     float time() const { return time_; }
     void set_time(float t);
 
+    // Runs each time the source stops playing (stopped, played out, paused,
+    // disabled, its last one-shot ended).
+    std::function<void()> onStopped;
+
     // Called once per frame by the audio system with the frame's game time.
     void Advance(float dt);
 
@@ -78,6 +83,7 @@ private:
     void PushParams();
     void SetActive(bool active);
     void StopOneShots();
+    void NotifyStopped(bool wasPlaying);
 
     Ref<AudioClip> clip_;
     VoiceParams params_;

@@ -1,6 +1,7 @@
 #include "TessorCode/Audio/AudioMa.h"
 
-#include "Engine/Assets/AssetLoaders.h"
+#include <algorithm>
+
 #include "Engine/Core/Log.h"
 #include "Engine/Core/Prefs.h"
 #include "Engine/Coroutines/Routine.h"
@@ -60,7 +61,13 @@ AudioConfig* AudioMa::GetAudioConfig(const std::string& fileName) {
     return it == audioConfigDic.end() ? nullptr : &it->second;
 }
 
-std::string AudioMa::BareName(const std::string& path) { return engine::AssetLoaders::BareName(path); }
+std::string AudioMa::BareName(const std::string& path) {
+    size_t slash = path.find_last_of('/');
+    size_t start = slash == std::string::npos ? 0 : slash + 1;
+    size_t dot = path.find_last_of('.');
+    size_t end = dot == std::string::npos || dot < start ? path.size() : dot;
+    return path.substr(start, end - start);
+}
 
 void AudioMa::Init(const std::vector<std::string>& pathList) {
     isAudio = IsAudio();
@@ -68,6 +75,7 @@ void AudioMa::Init(const std::vector<std::string>& pathList) {
 
     mClipDic.clear();
     mAudioDataList.clear();
+    mFreeHint = 0;
     if (engine::SceneObject* parent = mAudioParent.TryGet()) engine::Object::DestroyImmediate(parent);
     mAudioParent.Reset();
 
@@ -103,17 +111,25 @@ AudioData& AudioMa::CreateAudioData() {
     engine::SceneObject* obj = engine::SceneObject::Create("audio" + std::to_string(mAudioDataList.size()),
                                                            parent ? parent->transform() : nullptr);
     AudioData data;
-    data.AS = obj->AddComponent<engine::AudioSource>();
+    engine::AudioSource* as = obj->AddComponent<engine::AudioSource>();
+    size_t index = mAudioDataList.size();
+    as->onStopped = [index] { mFreeHint = std::min(mFreeHint, index); };
+    data.AS = as;
     mAudioDataList.push_back(std::move(data));
     return mAudioDataList.back();
 }
 
 AudioData& AudioMa::GetAudioData() {
-    for (AudioData& d : mAudioDataList) {
+    for (size_t i = std::min(mFreeHint, mAudioDataList.size()); i < mAudioDataList.size(); ++i) {
+        AudioData& d = mAudioDataList[i];
         if (d.loop) continue;
         engine::AudioSource* as = d.AS.TryGet();
-        if (as && !as->isPlaying()) return d;
+        if (as && !as->isPlaying()) {
+            mFreeHint = i;
+            return d;
+        }
     }
+    mFreeHint = mAudioDataList.size();
     return CreateAudioData();
 }
 

@@ -80,6 +80,9 @@ public:
     static std::string BareName(const std::string& path);
 
 private:
+    // Every channel before this index is busy (playing or reserved): the scan
+    // for a free channel starts here. A channel that stops lowers it.
+    static inline size_t mFreeHint = 0;
     static AudioData& CreateAudioData();
     static AudioData& GetAudioData();
     static void PlayOn(AudioData& data, engine::AudioClip* clip, const std::string& name, bool isLoop,

@@ -144,6 +144,32 @@ TEST_F(AudioMaTest, SixteenthOverlappingSoundCreatesAudio15) {
     EXPECT_EQ(AudioMa::mAudioDataList.size(), 16u);
 }
 
+TEST_F(AudioMaTest, FirstFreeChannelInPoolOrderHoweverItWasFreed) {
+    AudioMa::Init();
+    for (int i = 0; i < 5; ++i) AudioMa::PlayAudio("Audio/BGMloop", false, 0.0f);
+    Source(3)->Stop();
+    Source(1)->Pause();
+    AudioMa::PlayAudio("Audio/1", false, 0.0f);
+    AudioMa::PlayAudio("Audio/2", false, 0.0f);
+    AudioMa::PlayAudio("Audio/3", false, 0.0f);
+    EXPECT_EQ(Source(1)->clip()->name(), "1");
+    EXPECT_EQ(Source(3)->clip()->name(), "2");
+    EXPECT_EQ(Source(5)->clip()->name(), "3");
+
+    // A channel whose one-shot has sounded out is free again.
+    std::unique_ptr<engine::AudioClip> blip(
+        engine::AudioClip::Create("blip", 8000, std::vector<float>(400, 0.1f)));
+    Source(0)->Stop();
+    AudioMa::PlayAudio("Audio/A", false, 0.0f);  // takes channel 0
+    Source(0)->Stop();
+    Source(0)->PlayOneShot(blip.get());
+    AudioMa::PlayAudio("Audio/B", false, 0.0f);
+    EXPECT_EQ(Source(6)->clip()->name(), "B");
+    StepSeconds(0.1f);
+    AudioMa::PlayAudio("Audio/C", false, 0.0f);
+    EXPECT_EQ(Source(0)->clip()->name(), "C");
+}
+
 TEST_F(AudioMaTest, StopsByKindByNameAndAll) {
     AudioMa::Init();
     AudioMa::PlayAudio("Audio/SFXshot", false, 0.0f);
