@@ -242,10 +242,15 @@ std::string ProblemText(const std::string& source, const std::string& path, cons
 }
 
 bool ContainsRef(const Json& json) {
-    if (json.is_object()) return json.contains("ref");
+    if (json.is_object()) {
+        if (json.contains("ref")) return true;
+        // Records may hold references too (a list of rows, each naming its widget).
+        for (const Json& e : json) if (ContainsRef(e)) return true;
+        return false;
+    }
     if (json.is_array())
         for (const Json& e : json)
-            if (e.is_object() && e.contains("ref")) return true;
+            if (ContainsRef(e)) return true;
     return false;
 }
 

@@ -43,7 +43,7 @@ void ReadMembers(const Json& json, const rttr::instance& obj, ValueContext* ctx,
 // to engine objects give null.
 Json WriteValue(const rttr::variant& value);
 
-// True when `json` holds a {"ref": ...} anywhere at its top level or in an array.
+// True when `json` holds a {"ref": ...} anywhere (nested records and lists included).
 bool ContainsRef(const Json& json);
 
 // Errors and warnings at `path` as one log line: "<source>: <path>: message".
