@@ -39,7 +39,8 @@ void BaseTank::SpawnCannonFX() {
     SceneObject* fxTemplate = cannonFX.TryGet();
     Transform* node = cannonNode.TryGet();
     if (!fxTemplate || !node) {
-        if (!cannonFXWarned_) Log::Error("BaseTank: cannonFX or cannonNode is not set on " + name());
+        if (!cannonFXWarned_)
+            Log::Error("BaseTank: cannonFX or cannonNode is not set on " + gameObject()->name());
         cannonFXWarned_ = true;
         return;
     }

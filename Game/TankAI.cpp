@@ -18,7 +18,7 @@ void TankAI::Awake() {
 void TankAI::Update() {
     if (!isRun || isDead) return;
     if (!cs) {
-        if (!pathWarned_) Log::Error("TankAI: cs (the race path) is not set on " + name());
+        if (!pathWarned_) Log::Error("TankAI: cs (the race path) is not set on " + gameObject()->name());
         pathWarned_ = true;
         return;
     }

@@ -65,7 +65,7 @@ void TankWheel::WheelPoses() {
         if (!wheel) continue;
         if (i >= wlSubAry.size()) {
             if (!wheelListWarned_)
-                Log::Error("TankWheel: wlSubAry has fewer entries than wlAry on " + name());
+                Log::Error("TankWheel: wlSubAry has fewer entries than wlAry on " + gameObject()->name());
             wheelListWarned_ = true;
             return;
         }

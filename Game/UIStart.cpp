@@ -28,7 +28,7 @@ void UIStart::Start() {
     std::vector<BaseTank*> tanks = SceneObject::FindObjectsOfType<BaseTank>();
     if (tanks.size() < ranks.size())
         Log::Error("UIStart: " + std::to_string(ranks.size()) + " ranking rows but only " +
-                   std::to_string(tanks.size()) + " tanks in the scene");
+                   std::to_string(tanks.size()) + (tanks.size() == 1 ? " tank" : " tanks") + " in the scene");
     for (size_t i = 0; i < ranks.size(); ++i) {
         Ranking& row = ranks[i];
         row.rt = OwnRow(row.rt.TryGet());
