@@ -17,7 +17,7 @@ struct RoutineHandle;
 class Behaviour : public Component {
     RTTR_ENABLE(Component)
 public:
-    Behaviour() = default;
+    Behaviour() { behaviour_ = this; }
     ~Behaviour() override;
 
     bool enabled() const { return enabled_; }

@@ -9,6 +9,7 @@ namespace engine {
 
 class SceneObject;
 class Transform;
+class Behaviour;
 
 class Component : public Object {
     RTTR_ENABLE(Object)
@@ -45,13 +46,17 @@ public:
     virtual void OnParentChanged() {}
     // Whether this component counts as enabled (Behaviour has a flag; others are always on).
     virtual bool IsEnabledSelf() const { return true; }
+    // The component as a Behaviour, without a dynamic cast (the scene graph asks often).
+    Behaviour* AsBehaviour() { return behaviour_; }
 
 protected:
     void DestroyNow() override;
 
 private:
     friend class SceneObject;
+    friend class Behaviour;
     SceneObject* gameObject_ = nullptr;
+    Behaviour* behaviour_ = nullptr;
 };
 
 }  // namespace engine

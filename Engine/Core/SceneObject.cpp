@@ -94,7 +94,7 @@ void SceneObject::ActivateComponents() {
     for (size_t i = 0; i < components_.size() && activeInHierarchy_; ++i) {
         Component* c = components_[i].get();
         if (c->destroyRequested()) continue;
-        if (auto* b = dynamic_cast<Behaviour*>(c)) {
+        if (auto* b = c->AsBehaviour()) {
             if (!b->awoken_) {
                 b->awoken_ = true;
                 PlayerLoop::Guard([b] { b->Awake(); });
@@ -110,7 +110,7 @@ void SceneObject::ActivateComponents() {
 void SceneObject::DeactivateComponents() {
     for (size_t i = 0; i < components_.size(); ++i) {
         Component* c = components_[i].get();
-        if (auto* b = dynamic_cast<Behaviour*>(c)) {
+        if (auto* b = c->AsBehaviour()) {
             if (b->enableCalled_) PlayerLoop::BehaviourDisabled(b);
             RoutineScheduler::StopAllOf(b);
         } else {
@@ -126,7 +126,7 @@ Component* SceneObject::AddComponent(std::unique_ptr<Component> component) {
     components_.push_back(std::move(component));
     PlayerLoop::Guard([c] { c->OnAttached(); });
     if (activeInHierarchy_ && !destroying_) {
-        if (auto* b = dynamic_cast<Behaviour*>(c)) {
+        if (auto* b = c->AsBehaviour()) {
             b->awoken_ = true;
             PlayerLoop::Guard([b] { b->Awake(); });
             if (activeInHierarchy_ && b->enabled_ && !b->enableCalled_ && !b->destroyRequested())
@@ -141,7 +141,7 @@ Component* SceneObject::AddComponent(std::unique_ptr<Component> component) {
 void SceneObject::RemoveComponent(Component* c) {
     auto it = std::find_if(components_.begin(), components_.end(), [c](auto& p) { return p.get() == c; });
     if (it == components_.end()) return;
-    if (auto* b = dynamic_cast<Behaviour*>(c)) {
+    if (auto* b = c->AsBehaviour()) {
         if (b->enableCalled_) PlayerLoop::BehaviourDisabled(b);
         if (b->awoken_) PlayerLoop::Guard([b] { b->OnDestroy(); });
     } else if (activeInHierarchy_) {
@@ -168,7 +168,7 @@ void SceneObject::DestroyNow() {
         child->DestroyNow();
     }
     for (size_t i = 0; i < components_.size(); ++i) {
-        if (auto* b = dynamic_cast<Behaviour*>(components_[i].get()); b && b->awoken_) {
+        if (auto* b = components_[i]->AsBehaviour(); b && b->awoken_) {
             PlayerLoop::Guard([b] { b->OnDestroy(); });
         }
     }
