@@ -1,0 +1,210 @@
+#include "Engine/Render/GL/GLProgram.h"
+
+#include <cstddef>
+
+namespace engine::gl {
+namespace {
+
+const char* kMeshVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
+uniform mat4 uModel;
+uniform mat4 uViewProj;
+uniform mat3 uNormalMatrix;
+uniform vec4 _MainTex_ST;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vec4 world = uModel * vec4(aPos, 1.0);
+    vWorld = world.xyz;
+    vNormal = uNormalMatrix * aNormal;
+    vUv = aUv * _MainTex_ST.xy + _MainTex_ST.zw;
+    vColor = aColor;
+    gl_Position = uViewProj * world;
+}
+)";
+
+const char* kLitFragment = R"(#version 330 core
+in vec3 vWorld;
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D _MainTex;
+uniform vec4 _Color;
+uniform vec4 _EmissionColor;
+uniform vec3 uAmbient;
+uniform int uDirCount;
+uniform vec3 uDirDirection[4];
+uniform vec3 uDirColor[4];
+uniform int uPointCount;
+uniform vec4 uPointPosRange[8];
+uniform vec3 uPointColor[8];
+out vec4 fragColor;
+void main() {
+    vec4 base = texture(_MainTex, vUv) * _Color * vColor;
+    vec3 n = normalize(vNormal);
+    vec3 light = uAmbient;
+    for (int i = 0; i < uDirCount; ++i)
+        light += uDirColor[i] * max(dot(n, -uDirDirection[i]), 0.0);
+    for (int i = 0; i < uPointCount; ++i) {
+        vec3 d = uPointPosRange[i].xyz - vWorld;
+        float dist = length(d);
+        float range = max(uPointPosRange[i].w, 0.0001);
+        if (dist < range) {
+            float t = dist / range;
+            float atten = (1.0 - t * t) / (1.0 + 25.0 * t * t);
+            light += uPointColor[i] * atten * max(dot(n, d / max(dist, 0.0001)), 0.0);
+        }
+    }
+    fragColor = vec4(base.rgb * light + _EmissionColor.rgb, base.a);
+}
+)";
+
+const char* kUnlitFragment = R"(#version 330 core
+in vec3 vWorld;
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D _MainTex;
+uniform vec4 _Color;
+uniform float uAlphaOnly;
+out vec4 fragColor;
+void main() {
+    vec4 t = texture(_MainTex, vUv);
+    if (uAlphaOnly > 0.5) t = vec4(1.0, 1.0, 1.0, t.r);
+    fragColor = t * _Color * vColor;
+}
+)";
+
+const char* kFullscreenVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 2) in vec2 aUv;
+out vec2 vUv;
+out vec2 vNdc;
+void main() {
+    vUv = aUv;
+    vNdc = aPos.xy;
+    gl_Position = vec4(aPos.xy, 0.0, 1.0);
+}
+)";
+
+const char* kSkyFragment = R"(#version 330 core
+in vec2 vUv;
+in vec2 vNdc;
+uniform mat4 uInvViewProj;
+uniform vec4 uSkyTop;
+uniform vec4 uSkyHorizon;
+uniform vec4 uGround;
+uniform float uExposure;
+out vec4 fragColor;
+void main() {
+    vec4 nearP = uInvViewProj * vec4(vNdc, -1.0, 1.0);
+    vec4 farP = uInvViewProj * vec4(vNdc, 1.0, 1.0);
+    vec3 dir = normalize(farP.xyz / farP.w - nearP.xyz / nearP.w);
+    float y = dir.y;
+    vec3 c = y >= 0.0 ? mix(uSkyHorizon.rgb, uSkyTop.rgb, pow(y, 0.5))
+                      : mix(uSkyHorizon.rgb, uGround.rgb, min(-y * 4.0, 1.0));
+    fragColor = vec4(c * uExposure, 1.0);
+}
+)";
+
+const char* kBlitFragment = R"(#version 330 core
+in vec2 vUv;
+uniform sampler2D _MainTex;
+uniform vec4 _Color;
+out vec4 fragColor;
+void main() { fragColor = texture(_MainTex, vUv) * _Color; }
+)";
+
+GLuint Compile(GLenum type, const char* src, std::string& error) {
+    GLuint s = glCreateShader(type);
+    glShaderSource(s, 1, &src, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[2048] = {};
+        glGetShaderInfoLog(s, sizeof log, nullptr, log);
+        error = log;
+        glDeleteShader(s);
+        return 0;
+    }
+    return s;
+}
+
+}  // namespace
+
+GLProgram::~GLProgram() {
+    if (id_) glDeleteProgram(id_);
+}
+
+bool GLProgram::Build(const char* vertexSource, const char* fragmentSource, std::string& error) {
+    GLuint vs = Compile(GL_VERTEX_SHADER, vertexSource, error);
+    if (!vs) return false;
+    GLuint fs = Compile(GL_FRAGMENT_SHADER, fragmentSource, error);
+    if (!fs) {
+        glDeleteShader(vs);
+        return false;
+    }
+    id_ = glCreateProgram();
+    glAttachShader(id_, vs);
+    glAttachShader(id_, fs);
+    glLinkProgram(id_);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(id_, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[2048] = {};
+        glGetProgramInfoLog(id_, sizeof log, nullptr, log);
+        error = log;
+        glDeleteProgram(id_);
+        id_ = 0;
+        return false;
+    }
+    return true;
+}
+
+GLint GLProgram::Uniform(const std::string& name) {
+    auto it = uniforms_.find(name);
+    if (it != uniforms_.end()) return it->second;
+    GLint loc = glGetUniformLocation(id_, name.c_str());
+    uniforms_[name] = loc;
+    return loc;
+}
+
+const char* GLProgram::VertexSource(ProgramKind kind) {
+    return kind == ProgramKind::Lit || kind == ProgramKind::Unlit ? kMeshVertex : kFullscreenVertex;
+}
+
+const char* GLProgram::FragmentSource(ProgramKind kind) {
+    switch (kind) {
+        case ProgramKind::Lit:
+            return kLitFragment;
+        case ProgramKind::Unlit:
+            return kUnlitFragment;
+        case ProgramKind::Sky:
+            return kSkyFragment;
+        case ProgramKind::Blit:
+            return kBlitFragment;
+    }
+    return kUnlitFragment;
+}
+
+void SetVertexLayout() {
+    const GLsizei stride = sizeof(GLVertex);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(GLVertex, x)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(GLVertex, nx)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(GLVertex, u)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(GLVertex, r)));
+}
+
+}  // namespace engine::gl

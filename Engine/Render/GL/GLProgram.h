@@ -1,0 +1,45 @@
+#pragma once
+// A linked GL program with cached uniform locations. Every program of the GL
+// backend reads the same interleaved vertex layout (GLVertex).
+#include <epoxy/gl.h>
+
+#include <string>
+#include <unordered_map>
+
+namespace engine::gl {
+
+// Interleaved vertex of every draw: position, normal, uv, colour.
+struct GLVertex {
+    float x = 0, y = 0, z = 0;
+    float nx = 0, ny = 0, nz = -1;
+    float u = 0, v = 0;
+    float r = 1, g = 1, b = 1, a = 1;
+};
+
+enum class ProgramKind { Lit, Unlit, Sky, Blit };
+
+class GLProgram {
+public:
+    GLProgram() = default;
+    ~GLProgram();
+    GLProgram(const GLProgram&) = delete;
+    GLProgram& operator=(const GLProgram&) = delete;
+
+    // Compiles and links; false with `error` set on failure.
+    bool Build(const char* vertexSource, const char* fragmentSource, std::string& error);
+    GLuint id() const { return id_; }
+    // -1 for uniforms the program does not use.
+    GLint Uniform(const std::string& name);
+
+    static const char* VertexSource(ProgramKind kind);
+    static const char* FragmentSource(ProgramKind kind);
+
+private:
+    GLuint id_ = 0;
+    std::unordered_map<std::string, GLint> uniforms_;
+};
+
+// Points the attributes of the bound VAO at GLVertex data in the bound buffer.
+void SetVertexLayout();
+
+}  // namespace engine::gl

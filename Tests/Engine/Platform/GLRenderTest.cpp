@@ -1,0 +1,255 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+
+#include "Engine/Core/Application.h"
+#include "Engine/Render/Graphics.h"
+#include "Engine/Render/Light.h"
+#include "Engine/Render/LineRenderer.h"
+#include "Engine/Render/Material.h"
+#include "Engine/Render/MeshFilter.h"
+#include "Engine/Render/MeshRenderer.h"
+#include "Engine/Render/ParticleSystem.h"
+#include "Engine/Render/RenderTexture.h"
+#include "Engine/Render/ScreenCapture.h"
+#include "Engine/Render/Texture.h"
+#include "Tests/Engine/Platform/PlatformTestFixture.h"
+
+using namespace engine;
+
+namespace {
+
+class GLRenderTest : public test::PlatformTest {
+protected:
+    // A cube in front of the camera filling the middle of the view.
+    MeshRenderer* Cube(Material* m, float size = 2.0f) {
+        auto* o = SceneObject::Create("Cube");
+        o->transform()->set_localScale({size, size, size});
+        o->AddComponent<MeshFilter>()->set_sharedMesh(Mesh::Builtin("Cube"));
+        auto* r = o->AddComponent<MeshRenderer>();
+        r->set_sharedMaterial(m);
+        return r;
+    }
+};
+
+TEST_F(GLRenderTest, CameraClearsToItsBackgroundColour) {
+    MakeCamera(Color(1, 0, 0, 1));
+    runner->Frame();
+    Color c = Centre();
+    EXPECT_NEAR(c.r, 1.0f, 0.01f);
+    EXPECT_NEAR(c.g, 0.0f, 0.01f);
+    EXPECT_NEAR(c.b, 0.0f, 0.01f);
+}
+
+TEST_F(GLRenderTest, WhiteEmissionRendersBrighterThanBlack) {
+    MakeCamera();
+    RenderSettings::set_ambientLight(Color(0.2f, 0.2f, 0.2f, 1));
+    auto* m = new Material(Shader::Find("Standard"));
+    m->set_color(Color(0.5f, 0.5f, 0.5f, 1));
+    m->SetColor("_EmissionColor", Color::black);
+    Cube(m);
+    runner->Frame();
+    const float dark = test::Brightness(Centre());
+    m->SetColor("_EmissionColor", Color::white);
+    runner->Frame();
+    const float bright = test::Brightness(Centre());
+    EXPECT_GT(dark, 0.02f) << "the cube is lit by the ambient colour";
+    EXPECT_GT(bright, dark + 0.5f);
+    // The background around the cube stays black.
+    EXPECT_LT(test::Brightness(Average(0, 0, 6, 6)), 0.01f);
+    Object::DestroyImmediate(m);
+}
+
+TEST_F(GLRenderTest, DirectionalAndPointLightsLightTheFacingSide) {
+    MakeCamera();
+    RenderSettings::set_ambientLight(Color::black);
+    auto* m = new Material(Shader::Find("Standard"));
+    Cube(m);
+    runner->Frame();
+    EXPECT_LT(test::Brightness(Centre()), 0.01f) << "no light, no ambient: black";
+
+    auto* away = SceneObject::Create("Away");
+    away->transform()->set_forward({0, 0, -1});
+    away->AddComponent<Light>()->type = LightType::Directional;
+    runner->Frame();
+    EXPECT_LT(test::Brightness(Centre()), 0.01f) << "light travelling -z misses the face looking at -z";
+    Object::DestroyImmediate(away);
+
+    auto* sun2 = SceneObject::Create("Sun2");
+    sun2->transform()->set_forward({0, 0, 1});
+    auto* l2 = sun2->AddComponent<Light>();
+    l2->type = LightType::Directional;
+    runner->Frame();
+    EXPECT_GT(test::Brightness(Centre()), 0.5f) << "light travelling +z hits the face looking at -z";
+    Object::DestroyImmediate(sun2);
+
+    auto* bulb = SceneObject::Create("Bulb");
+    bulb->transform()->set_position({0, 0, -2.5f});
+    auto* p = bulb->AddComponent<Light>();
+    p->type = LightType::Point;
+    p->range = 5.0f;
+    p->intensity = 2.0f;
+    runner->Frame();
+    EXPECT_GT(test::Brightness(Centre()), 0.2f);
+    Object::DestroyImmediate(m);
+}
+
+TEST_F(GLRenderTest, MissingShaderOrLostTextureDrawsMagentaWithOneErrorLine) {
+    MakeCamera();
+    auto* m = new Material(static_cast<Shader*>(nullptr));
+    Cube(m);
+    runner->Frame();
+    runner->Frame();
+    Color c = Centre();
+    EXPECT_GT(c.r, 0.95f);
+    EXPECT_LT(c.g, 0.05f);
+    EXPECT_GT(c.b, 0.95f);
+    EXPECT_EQ(log->Count(LogType::Error), 1);
+    EXPECT_TRUE(log->Contains("no usable shader"));
+
+    auto* tex = new Texture2D(4, 4);
+    m->set_shader(Shader::Find("Unlit/Texture"));
+    m->set_mainTexture(tex);
+    Object::DestroyImmediate(tex);
+    runner->Frame();
+    c = Centre();
+    EXPECT_GT(c.r, 0.95f);
+    EXPECT_LT(c.g, 0.05f);
+    EXPECT_TRUE(log->Contains("lost its texture"));
+    EXPECT_EQ(log->Count(LogType::Error), 2);
+    Object::DestroyImmediate(m);
+}
+
+TEST_F(GLRenderTest, EditedMeshIsUploadedAgain) {
+    MakeCamera();
+    Mesh* quad = Mesh::Copy(*Mesh::Builtin("Quad"));
+    std::vector<Color> red(quad->vertexCount(), Color(1, 0, 0, 1));
+    quad->set_colors(red);
+    auto* o = SceneObject::Create("Quad");
+    o->transform()->set_localScale({3, 3, 3});
+    o->AddComponent<MeshFilter>()->set_sharedMesh(quad);
+    auto* m = new Material(Shader::Find("Unlit/Color"));
+    o->AddComponent<MeshRenderer>()->set_sharedMaterial(m);
+    runner->Frame();
+    EXPECT_GT(Centre().r, 0.95f);
+    std::vector<Color> green(quad->vertexCount(), Color(0, 1, 0, 1));
+    quad->set_colors(green);
+    runner->Frame();
+    EXPECT_LT(Centre().r, 0.05f);
+    EXPECT_GT(Centre().g, 0.95f);
+    Object::DestroyImmediate(m);
+    Object::DestroyImmediate(quad);
+}
+
+TEST_F(GLRenderTest, CameraWithTargetTextureFillsItsPixels) {
+    MakeCamera(Color::black);
+    auto* rt = new RenderTexture(32, 32);
+    auto* o = SceneObject::Create("RT Camera");
+    auto* c = o->AddComponent<Camera>();
+    c->clearFlags = CameraClearFlags::SolidColor;
+    c->backgroundColor = Color(0, 0, 1, 1);
+    c->targetTexture = rt;
+    runner->Frame();
+    Color px = rt->GetPixel(16, 16);
+    EXPECT_NEAR(px.b, 1.0f, 0.01f);
+    EXPECT_NEAR(px.r, 0.0f, 0.01f);
+    // The screen camera is unaffected.
+    EXPECT_LT(test::Brightness(Centre()), 0.01f);
+    Object::DestroyImmediate(o);
+    Object::DestroyImmediate(rt);
+}
+
+// Tints the camera's image through a material.
+class TintEffect : public Behaviour, public ImageEffect {
+public:
+    Material* material = nullptr;
+    void OnRenderImage(RenderTexture* source, RenderTexture* destination) override {
+        Graphics::Blit(source, destination, material);
+    }
+};
+
+TEST_F(GLRenderTest, ImageEffectBlitsTheFrameThroughItsMaterial) {
+    Camera* cam = MakeCamera(Color(1, 1, 1, 1));
+    auto* m = new Material(Shader::Find("Unlit/Color"));
+    m->set_color(Color(0, 1, 0, 1));
+    cam->gameObject()->AddComponent<TintEffect>()->material = m;
+    runner->Frame();
+    Color c = Centre();
+    EXPECT_LT(c.r, 0.05f);
+    EXPECT_GT(c.g, 0.95f);
+    EXPECT_LT(c.b, 0.05f);
+    Object::DestroyImmediate(m);
+}
+
+TEST_F(GLRenderTest, SkyMaterialDrawsAGradient) {
+    Camera* cam = MakeCamera(Color::black);
+    cam->clearFlags = CameraClearFlags::Skybox;
+    auto* sky = new Material(Shader::Find("Skybox/Procedural"));
+    RenderSettings::set_skybox(sky);
+    runner->Frame();
+    Color top = Average(40, 150, 8, 8), bottom = Average(40, 2, 8, 8);
+    EXPECT_GT(top.b, 0.3f) << "blue above";
+    EXPECT_GT(top.b, top.r);
+    EXPECT_GT(std::abs(test::Brightness(top) - test::Brightness(bottom)), 0.05f);
+    RenderSettings::set_skybox(nullptr);
+    Object::DestroyImmediate(sky);
+}
+
+TEST_F(GLRenderTest, LinesAndParticlesDrawInTheirColours) {
+    MakeCamera();
+    auto* lo = SceneObject::Create("Line");
+    auto* line = lo->AddComponent<LineRenderer>();
+    line->SetPositions({{-3, 0, 0}, {3, 0, 0}});
+    line->SetWidth(0.5f, 0.5f);
+    line->SetColors(Color(1, 1, 0, 1), Color(1, 1, 0, 1));
+    line->set_sharedMaterial(new Material(Shader::Find("Unlit/Color")));
+    runner->Frame();
+    Color c = Centre(2);
+    EXPECT_GT(c.r, 0.95f);
+    EXPECT_GT(c.g, 0.95f);
+    EXPECT_LT(c.b, 0.05f);
+    Object::DestroyImmediate(line->sharedMaterial());
+    Object::DestroyImmediate(lo);
+
+    auto* po = SceneObject::Create("Particles");
+    auto* ps = po->AddComponent<ParticleSystem>();
+    auto* pr = po->AddComponent<ParticleSystemRenderer>();
+    pr->set_sharedMaterial(new Material(Shader::Find("Particles/Standard Unlit")));
+    Particle p;
+    p.position = {0, 0, 0};
+    p.size = 2.0f;
+    p.color = p.startColor = Color(0, 1, 1, 1);
+    p.startLifetime = 100.0f;
+    ps->SetParticles({p});
+    runner->Frame();
+    c = Centre(2);
+    EXPECT_LT(c.r, 0.05f);
+    EXPECT_GT(c.g, 0.9f);
+    EXPECT_GT(c.b, 0.9f);
+    Object::DestroyImmediate(pr->sharedMaterial());
+}
+
+TEST_F(GLRenderTest, ScreenshotPngHasTheWindowSizeAndPicture) {
+    MakeCamera(Color(0, 1, 0, 1));
+    const std::string path =
+        (std::filesystem::temp_directory_path() / ("tank-shot-" + std::to_string(::getpid()) + ".png"))
+            .string();
+    ScreenCapture::CaptureScreenshot(path);
+    runner->Frame();
+    ASSERT_TRUE(std::filesystem::exists(path));
+    Texture2D* shot = Texture2D::LoadFromFile(path);
+    ASSERT_NE(shot, nullptr);
+    EXPECT_EQ(shot->width(), runner->drawableWidth());
+    EXPECT_EQ(shot->height(), runner->drawableHeight());
+    Color px = shot->GetPixel(shot->width() / 2, shot->height() / 2);
+    EXPECT_NEAR(px.g, 1.0f, 0.01f);
+    EXPECT_NEAR(px.r, 0.0f, 0.01f);
+    Object::DestroyImmediate(shot);
+    std::filesystem::remove(path);
+}
+
+}  // namespace

@@ -1,0 +1,22 @@
+// Mesa's GL driver keeps a few small allocations of its own alive until the
+// process ends (made once when the first context is created). SDL unloads the
+// driver before the leak check runs, which leaves those stacks nameless; the
+// driver is kept resident here so the leak checker of sanitised builds can
+// name it and ignore what is not the engine's.
+#include <dlfcn.h>
+
+#include <string>
+
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:swrast_dri.so\nleak:kms_swrast_dri.so\nleak:libEGL_mesa.so\nleak:libGLX_mesa.so\n";
+}
+
+namespace {
+const bool kDriverResident = [] {
+    for (const char* lib : {"swrast_dri.so", "kms_swrast_dri.so"}) {
+        std::string path = std::string("/usr/lib/x86_64-linux-gnu/dri/") + lib;
+        dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
+    }
+    return true;
+}();
+}  // namespace
