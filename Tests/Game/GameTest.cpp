@@ -14,6 +14,8 @@ void GameTest::SetUp() {
     engine::Input::Reset();
     engine::TweenEngine::Clear();
     Tessor::UIBasicsMa::Reset();
+    // As the race's entry object sets it.
+    Tessor::UIBasicsMa::path = "Prefabs/UI/";
     input = engine::ScriptedInput::Install();
     fxTemplate = engine::SceneObject::Create("MuzzleFX");
     fxTemplate->SetActive(false);

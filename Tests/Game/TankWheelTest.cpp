@@ -252,5 +252,42 @@ TEST_F(TankWheelTest, HighlightFlashesFrameByFrameForHalfASecond) {
     EXPECT_EQ(renderer->material()->GetColor("_EmissionColor").g, 0.0f);
 }
 
+TEST_F(TankWheelTest, VisibleWheelsFollowTheWheelColliders) {
+    TankWheel* tank = MakePlayer();
+    SceneObject* wheelObj = SceneObject::Create("Wheel", tank->transform());
+    wheelObj->transform()->set_localPosition({0.5f, -0.2f, 0.5f});
+    auto* wheel = wheelObj->AddComponent<WheelCollider>();
+    SceneObject* mesh = SceneObject::Create("WheelMesh");
+    tank->wlAry = {wheel, nullptr, wheel};
+    tank->wlSubAry = {mesh->transform(), nullptr};
+    Step(2, 0.02f);
+    Vector3 pos;
+    Quaternion rot;
+    wheel->GetWorldPose(pos, rot);
+    EXPECT_EQ(mesh->transform()->position(), pos);
+    // The third wheel has no visible wheel: one error line, not one per frame.
+    int errors = 0;
+    for (const auto& line : log->lines())
+        if (line.text.find("wlSubAry has fewer entries than wlAry") != std::string::npos) ++errors;
+    EXPECT_EQ(errors, 1);
+}
+
+TEST_F(TankWheelTest, MissingMuzzleEffectStillShootsAndSaysSoOnce) {
+    TankWheel* tank = MakePlayer();
+    tank->cannonFX = nullptr;
+    tank->forceMode = ForceMode::VelocityChange;
+    tank->speed = 0.0f;
+    Step(1, 0.02f);
+    TapFrame();
+    StepSeconds(0.6f, 0.02f);
+    TapFrame();
+    EXPECT_NEAR(tank->rigidBody->velocity().z, -10.0f, 1e-3f);
+    EXPECT_EQ(SoundRequests("Audio/4"), 2);
+    int errors = 0;
+    for (const auto& line : log->lines())
+        if (line.text == "BaseTank: cannonFX or cannonNode is not set on Player") ++errors;
+    EXPECT_EQ(errors, 1);
+}
+
 }  // namespace
 }  // namespace game::test
