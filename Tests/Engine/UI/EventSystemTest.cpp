@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Engine/Input/ScriptedInput.h"
+#include "Engine/Render/Camera.h"
 #include "Engine/UI/Button.h"
 #include "Engine/UI/CanvasGroup.h"
 #include "Engine/UI/EventTrigger.h"
@@ -80,6 +81,50 @@ TEST_F(EventSystemTest, RaycastAllListsHitsFrontToBack) {
     ASSERT_EQ(hits.size(), 1u);
     EXPECT_EQ(hits[0].gameObject, back->gameObject());
     back->gameObject()->AddComponent<CanvasGroup>()->blocksRaycasts = false;
+    EventSystem::RaycastAll(e, hits);
+    EXPECT_TRUE(hits.empty());
+}
+
+TEST_F(EventSystemTest, NestedOverrideSortingAndCameraCanvasHits) {
+    // A nested canvas with its own order sorts above its root's other content.
+    Image* big = Img("big", nullptr, {300, 300});
+    auto* nestedObj = Child("nested", nullptr, {100, 100})->gameObject();
+    auto* nested = nestedObj->AddComponent<Canvas>();
+    nestedObj->AddComponent<GraphicRaycaster>();
+    Image* inNested = Img("inNested", nestedObj->transform(), {100, 100});
+    Image* later = Img("later", nullptr, {200, 200});  // drawn after the nested canvas
+    PointerEventData e;
+    e.position = Vector2(360, 640);
+    std::vector<RaycastResult> hits;
+    EventSystem::RaycastAll(e, hits);
+    ASSERT_EQ(hits.size(), 3u);
+    EXPECT_EQ(hits[0].graphic, later);
+    nested->overrideSorting = true;
+    nested->set_sortingOrder(1);
+    EventSystem::RaycastAll(e, hits);
+    EXPECT_EQ(hits[0].graphic, inNested);
+    EXPECT_EQ(hits[2].graphic, big);
+
+    // A camera canvas in front of a perspective camera maps the screen the same way.
+    auto* camObj = SceneObject::Create("cam");
+    auto* cam = camObj->AddComponent<Camera>();
+    auto* camCanvasObj = SceneObject::CreateUI("CamCanvas");
+    auto* camCanvas = camCanvasObj->AddComponent<Canvas>();
+    camCanvasObj->AddComponent<GraphicRaycaster>();
+    camCanvas->renderMode = RenderMode::ScreenSpaceCamera;
+    camCanvas->worldCamera = cam;
+    camCanvas->set_sortingOrder(10);
+    Canvas::ForceUpdateCanvases();
+    Image* corner = Img("corner", camCanvasObj->transform(), {100, 100});
+    auto* crt = static_cast<RectTransform*>(corner->transform());
+    crt->set_anchorMin(Vector2(0, 0));
+    crt->set_anchorMax(Vector2(0, 0));
+    crt->set_anchoredPosition(Vector2(100, 100));  // screen pixels 50..150
+    e.position = Vector2(120, 80);
+    EventSystem::RaycastAll(e, hits);
+    ASSERT_FALSE(hits.empty());
+    EXPECT_EQ(hits[0].graphic, corner);
+    e.position = Vector2(160, 80);
     EventSystem::RaycastAll(e, hits);
     EXPECT_TRUE(hits.empty());
 }
