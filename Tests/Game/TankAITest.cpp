@@ -82,7 +82,9 @@ TEST_F(TankAITest, SmallMaximumWindowIsRaisedToFive) {
     ai->rigidBody->set_isKinematic(true);
     for (int i = 0; i < 300; ++i) {
         Step(1, 0.02f);
-        if (!ai->isFire) EXPECT_EQ(ai->curAngle, 5.0f);
+        if (!ai->isFire) {
+            EXPECT_EQ(ai->curAngle, 5.0f);
+        }
     }
     EXPECT_GT(SpawnedEffects(), 1);
 }
@@ -103,7 +105,9 @@ TEST_F(TankAITest, FiresOncePerTickOfARandomClock) {
             EXPECT_LE(ai->forwardCD, ai->maxCD);
         }
         lastCounter = ai->forwardCounter;
-        if (ticks == 0) EXPECT_LT(Time::time(), 0.52f) << "the first period is 0.5 s";
+        if (ticks == 0) {
+            EXPECT_LT(Time::time(), 0.52f) << "the first period is 0.5 s";
+        }
     }
     EXPECT_GT(ticks, 10);
     EXPECT_GT(periods.size(), 5u);
