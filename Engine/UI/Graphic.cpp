@@ -68,15 +68,15 @@ void Graphic::Rebuild() {
         }
     }
     RectTransform* rt = rectTransform();
-    builtSize_ = rt ? rt->rect().size() : Vector2(0, 0);
+    builtRect_ = rt ? rt->rect() : Rect();
     dirty_ = false;
     ++rebuildCount_;
 }
 
 void Graphic::RebuildIfNeeded() {
     RectTransform* rt = rectTransform();
-    Vector2 size = rt ? rt->rect().size() : Vector2(0, 0);
-    if (dirty_ || size != builtSize_) Rebuild();
+    // Vertices are relative to the pivot: a new size or pivot means new vertices.
+    if (dirty_ || (rt ? rt->rect() : Rect()) != builtRect_) Rebuild();
 }
 
 void Graphic::OnPopulateMesh(VertexHelper& vh) {

@@ -43,7 +43,7 @@ public:
     bool verticesDirty() const { return dirty_; }
     // Regenerates the vertex list now (also clears the dirty flag).
     void Rebuild();
-    // Rebuilds when dirty or when the rectangle's size changed.
+    // Rebuilds when dirty or when the rectangle (size or pivot) changed.
     void RebuildIfNeeded();
     const VertexHelper& mesh() const { return mesh_; }
     const std::vector<UIVertex>& vertices() const { return mesh_.vertices(); }
@@ -81,7 +81,7 @@ protected:
 private:
     VertexHelper mesh_;
     bool dirty_ = true;
-    Vector2 builtSize_{-1, -1};
+    Rect builtRect_{0, 0, -1, -1};
     int depth_ = 0;
     int rebuildCount_ = 0;
 };

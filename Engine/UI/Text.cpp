@@ -89,11 +89,11 @@ TextGenerationSettings Text::GetGenerationSettings(const Vector2& extents) const
 
 const TextGenerator& Text::cachedTextGenerator() const {
     RectTransform* rt = rectTransform();
-    Vector2 size = rt ? rt->rect().size() : Vector2(0, 0);
-    if (generatedFor_ != stamp_ || size != generatedSize_ || generatedColor_ != color_) {
-        generator_.Populate(text_, GetGenerationSettings(size));
+    Rect r = rt ? rt->rect() : Rect();
+    if (generatedFor_ != stamp_ || r != generatedRect_ || generatedColor_ != color_) {
+        generator_.Populate(text_, GetGenerationSettings(r.size()));
         generatedFor_ = stamp_;
-        generatedSize_ = size;
+        generatedRect_ = r;
         generatedColor_ = color_;
         if (generator_.hadMalformedTag() && warnedText_ != text_) {
             warnedText_ = text_;

@@ -68,7 +68,7 @@ private:
 
     mutable TextGenerator generator_;
     mutable uint64_t generatedFor_ = 0;  // layout stamp the generator holds
-    mutable Vector2 generatedSize_{-1, -1};
+    mutable Rect generatedRect_{0, 0, -1, -1};
     mutable Color generatedColor_;
     uint64_t stamp_ = 1;
     mutable std::string warnedText_;

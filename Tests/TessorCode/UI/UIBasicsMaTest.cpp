@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "Engine/Assets/Addressables.h"
 #include "Engine/Core/RectTransform.h"
 #include "Tests/TessorCode/UI/UIScreensFixture.h"
 
@@ -114,6 +115,17 @@ TEST_F(UIBasicsMaTest, TwoNamesGiveTwoCopiesAndNoPathUsesBareName) {
     ASSERT_NE(c, nullptr);
     EXPECT_EQ(calls, (V{"init TestScreen 7", "refresh TestScreen 7"}));
     EXPECT_EQ(CountLog("was destroyed outside the manager"), 1);
+}
+
+TEST_F(UIBasicsMaTest, AddressModeLoadsThroughTheCatalogAndReleasesTheLoad) {
+    engine::Addressables::ReloadCatalog();
+    UIBasicsMa::isAddress = true;
+    auto* s = UIBasicsMa::ShowUI<TestScreen>();
+    ASSERT_NE(s, nullptr);
+    auto* tmpl = engine::Resources::Load<engine::SceneObject>("Prefabs/UI/TestScreen");
+    EXPECT_EQ(engine::Addressables::HoldCount(tmpl), 0);
+    EXPECT_EQ(UIBasicsMa::ShowUI("DerivedScreen"), nullptr);
+    EXPECT_EQ(CountLog("没有找到UI: Prefabs/UI/DerivedScreen.prefab"), 1);
 }
 
 }  // namespace
