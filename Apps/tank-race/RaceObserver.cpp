@@ -14,6 +14,11 @@ using namespace engine;
 
 bool RaceObserver::HasFinishLine() const { return SceneObject::FindObjectOfType<Terminus>() != nullptr; }
 
+bool RaceObserver::RaceStarted() const {
+    TankWheel* player = SceneObject::FindObjectOfType<TankWheel>();
+    return player && player->isOperation;
+}
+
 std::vector<TankStanding> RaceObserver::Standings() const {
     std::vector<TankStanding> out;
     Terminus* finish = SceneObject::FindObjectOfType<Terminus>();

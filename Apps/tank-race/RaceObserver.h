@@ -25,4 +25,6 @@ public:
     // One line: "t=12s  1. YOU 40.2m  2. Red 44.0m ...".
     std::string RankingLine() const;
     bool HasFinishLine() const;
+    // The countdown is over: the player may fire.
+    bool RaceStarted() const;
 };
