@@ -1,11 +1,12 @@
-// Mesa's GL driver keeps a few small allocations of its own alive until the
-// process ends (made once when the first context is created). SDL unloads the
-// driver before the leak check runs, which leaves those stacks nameless; the
-// driver is kept resident here so the leak checker of sanitised builds can
-// name it and ignore what is not the engine's.
+// Sanitised builds: Mesa's GL driver keeps a few small allocations of its own
+// alive until the process ends (made once when the first context is created).
+// SDL unloads the driver before the leak check runs, which leaves those stacks
+// nameless; the driver is kept resident here so the leak checker can name it
+// and ignore what is not the engine's.
+#if defined(__SANITIZE_ADDRESS__)
 #include <dlfcn.h>
 
-#include <string>
+#include <initializer_list>
 
 extern "C" const char* __lsan_default_suppressions() {
     return "leak:swrast_dri.so\nleak:kms_swrast_dri.so\nleak:libEGL_mesa.so\nleak:libGLX_mesa.so\n";
@@ -13,10 +14,10 @@ extern "C" const char* __lsan_default_suppressions() {
 
 namespace {
 const bool kDriverResident = [] {
-    for (const char* lib : {"swrast_dri.so", "kms_swrast_dri.so"}) {
-        std::string path = std::string("/usr/lib/x86_64-linux-gnu/dri/") + lib;
-        dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
-    }
+    for (const char* path :
+         {"/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", "/usr/lib/x86_64-linux-gnu/dri/kms_swrast_dri.so"})
+        dlopen(path, RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
     return true;
 }();
 }  // namespace
+#endif
