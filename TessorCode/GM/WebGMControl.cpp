@@ -62,6 +62,7 @@ void WebGMControl::Awake() {
 
 void WebGMControl::Start() {
     EventMa::Register(WebGMJsonArgs::EventId, this, &WebGMControl::OnWeb);
+    registered_ = true;
     StartRoutine(StartMonitor());
 }
 
@@ -174,7 +175,8 @@ void WebGMControl::OnApplicationQuit() {
 void WebGMControl::OnDestroy() {
     isReceive = false;
     SetLogHook(false);
-    EventMa::Unregister(WebGMJsonArgs::EventId, this, &WebGMControl::OnWeb);
+    if (registered_) EventMa::Unregister(WebGMJsonArgs::EventId, this, &WebGMControl::OnWeb);
+    registered_ = false;
     isMonitor = false;
     if (client) client->Stop();
     if (tcpStream) tcpStream->Close();

@@ -72,6 +72,7 @@ private:
     bool DeliverFrames();
     void CloseConnection();
     int logListener_ = 0;
+    bool registered_ = false;
 };
 
 }  // namespace Tessor
