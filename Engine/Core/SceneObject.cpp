@@ -90,7 +90,31 @@ void SceneObject::UpdateActiveInHierarchy(bool parentActive) {
     }
 }
 
+void SceneObject::WakeTrees(const std::vector<SceneObject*>& roots) {
+    std::vector<Ref<SceneObject>> order;
+    for (SceneObject* r : roots)
+        if (r) r->MarkForWake(r->ParentAllowsActive(), order);
+    for (auto& ref : order) {
+        SceneObject* o = ref.TryGet();
+        if (!o || !o->pendingWake_) continue;
+        if (o->activeInHierarchy_) {
+            o->ActivateComponents();
+        } else {
+            o->pendingWake_ = false;
+        }
+    }
+}
+
+void SceneObject::MarkForWake(bool parentActive, std::vector<Ref<SceneObject>>& order) {
+    if (destroying_ || !parentActive || !activeSelf_ || activeInHierarchy_) return;
+    activeInHierarchy_ = true;
+    pendingWake_ = true;
+    order.emplace_back(this);
+    for (Transform* c : transform_->children()) c->gameObject()->MarkForWake(true, order);
+}
+
 void SceneObject::ActivateComponents() {
+    pendingWake_ = false;
     for (size_t i = 0; i < components_.size() && activeInHierarchy_; ++i) {
         Component* c = components_[i].get();
         if (c->destroyRequested()) continue;
@@ -108,6 +132,10 @@ void SceneObject::ActivateComponents() {
 }
 
 void SceneObject::DeactivateComponents() {
+    if (pendingWake_) {  // marked active but never woken: nothing to switch off
+        pendingWake_ = false;
+        return;
+    }
     for (size_t i = 0; i < components_.size(); ++i) {
         Component* c = components_[i].get();
         if (auto* b = c->AsBehaviour()) {

@@ -156,6 +156,10 @@ public:
 
     // Internal: moves this root to another scene.
     void MoveToScene(Scene* s);
+    // Wakes freshly loaded trees: every object that is to be active is marked
+    // active first, then components wake in hierarchy order, so an Awake can
+    // find objects further down the scene.
+    static void WakeTrees(const std::vector<SceneObject*>& roots);
 
 protected:
     void DestroyNow() override;
@@ -172,6 +176,7 @@ private:
     void RemoveComponent(Component* c);
     void SetSceneRecursive(Scene* s);
     bool ParentAllowsActive() const;
+    void MarkForWake(bool parentActive, std::vector<Ref<SceneObject>>& order);
 
     Transform* transform_ = nullptr;
     Scene* scene_ = nullptr;
@@ -181,6 +186,7 @@ private:
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;
     bool destroying_ = false;
+    bool pendingWake_ = false;  // marked active by WakeTrees, components not woken yet
 };
 
 // Component lookups forward to the owning object.

@@ -103,14 +103,7 @@ bool SceneFile::BuildInto(Scene* target, const std::string& text, const std::str
 void SceneFile::WakeScene(Scene* scene) {
     scene->set_dormant(false);
     // Roots in order; each wakes its tree depth-first (Awake, OnEnable per component).
-    std::vector<Ref<SceneObject>> roots(scene->GetRootGameObjects().begin(),
-                                        scene->GetRootGameObjects().end());
-    for (auto& r : roots) {
-        SceneObject* o = r.TryGet();
-        if (!o || !o->activeSelf() || o->activeInHierarchy()) continue;
-        o->SetActive(false);
-        o->SetActive(true);
-    }
+    SceneObject::WakeTrees(scene->GetRootGameObjects());
 }
 
 Scene* SceneFile::LoadScene(const std::string& pathOrJson, const std::string& name) {

@@ -202,3 +202,20 @@ TEST_F(LifecycleTest, StartupHooksRunOnceAfterFirstSceneLoad) {
     PlayerLoop::NotifySceneLoaded();
     EXPECT_EQ(runs, 1);
 }
+
+TEST_F(LifecycleTest, WakingLoadedTreesLetsAwakeFindLaterObjects) {
+    struct Seeker : Behaviour {
+        SceneObject* found = nullptr;
+        void Awake() override { found = SceneObject::Find("Later"); }
+    };
+    scene->set_dormant(true);
+    auto* first = SceneObject::Create("First");
+    auto* seeker = first->AddComponent<Seeker>();
+    auto* later = SceneObject::Create("Later");
+    AddRecorder(later, "later");
+    EXPECT_TRUE(g_events.empty());  // dormant: nothing woke
+    scene->set_dormant(false);
+    SceneObject::WakeTrees(scene->GetRootGameObjects());
+    EXPECT_EQ(seeker->found, later);
+    EXPECT_EQ(g_events, (std::vector<std::string>{"later.Awake", "later.OnEnable"}));
+}
