@@ -1,6 +1,7 @@
 #include "TessorCode/UI/BaseUI.h"
 
 #include "Engine/Core/RectTransform.h"
+#include "Engine/Core/SceneObject.h"
 #include "Engine/Reflect/Register.h"
 #include "Engine/UI/Image.h"
 #include "TessorCode/UI/UIMa.h"

@@ -5,6 +5,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "Engine/Core/PlayerLoop.h"
+#include "Engine/Core/Scene.h"
 #include "Engine/UI/Image.h"
 #include "Engine/UI/LayoutGroup.h"
 #include "Engine/UI/Text.h"
@@ -184,4 +186,38 @@ TEST_F(TextTest, ImageMeshAndModifiersAndMissingSprite) {
     EXPECT_EQ(img->vertices().size(), 4u);  // still drawn, without a sprite
 }
 
+}  // namespace
+
+namespace {
+// Many rows of images and texts rebuilt after screen changes, then torn down.
+TEST(UIStress, CanvasOfRowsRebuildsAndTearsDown) {
+    for (int round = 0; round < 2; ++round) {
+        PlayerLoop::Reset();
+        SceneRegistry::Create("Stress");
+        Screen::SetSize(720, 1280);
+        auto* canvasObj = SceneObject::CreateUI("Canvas");
+        canvasObj->AddComponent<Canvas>();
+        std::vector<Text*> texts;
+        for (int i = 0; i < 50; ++i) {
+            auto* row = SceneObject::CreateUI("row", canvasObj->transform());
+            auto* rt = static_cast<RectTransform*>(row->transform());
+            rt->set_anchorMin(Vector2(0, 1.0f - (i + 1) / 50.0f));
+            rt->set_anchorMax(Vector2(1, 1.0f - i / 50.0f));
+            rt->set_sizeDelta(Vector2(0, 0));
+            row->AddComponent<Image>();
+            auto* textObj = SceneObject::CreateUI("text", row->transform());
+            static_cast<RectTransform*>(textObj->transform())->StretchToFill();
+            auto* t = textObj->AddComponent<Text>();
+            t->set_text("Player " + std::to_string(i));
+            texts.push_back(t);
+        }
+        for (int k = 0; k < 3; ++k) {
+            Screen::SetSize(k % 2 ? 720 : 700, 1280);
+            Canvas::ForceUpdateCanvases();
+        }
+        EXPECT_GT(texts[10]->vertices().size(), 0u);
+        EXPECT_NEAR(texts[10]->rectTransform()->rect().width, 700.0f, 1e-3);
+    }
+    PlayerLoop::Reset();
+}
 }  // namespace
