@@ -79,6 +79,7 @@ void BM_StbGlyphQuads(benchmark::State& state) {
     std::vector<std::string> labels;
     for (int i = 0; i < kWidgets; ++i) labels.push_back(Label(i));
     std::vector<UIVertex> verts;
+    const Color32 white(255, 255, 255, 255);
     for (auto _ : state) {
         verts.clear();
         for (const auto& s : labels) {
@@ -87,10 +88,10 @@ void BM_StbGlyphQuads(benchmark::State& state) {
                 int adv, lsb, x0, y0, x1, y1;
                 stbtt_GetCodepointHMetrics(&info, s[i], &adv, &lsb);
                 if (stbtt_GetCodepointBox(&info, s[i], &x0, &y0, &x1, &y1) && s[i] != ' ') {
-                    verts.push_back({Vector3(x + x0 * scale, y0 * scale, 0)});
-                    verts.push_back({Vector3(x + x0 * scale, y1 * scale, 0)});
-                    verts.push_back({Vector3(x + x1 * scale, y1 * scale, 0)});
-                    verts.push_back({Vector3(x + x1 * scale, y0 * scale, 0)});
+                    verts.push_back({Vector3(x + x0 * scale, y0 * scale, 0), white, Vector2(0, 0)});
+                    verts.push_back({Vector3(x + x0 * scale, y1 * scale, 0), white, Vector2(0, 0)});
+                    verts.push_back({Vector3(x + x1 * scale, y1 * scale, 0), white, Vector2(0, 0)});
+                    verts.push_back({Vector3(x + x1 * scale, y0 * scale, 0), white, Vector2(0, 0)});
                 }
                 x += adv * scale;
                 if (i + 1 < s.size()) x += stbtt_GetCodepointKernAdvance(&info, s[i], s[i + 1]) * scale;
@@ -98,7 +99,8 @@ void BM_StbGlyphQuads(benchmark::State& state) {
         }
         // The images: one quad each.
         for (int i = 0; i < kWidgets; ++i)
-            for (int k = 0; k < 4; ++k) verts.push_back({Vector3(float(i), float(k), 0)});
+            for (int k = 0; k < 4; ++k)
+                verts.push_back({Vector3(float(i), float(k), 0), white, Vector2(0, 0)});
         benchmark::DoNotOptimize(verts.data());
     }
     state.SetItemsProcessed(state.iterations());
