@@ -11,6 +11,12 @@
 #endif
 
 namespace engine::platform {
+namespace {
+bool g_frameActive = false;
+}
+
+void ImGuiBackend::SetFrameActive(bool active) { g_frameActive = active; }
+bool ImGuiBackend::frameActive() { return g_frameActive; }
 
 #ifndef TANK_HAVE_GUI
 
@@ -32,7 +38,7 @@ ImVec4 ToImGui(const Color& c) { return {c.r, c.g, c.b, c.a}; }
 class Drawer : public GuiBackend {
 public:
     void BeginPass() override {
-        if (!ImGui::GetCurrentContext()) return;
+        if (!ImGui::GetCurrentContext() || !ImGuiBackend::frameActive()) return;
         ImGuiIO& io = ImGui::GetIO();
         ImGui::SetNextWindowPos({0, 0});
         ImGui::SetNextWindowSize(io.DisplaySize);

@@ -18,6 +18,10 @@ public:
     // Makes this the GUI's backend (and Uninstall gives the recorder back).
     void Install();
     void Uninstall();
+    // The window marks the span between ImGui's NewFrame and Render; GUI
+    // passes outside it (the loop stepped without the window) draw nothing.
+    static void SetFrameActive(bool active);
+    static bool frameActive();
 
 private:
     struct Impl;

@@ -195,11 +195,13 @@ bool WindowRunner::Frame() {
         ImGui_ImplOpenGL3_NewFrame();
         ImGui_ImplSDL2_NewFrame();
         ImGui::NewFrame();
+        ImGuiBackend::SetFrameActive(true);
     }
     PlayerLoop::Step(m.frameSeconds);
     m.backend->RenderFrame();
     m.ui.Draw(*m.backend);
     if (m.imgui) {
+        ImGuiBackend::SetFrameActive(false);
         ImGui::Render();
         ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
         glUseProgram(0);
