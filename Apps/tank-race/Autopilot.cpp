@@ -7,6 +7,7 @@
 #include "Engine/Input/ScriptedInput.h"
 #include "Engine/Spline/SplinePath.h"
 #include "Game/TankWheel.h"
+#include "Game/Terminus.h"
 
 using namespace engine;
 
@@ -24,7 +25,8 @@ void Autopilot::AfterFrame() {
     Vector3 p = tank->transform()->position();
     int seg = path->SegmentAt(path->Project(p));
     int next = path->NextSegment(seg);
-    Vector3 target = path->SegmentStart(next >= 0 ? next : seg);
+    // The next stretch of path; on the last one, the path's end.
+    Vector3 target = next >= 0 ? path->SegmentStart(next) : path->Evaluate(1.0);
     Vector3 d = Quaternion::Inverse(tank->tankUp->rotation()) * (target - p);
     float a = std::atan2(d.x, d.z) * 57.29578f;
     if (180.0f - std::fabs(a) > window_) return;

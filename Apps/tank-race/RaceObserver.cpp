@@ -14,6 +14,11 @@ using namespace engine;
 
 bool RaceObserver::HasFinishLine() const { return SceneObject::FindObjectOfType<Terminus>() != nullptr; }
 
+void RaceObserver::Observe() {
+    for (TankAI* t : SceneObject::FindObjectsOfType<TankAI>(true))
+        if (t->isRun) ran_.insert(t->GetInstanceID());
+}
+
 bool RaceObserver::RaceStarted() const {
     TankWheel* player = SceneObject::FindObjectOfType<TankWheel>();
     return player && player->isOperation;
@@ -32,8 +37,8 @@ std::vector<TankStanding> RaceObserver::Standings() const {
             finish ? Vector3::Distance(t->transform()->position(), finish->transform()->position()) : 0.0f;
         s.dead = t->isDead;
         if (rival) {
-            // Only the finish line stops a started rival that is not dead.
-            s.stopped = rival->isStart && !rival->isRun && !rival->isDead;
+            // Only the finish line stops a rival that ran and is not dead.
+            s.stopped = ran_.count(rival->GetInstanceID()) && !rival->isRun && !rival->isDead;
             s.finished = s.stopped;
         }
         if (player) s.finished = finish && finish->isScuess;

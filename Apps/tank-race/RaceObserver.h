@@ -1,6 +1,7 @@
 #pragma once
 // Watches a running race from outside: the tanks' distances to the finish,
 // their states, the ranking, and the player's outcome.
+#include <set>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,8 @@ struct TankStanding {
 
 class RaceObserver {
 public:
+    // Call once per frame: notes which rivals have been running.
+    void Observe();
     // Tanks in ranking order (nearest to the finish first).
     std::vector<TankStanding> Standings() const;
     // "finished", "dead" or "racing".
@@ -27,4 +30,7 @@ public:
     bool HasFinishLine() const;
     // The countdown is over: the player may fire.
     bool RaceStarted() const;
+
+private:
+    std::set<int> ran_;  // instance ids of rivals seen running
 };

@@ -7,12 +7,14 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
 
 #include "Apps/tank-race/Autopilot.h"
 #include "Apps/tank-race/RaceObserver.h"
+#include "Apps/tank-race/Windowed.h"
 #include "Engine/Core/Application.h"
 #include "Engine/Core/HeadlessRunner.h"
 #include "Engine/Core/Log.h"
@@ -22,6 +24,8 @@
 #include "Engine/Net/HttpClient.h"
 #include "Engine/Serialize/SceneManager.h"
 #include "Game/GameInit.h"
+#include "TessorCode/Debug/VxDebug.h"
+#include "TessorCode/GM/WebGMControl.h"
 
 using namespace engine;
 
@@ -76,11 +80,17 @@ bool WriteSummary(const std::string& path, const Options& o, long frames, const 
 class Narrator {
 public:
     void AfterFrame(const RaceObserver& race) {
+        // The countdown routine shows downTime, then counts it down: each new
+        // value means the one above it is on the screen.
         if (GameInit* gi = GameInit::I()) {
-            if (gi->downTime != lastDown_) {
-                if (gi->downTime < lastDown_ && lastDown_ > 0) std::printf("countdown: %d\n", lastDown_);
+            if (gi->downTime != lastDown_ && gi->downTime >= 0) {
                 lastDown_ = gi->downTime;
+                std::printf("countdown: %d\n", lastDown_ + 1);
             }
+        }
+        if (!started_ && race.RaceStarted()) {
+            started_ = true;
+            std::printf("GO at t=%.1fs\n", Time::time());
         }
         int second = static_cast<int>(Time::time());
         if (second != lastSecond_) {
@@ -96,7 +106,8 @@ public:
     }
 
 private:
-    int lastDown_ = 1 << 30;
+    int lastDown_ = -1;
+    bool started_ = false;
     int lastSecond_ = -1;
     std::string lastOutcome_ = "racing";
 };
@@ -121,14 +132,16 @@ int main(int argc, char** argv) {
     app.add_flag("--realtime", o.realtime, "Pace a headless run to the wall clock");
     CLI11_PARSE(app, argc, argv);
 
-    if (!o.data.empty()) Application::SetDataPath(o.data);
+    if (!o.data.empty())
+        Application::SetDataPath(std::filesystem::absolute(o.data).lexically_normal().string());
     Random::InitState(o.seed);
-    if (!o.headless && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
-        std::printf("no display: running headless\n");
-        o.headless = true;
-    }
 
+    if (!o.reportUrl.empty()) {
+        Tessor::VxDebug::url = o.reportUrl;
+        Tessor::VxDebug::mIsSendServer = true;
+    }
     SceneManager::LoadScene(o.scene);
+    if (o.gmPort > 0) Tessor::WebGMControl::Place(std::to_string(o.gmPort));
     RaceObserver race;
     if (!race.HasFinishLine()) Log::Error("scene '" + o.scene + "' has no finish line (Terminus)");
 
@@ -140,11 +153,14 @@ int main(int argc, char** argv) {
     run.seconds = o.seconds;
     run.realtime = o.realtime;
     run.afterFrame = [&] {
+        race.Observe();
         if (pilot) pilot->AfterFrame();
         narrator.AfterFrame(race);
         return true;
     };
-    long frames = HeadlessRunner::Run(run);
+    // A window (or the offscreen GL window for a screenshot) when there can be one.
+    long frames = RunWindowed(o.headless, o.screenshot, run);
+    if (frames < 0) frames = HeadlessRunner::Run(run);
 
     std::printf("outcome: %s after %.1f s (%ld frames)\n", race.PlayerOutcome().c_str(), Time::unscaledTime(),
                 frames);

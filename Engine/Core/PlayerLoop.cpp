@@ -52,8 +52,8 @@ struct LoopState {
 };
 
 LoopState& L() {
-    static LoopState s;
-    return s;
+    static LoopState* s = new LoopState();  // outlives every other library's statics
+    return *s;
 }
 
 void Unlist(Behaviour* b, int list, int* slots) {

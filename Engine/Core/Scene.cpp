@@ -17,9 +17,11 @@ struct Registry {
     std::unique_ptr<Scene> survivors;
 };
 
+// Never destroyed: other libraries' registries may already be gone at exit,
+// and scenes are torn down explicitly (PlayerLoop::Shutdown).
 Registry& R() {
-    static Registry r;
-    return r;
+    static Registry* r = new Registry();
+    return *r;
 }
 }  // namespace
 

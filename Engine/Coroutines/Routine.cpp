@@ -17,8 +17,8 @@ struct SchedulerState {
 };
 
 SchedulerState& S() {
-    static SchedulerState s;
-    return s;
+    static SchedulerState* s = new SchedulerState();  // outlives other libraries' statics
+    return *s;
 }
 
 void Finish(const std::shared_ptr<RoutineState>& s);

@@ -22,10 +22,11 @@ SceneFile::AssetResolver& Resolver() {
     return resolver;
 }
 
-// Hidden scenes holding loaded templates.
+// Hidden scenes holding loaded templates. Never destroyed at exit: their
+// objects' destructors reach into other libraries' registries, which may be gone.
 std::vector<std::unique_ptr<Scene>>& TemplateScenes() {
-    static std::vector<std::unique_ptr<Scene>> scenes;
-    return scenes;
+    static auto* scenes = new std::vector<std::unique_ptr<Scene>>();
+    return *scenes;
 }
 
 // Templates being built (a template that places itself would never end).
