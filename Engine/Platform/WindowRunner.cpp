@@ -59,6 +59,11 @@ struct WindowRunner::Impl {
     int drawW = 0, drawH = 0;
     bool quit = false;
     Uint64 lastCounter = 0;
+    // The pointer as the events last placed it (window points); ImGui's SDL
+    // backend only asks SDL for it while the window has keyboard focus, which
+    // an offscreen window never has.
+    bool mouseKnown = false;
+    float mouseX = 0, mouseY = 0;
 
     void UpdateSizes() {
         int ww = 0, wh = 0;
@@ -74,6 +79,15 @@ struct WindowRunner::Impl {
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
             if (imgui) ImGui_ImplSDL2_ProcessEvent(&e);
+            if (e.type == SDL_MOUSEMOTION) {
+                mouseKnown = true, mouseX = static_cast<float>(e.motion.x),
+                mouseY = static_cast<float>(e.motion.y);
+            } else if (e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP) {
+                mouseKnown = true, mouseX = static_cast<float>(e.button.x),
+                mouseY = static_cast<float>(e.button.y);
+            } else if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_LEAVE) {
+                mouseKnown = false;
+            }
             if (e.type == SDL_QUIT) {
                 Application::Quit();
             } else if (e.type == SDL_WINDOWEVENT && (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
@@ -194,6 +208,7 @@ bool WindowRunner::Frame() {
     if (m.imgui) {
         ImGui_ImplOpenGL3_NewFrame();
         ImGui_ImplSDL2_NewFrame();
+        if (m.mouseKnown) ImGui::GetIO().MousePos = ImVec2(m.mouseX, m.mouseY);
         ImGui::NewFrame();
         ImGuiBackend::SetFrameActive(true);
     }
