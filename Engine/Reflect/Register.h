@@ -28,6 +28,7 @@
 #include "Engine/Core/Object.h"
 #include "Engine/Reflect/Array.h"
 #include "Engine/Reflect/Members.h"
+#include "Engine/Reflect/RecordRefs.h"
 #include "Engine/Reflect/RefTypes.h"
 #include "Engine/Reflect/TypeHooks.h"
 
@@ -62,6 +63,15 @@ struct RefElement<Array<Ref<U>>> {
     using target = U;
 };
 
+template <typename T>
+struct IsVector : std::false_type {
+    using element = void;
+};
+template <typename U, typename A>
+struct IsVector<std::vector<U, A>> : std::true_type {
+    using element = U;
+};
+
 // Makes sure Ref types inside M are known to RefTypes.
 template <typename M>
 void NoteRefTypes() {
@@ -84,6 +94,19 @@ M CopyValue(const M& v, const ObjectRemap& remap) {
         M out;
         out.reserve(v.size());
         for (const auto& r : v) out.push_back(CopyValue(r, remap));
+        return out;
+    } else if constexpr (IsVector<M>::value && std::is_class_v<typename IsVector<M>::element>) {
+        // Rows of records may name objects of the copied tree.
+        using R = typename IsVector<M>::element;
+        static const bool hasRefs = RecordHasRefs(rttr::type::get<R>());
+        M out = v;
+        if (hasRefs)
+            for (auto& row : out) RemapRecordRefs(row, remap);
+        return out;
+    } else if constexpr (std::is_class_v<M>) {
+        static const bool hasRefs = RecordHasRefs(rttr::type::get<M>());
+        M out = v;
+        if (hasRefs) RemapRecordRefs(out, remap);
         return out;
     } else {
         return v;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "Engine/Core/Behaviour.h"
+#include "Engine/Reflect/Register.h"
 #include "Engine/Serialize/Instantiate.h"
 #include "Engine/Serialize/SceneFile.h"
 #include "Tests/Engine/Serialize/SerializeProbe.h"
@@ -118,4 +120,59 @@ TEST_F(InstantiateTest, TemplateCopiesWakeWhileTheTemplateSleeps) {
 }
 
 }  // namespace
+}  // namespace engine::test
+
+namespace engine::test {
+namespace {
+
+struct RowWithRef {
+    Ref<Transform> node;
+    int value = 0;
+};
+
+class RowHolder : public Behaviour {
+    RTTR_ENABLE(Behaviour)
+public:
+    std::vector<RowWithRef> rows;
+    RowWithRef single;
+};
+
+}  // namespace
+}  // namespace engine::test
+
+RTTR_REGISTRATION {
+    using namespace engine::reflect;
+    using engine::test::RowHolder;
+    using engine::test::RowWithRef;
+    Class<RowWithRef>("Test.RowWithRef")
+        .Constructible()
+        .Field("node", &RowWithRef::node)
+        .Field("value", &RowWithRef::value);
+    Class<RowHolder>("Test.RowHolder")
+        .Constructible()
+        .Field("rows", &RowHolder::rows)
+        .Field("single", &RowHolder::single);
+}
+
+namespace engine::test {
+
+TEST_F(InstantiateTest, ReferencesInsideRecordsAndRowsFollowTheCopy) {
+    SceneObject* outside = SceneObject::Create("Outside");
+    SceneObject* root = SceneObject::Create("Screen");
+    SceneObject* row = SceneObject::Create("Row", root->transform());
+    auto* h = root->AddComponent<RowHolder>();
+    h->rows = {{row->transform(), 1}, {outside->transform(), 2}};
+    h->single = {row->transform(), 3};
+    SceneObject* copy = Instantiate(root);
+    auto* ch = copy->GetComponent<RowHolder>();
+    ASSERT_NE(ch, nullptr);
+    Transform* copiedRow = copy->transform()->Find("Row");
+    ASSERT_EQ(ch->rows.size(), 2u);
+    EXPECT_EQ(ch->rows[0].node.TryGet(), copiedRow);             // inside: the copy's
+    EXPECT_EQ(ch->rows[1].node.TryGet(), outside->transform());  // outside: kept
+    EXPECT_EQ(ch->rows[1].value, 2);
+    EXPECT_EQ(ch->single.node.TryGet(), copiedRow);
+    EXPECT_EQ(h->rows[0].node.TryGet(), row->transform());  // the original is untouched
+}
+
 }  // namespace engine::test
