@@ -70,8 +70,11 @@ TEST(RaceApp, HeadlessAutopilotRaceWritesItsSummaryAndRepeats) {
     EXPECT_TRUE(outcome == "finished" || outcome == "dead" || outcome == "racing");
     // The player made progress from the start line toward the finish.
     float startDistance = 212.0f;
-    for (auto& t : j["tanks"])
-        if (t["isPlayer"]) EXPECT_LT(t["distance"].get<float>(), startDistance - 10.0f);
+    for (auto& t : j["tanks"]) {
+        if (t["isPlayer"]) {
+            EXPECT_LT(t["distance"].get<float>(), startDistance - 10.0f);
+        }
+    }
     std::string out = Slurp((dir / "a.json.out").string());
     EXPECT_NE(out.find("countdown: 3"), std::string::npos) << out;
     EXPECT_NE(out.find("outcome:"), std::string::npos);
