@@ -1,5 +1,7 @@
 #include "Game/FlipCar.h"
 
+#include "Engine/Core/SceneObject.h"
+
 #include "Engine/Core/Time.h"
 #include "Engine/Core/Transform.h"
 #include "Engine/Reflect/Register.h"

@@ -18,10 +18,18 @@ void Autopilot::AfterFrame() {
         --cooldownFrames_;
         return;
     }
-    TankWheel* tank = SceneObject::FindObjectOfType<TankWheel>();
-    SplinePath* path = SceneObject::FindObjectOfType<SplinePath>();
+    if (!looked_ || tank_.IsNull() || path_.IsNull()) {
+        looked_ = true;
+        tank_ = SceneObject::FindObjectOfType<TankWheel>();
+        path_ = SceneObject::FindObjectOfType<SplinePath>();
+        finish_ = SceneObject::FindObjectOfType<Terminus>();
+    }
+    TankWheel* tank = tank_.TryGet();
+    SplinePath* path = path_.TryGet();
     if (!tank || !path || tank->isDead || !tank->isOperation || !tank->isFire || tank->tankUp.IsNull())
         return;
+    // Across the line: the pilot's job is done.
+    if (Terminus* finish = finish_.TryGet(); finish && finish->isScuess) return;
     Vector3 p = tank->transform()->position();
     int seg = path->SegmentAt(path->Project(p));
     int next = path->NextSegment(seg);

@@ -4,9 +4,14 @@
 // throws the tank along the track. The same aim test the rivals use.
 #include <memory>
 
+#include "Engine/Core/Object.h"
+
 namespace engine {
 class ScriptedInput;
-}
+class SplinePath;
+}  // namespace engine
+class TankWheel;
+class Terminus;
 
 class Autopilot {
 public:
@@ -20,4 +25,9 @@ private:
     float window_;
     int taps_ = 0;
     int cooldownFrames_ = 0;
+    // Looked up once (again only if they go away).
+    engine::Ref<TankWheel> tank_;
+    engine::Ref<engine::SplinePath> path_;
+    engine::Ref<Terminus> finish_;
+    bool looked_ = false;
 };

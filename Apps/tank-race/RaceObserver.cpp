@@ -12,22 +12,38 @@
 
 using namespace engine;
 
-bool RaceObserver::HasFinishLine() const { return SceneObject::FindObjectOfType<Terminus>() != nullptr; }
+void RaceObserver::Find() const {
+    if (found_) return;
+    found_ = true;
+    for (BaseTank* t : SceneObject::FindObjectsOfType<BaseTank>(true)) tanks_.emplace_back(t);
+    finish_ = SceneObject::FindObjectOfType<Terminus>();
+}
+
+bool RaceObserver::HasFinishLine() const {
+    Find();
+    return !finish_.IsNull();
+}
 
 void RaceObserver::Observe() {
-    for (TankAI* t : SceneObject::FindObjectsOfType<TankAI>(true))
-        if (t->isRun) ran_.insert(t->GetInstanceID());
+    Find();
+    for (auto& ref : tanks_)
+        if (auto* t = dynamic_cast<TankAI*>(ref.TryGet()); t && t->isRun) ran_.insert(t->GetInstanceID());
 }
 
 bool RaceObserver::RaceStarted() const {
-    TankWheel* player = SceneObject::FindObjectOfType<TankWheel>();
-    return player && player->isOperation;
+    Find();
+    for (auto& ref : tanks_)
+        if (auto* player = dynamic_cast<TankWheel*>(ref.TryGet())) return player->isOperation;
+    return false;
 }
 
 std::vector<TankStanding> RaceObserver::Standings() const {
+    Find();
     std::vector<TankStanding> out;
-    Terminus* finish = SceneObject::FindObjectOfType<Terminus>();
-    for (BaseTank* t : SceneObject::FindObjectsOfType<BaseTank>(true)) {
+    Terminus* finish = finish_.TryGet();
+    for (auto& ref : tanks_) {
+        BaseTank* t = ref.TryGet();
+        if (!t) continue;
         TankStanding s;
         s.name = t->gameObject()->name();
         auto* player = dynamic_cast<TankWheel*>(t);

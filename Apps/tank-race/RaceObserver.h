@@ -5,7 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "Engine/Core/Object.h"
+
 class BaseTank;
+class Terminus;
 
 struct TankStanding {
     std::string name;
@@ -32,5 +35,11 @@ public:
     bool RaceStarted() const;
 
 private:
+    // The scene's tanks and finish line, looked up once.
+    void Find() const;
+
     std::set<int> ran_;  // instance ids of rivals seen running
+    mutable bool found_ = false;
+    mutable std::vector<engine::Ref<BaseTank>> tanks_;
+    mutable engine::Ref<Terminus> finish_;
 };

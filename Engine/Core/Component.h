@@ -22,17 +22,32 @@ public:
     const std::string& tag() const;
     bool CompareTag(const std::string& t) const;
 
-    // Lookups on the owning object (see SceneObject for details).
-    template <typename T>
-    T* GetComponent() const;
-    template <typename T>
-    std::vector<T*> GetComponents() const;
-    template <typename T>
-    T* GetComponentInChildren(bool includeInactive = false) const;
-    template <typename T>
-    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
-    template <typename T>
-    T* GetComponentInParent(bool includeInactive = false) const;
+    // Lookups on the owning object (see SceneObject for details). `S` only
+    // defers the lookup: callers include SceneObject.h.
+    template <typename T, typename S = SceneObject>
+    T* GetComponent() const {
+        return gameObject_ ? static_cast<S*>(gameObject_)->template GetComponent<T>() : nullptr;
+    }
+    template <typename T, typename S = SceneObject>
+    std::vector<T*> GetComponents() const {
+        return gameObject_ ? static_cast<S*>(gameObject_)->template GetComponents<T>() : std::vector<T*>{};
+    }
+    template <typename T, typename S = SceneObject>
+    T* GetComponentInChildren(bool includeInactive = false) const {
+        return gameObject_ ? static_cast<S*>(gameObject_)->template GetComponentInChildren<T>(includeInactive)
+                           : nullptr;
+    }
+    template <typename T, typename S = SceneObject>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
+        return gameObject_
+                   ? static_cast<S*>(gameObject_)->template GetComponentsInChildren<T>(includeInactive)
+                   : std::vector<T*>{};
+    }
+    template <typename T, typename S = SceneObject>
+    T* GetComponentInParent(bool includeInactive = false) const {
+        return gameObject_ ? static_cast<S*>(gameObject_)->template GetComponentInParent<T>(includeInactive)
+                           : nullptr;
+    }
 
     std::string ToString() const override;
 

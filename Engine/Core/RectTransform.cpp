@@ -11,7 +11,7 @@ Vector2 Lerp2(const Vector2& a, const Vector2& b, const Vector2& t) {
 }  // namespace
 
 Rect RectTransform::ParentRect() const {
-    if (auto* p = dynamic_cast<const RectTransform*>(parent())) return p->rect();
+    if (const Transform* t = parent(); t && t->AsRect()) return t->AsRect()->rect();
     return Rect(0, 0, 0, 0);
 }
 
@@ -34,7 +34,7 @@ void RectTransform::LayoutChanged() {
     }
     ++layoutVersion_;
     for (Transform* c : children())
-        if (auto* rc = dynamic_cast<RectTransform*>(c)) rc->LayoutChanged();
+        if (RectTransform* rc = c->AsRect()) rc->LayoutChanged();
 }
 
 void RectTransform::LocalPositionAssigned() {

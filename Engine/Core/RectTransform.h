@@ -10,7 +10,7 @@ namespace engine {
 class RectTransform : public Transform {
     RTTR_ENABLE(Transform)
 public:
-    RectTransform() = default;
+    RectTransform() { rect_ = this; }
 
     const Vector2& anchorMin() const { return anchorMin_; }
     void set_anchorMin(const Vector2& v);

@@ -189,26 +189,4 @@ private:
     bool pendingWake_ = false;  // marked active by WakeTrees, components not woken yet
 };
 
-// Component lookups forward to the owning object.
-template <typename T>
-T* Component::GetComponent() const {
-    return gameObject_ ? gameObject_->GetComponent<T>() : nullptr;
-}
-template <typename T>
-std::vector<T*> Component::GetComponents() const {
-    return gameObject_ ? gameObject_->GetComponents<T>() : std::vector<T*>{};
-}
-template <typename T>
-T* Component::GetComponentInChildren(bool includeInactive) const {
-    return gameObject_ ? gameObject_->GetComponentInChildren<T>(includeInactive) : nullptr;
-}
-template <typename T>
-std::vector<T*> Component::GetComponentsInChildren(bool includeInactive) const {
-    return gameObject_ ? gameObject_->GetComponentsInChildren<T>(includeInactive) : std::vector<T*>{};
-}
-template <typename T>
-T* Component::GetComponentInParent(bool includeInactive) const {
-    return gameObject_ ? gameObject_->GetComponentInParent<T>(includeInactive) : nullptr;
-}
-
 }  // namespace engine

@@ -12,6 +12,8 @@
 
 namespace engine {
 
+class RectTransform;
+
 enum class Space { World = 0, Self = 1 };
 
 class Transform : public Component {
@@ -86,6 +88,9 @@ public:
 
     // Bumped on every change of this transform or an ancestor's.
     uint64_t changeVersion() const { return changeVersion_; }
+    // This transform as a RectTransform, or null (no dynamic cast: layout asks often).
+    RectTransform* AsRect() { return rect_; }
+    const RectTransform* AsRect() const { return rect_; }
 
 protected:
     // Recomputes the cached world matrix when needed.
@@ -114,6 +119,9 @@ private:
     mutable Matrix4x4 localToWorld_ = Matrix4x4::identity;
     mutable Quaternion worldRotation_ = Quaternion::identity;
     uint64_t changeVersion_ = 0;
+
+protected:
+    RectTransform* rect_ = nullptr;
 };
 
 }  // namespace engine

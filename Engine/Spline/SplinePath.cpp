@@ -15,19 +15,39 @@ int SplinePath::segmentCount() const {
     return closed ? n : n - 1;
 }
 
-Vector3 SplinePath::ControlPointWorld(int index) const {
-    if (points.empty()) return transform() ? transform()->position() : Vector3::zero;
+void SplinePath::EnsureCache() const {
+    uint64_t version = transform() ? transform()->changeVersion() : 0;
+    if (version == cachedVersion_ && closed == cachedClosed_ && samplesPerSegment == cachedSamples_ &&
+        cachedLocal_ == points)
+        return;
+    cachedVersion_ = version;
+    cachedClosed_ = closed;
+    cachedSamples_ = samplesPerSegment;
+    cachedLocal_ = points;
+    worldPoints_.clear();
+    for (const Vector3& p : points) worldPoints_.push_back(transform() ? transform()->TransformPoint(p) : p);
+    samples_.clear();
+    int segs = segmentCount();
+    int k = std::max(2, samplesPerSegment);
+    if (pointCount() >= 2)
+        for (int s = 0; s < segs; ++s)
+            for (int i = 0; i <= k; ++i) samples_.push_back(EvaluateSegment(s, static_cast<float>(i) / k));
+}
+
+Vector3 SplinePath::WorldPoint(int index) const {
     int n = pointCount();
     index = closed ? ((index % n) + n) % n : std::clamp(index, 0, n - 1);
-    return transform() ? transform()->TransformPoint(points[index]) : points[index];
+    return worldPoints_[index];
+}
+
+Vector3 SplinePath::ControlPointWorld(int index) const {
+    if (points.empty()) return transform() ? transform()->position() : Vector3::zero;
+    EnsureCache();
+    return WorldPoint(index);
 }
 
 Vector3 SplinePath::EvaluateSegment(int segment, float u) const {
-    int n = pointCount();
-    auto at = [&](int i) {
-        if (closed) return ControlPointWorld(i);
-        return ControlPointWorld(std::clamp(i, 0, n - 1));
-    };
+    auto at = [&](int i) { return WorldPoint(i); };
     Vector3 p0 = at(segment - 1), p1 = at(segment), p2 = at(segment + 1), p3 = at(segment + 2);
     float u2 = u * u, u3 = u2 * u;
     // Uniform Catmull-Rom: passes through every control point.
@@ -43,21 +63,23 @@ Vector3 SplinePath::Evaluate(double t) const {
     t = std::clamp(t, 0.0, 1.0);
     double x = t * segs;
     int seg = std::min(static_cast<int>(x), segs - 1);
+    EnsureCache();
     return EvaluateSegment(seg, static_cast<float>(x - seg));
 }
 
 double SplinePath::Project(const Vector3& worldPosition) const {
     int segs = segmentCount();
     if (segs == 0 || pointCount() == 1) return 0.0;
+    EnsureCache();
     int samples = std::max(2, samplesPerSegment);
     double best = 0.0;
     float bestDist = std::numeric_limits<float>::max();
-    // Coarse pass over samples, then refine along the best chord.
+    // Nearest point on the chords between the cached curve samples.
     for (int s = 0; s < segs; ++s) {
-        Vector3 prev = EvaluateSegment(s, 0.0f);
+        const Vector3* row = &samples_[static_cast<size_t>(s) * (samples + 1)];
+        Vector3 prev = row[0];
         for (int k = 1; k <= samples; ++k) {
-            float u1 = static_cast<float>(k) / samples;
-            Vector3 cur = EvaluateSegment(s, u1);
+            Vector3 cur = row[k];
             Vector3 chord = cur - prev;
             float len2 = chord.sqrMagnitude();
             float f =

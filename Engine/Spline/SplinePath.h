@@ -35,6 +35,17 @@ public:
 
 private:
     Vector3 EvaluateSegment(int segment, float u) const;
+    // World control points and curve samples, rebuilt when the points or the
+    // transform change (queries run every frame for every rival).
+    void EnsureCache() const;
+    Vector3 WorldPoint(int index) const;
+
+    mutable std::vector<Vector3> worldPoints_;
+    mutable std::vector<Vector3> samples_;  // segmentCount * samples + 1 per segment row
+    mutable uint64_t cachedVersion_ = ~0ull;
+    mutable std::vector<Vector3> cachedLocal_;
+    mutable bool cachedClosed_ = false;
+    mutable int cachedSamples_ = 0;
 };
 
 }  // namespace engine

@@ -2,12 +2,12 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <unistd.h>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
 #include "Engine/Core/Application.h"
 #include "Engine/Serialize/SceneManager.h"
@@ -55,9 +55,9 @@ TEST(RaceApp, HeadlessAutopilotRaceWritesItsSummaryAndRepeats) {
     std::filesystem::create_directories(dir);
     auto run = [&](const std::string& name) {
         std::string summary = (dir / name).string();
-        std::string cmd = std::string(TANK_RACE_BIN) + " --headless --autoplay --seconds 60 --seed 7 --data " +
-                          TANK_SOURCE_DIR + "/Assets --summary " + summary + " > " + (dir / (name + ".out")).string() +
-                          " 2>&1";
+        std::string cmd = std::string(TANK_RACE_BIN) +
+                          " --headless --autoplay --seconds 60 --seed 7 --data " + TANK_SOURCE_DIR +
+                          "/Assets --summary " + summary + " > " + (dir / (name + ".out")).string() + " 2>&1";
         EXPECT_EQ(std::system(cmd.c_str()), 0) << Slurp((dir / (name + ".out")).string());
         return Slurp(summary);
     };
@@ -77,6 +77,9 @@ TEST(RaceApp, HeadlessAutopilotRaceWritesItsSummaryAndRepeats) {
     }
     std::string out = Slurp((dir / "a.json.out").string());
     EXPECT_NE(out.find("countdown: 3"), std::string::npos) << out;
+    // Every component type of the level is known to the app (its libraries all load).
+    EXPECT_EQ(out.find("unknown component type"), std::string::npos) << out;
+    EXPECT_EQ(out.find("[E]"), std::string::npos) << out;
     EXPECT_NE(out.find("outcome:"), std::string::npos);
     // Same seed, same inputs, same result.
     EXPECT_EQ(run("b.json"), first);

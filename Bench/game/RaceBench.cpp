@@ -1,0 +1,58 @@
+// A headless autopilot race of 120 simulated seconds: simulated seconds per
+// wall-clock second, and the peak resident memory of the run.
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <chrono>
+#include <cstdio>
+
+#include "Apps/tank-race/Autopilot.h"
+#include "Apps/tank-race/RaceObserver.h"
+#include "Engine/Core/Application.h"
+#include "Engine/Core/LogCapture.h"
+#include "Engine/Core/PlayerLoop.h"
+#include "Engine/Core/Random.h"
+#include "Engine/Core/Time.h"
+#include "Engine/Serialize/SceneManager.h"
+
+using namespace engine;
+
+namespace {
+
+void BM_HeadlessRace120s(benchmark::State& state) {
+    Application::SetDataPath(std::string(TANK_SOURCE_DIR) + "/Assets");
+    double simulated = 0, wall = 0;
+    for (auto _ : state) {
+        PlayerLoop::Reset();
+        Random::InitState(1);
+        SceneManager::LoadScene("Race");
+        Autopilot pilot;
+        RaceObserver race;
+        auto start = std::chrono::steady_clock::now();
+        for (int f = 0; f < 120 * 60; ++f) {
+            PlayerLoop::Step(1.0f / 60.0f);
+            race.Observe();
+            pilot.AfterFrame();
+        }
+        wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        simulated += Time::unscaledTime();
+        PlayerLoop::Shutdown();
+    }
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    state.counters["sim_s_per_wall_s"] = simulated / wall;
+    state.counters["peak_rss_MiB"] = usage.ru_maxrss / 1024.0;
+}
+BENCHMARK(BM_HeadlessRace120s)->Unit(benchmark::kSecond)->Iterations(1);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    setenv("TANK_AUDIO", "null", 0);
+    LogCapture quiet(true);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    std::printf("target: at least 200 simulated seconds per wall-clock second\n");
+    return 0;
+}
