@@ -25,13 +25,8 @@ public:
 
 class Idle : public Behaviour {};
 
-struct PlainBase {
-    virtual ~PlainBase() = default;
-    virtual void Update() = 0;
-};
-struct PlainTicker : PlainBase {
+struct PlainTicker {
     float value = 0;
-    void Update() override { value += 1.0f; }
 };
 
 void SetUpScene(int tickers, int idle) {
@@ -43,17 +38,27 @@ void SetUpScene(int tickers, int idle) {
     PlayerLoop::Step(0.0f);  // Start, and drop idle behaviours from the lists
 }
 
-// Baseline: a loop of virtual calls over heap objects.
+// Baseline: a plain loop of virtual calls over the same behaviour objects.
 void BM_PlainVirtualLoop(benchmark::State& state) {
-    std::vector<std::unique_ptr<PlainBase>> objs;
-    for (int i = 0; i < kCount; ++i) objs.push_back(std::make_unique<PlainTicker>());
+    SetUpScene(kCount, 0);
+    std::vector<Behaviour*> objs;
+    for (Ticker* t : SceneObject::FindObjectsOfType<Ticker>()) objs.push_back(t);
     for (auto _ : state) {
-        for (auto& o : objs) o->Update();
+        for (Behaviour* o : objs) o->Update();
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations() * kCount);
+    PlayerLoop::Reset();
 }
 BENCHMARK(BM_PlainVirtualLoop);
+
+// The fixed cost of a frame with no behaviours (every engine area's hooks).
+void BM_EmptyFrame(benchmark::State& state) {
+    SetUpScene(0, 0);
+    for (auto _ : state) PlayerLoop::Step(0.001f);
+    PlayerLoop::Reset();
+}
+BENCHMARK(BM_EmptyFrame);
 
 // One whole frame (no fixed step due) over 10,000 ticking behaviours.
 void BM_FrameDispatch(benchmark::State& state) {
