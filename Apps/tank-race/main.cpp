@@ -43,6 +43,7 @@ struct Options {
     std::string summary;
     std::string screenshot;
     bool realtime = false;
+    bool verbose = false;
 };
 
 bool WriteSummary(const std::string& path, const Options& o, long frames, const RaceObserver& race) {
@@ -130,7 +131,10 @@ int main(int argc, char** argv) {
     app.add_option("--summary", o.summary, "Write the race's result as JSON to this file");
     app.add_option("--screenshot", o.screenshot, "Save a PNG of the last frame");
     app.add_flag("--realtime", o.realtime, "Pace a headless run to the wall clock");
+    app.add_flag("--verbose", o.verbose, "Print the game's information lines too");
     CLI11_PARSE(app, argc, argv);
+    // The race's own narration stays readable; warnings and errors always show.
+    Log::SetConsoleInfo(o.verbose);
 
     if (!o.data.empty())
         Application::SetDataPath(std::filesystem::absolute(o.data).lexically_normal().string());

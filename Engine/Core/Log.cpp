@@ -30,6 +30,7 @@ struct LogState {
     // more than one thread logs.
     std::mutex deliveryMutex;
     std::atomic<bool> console{true};
+    std::atomic<bool> consoleInfo{true};
 
     LogState() {
         const char* quiet = std::getenv("TANK_LOG_QUIET");
@@ -59,6 +60,7 @@ const char* ConsoleTag(LogType type) {
 
 void WriteConsole(LogType type, std::string_view message) {
     if (!State().console.load(std::memory_order_relaxed)) return;
+    if (type == LogType::Log && !State().consoleInfo.load(std::memory_order_relaxed)) return;
     std::string line = ConsoleTag(type);
     line.append(message);
     line += '\n';
@@ -172,6 +174,7 @@ void Log::RemoveListener(int id) {
 }
 
 void Log::SetConsoleOutput(bool on) { State().console = on; }
+void Log::SetConsoleInfo(bool on) { State().consoleInfo = on; }
 bool Log::consoleOutput() { return State().console.load(); }
 
 }  // namespace engine

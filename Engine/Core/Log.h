@@ -43,6 +43,8 @@ public:
     // The stderr sink: "[I] message", "[W] message", "[E] message" (errors,
     // assertions and exceptions). On by default; TANK_LOG_QUIET=1 turns it off.
     static void SetConsoleOutput(bool on);
+    // Information lines on the console sink (listeners always get them).
+    static void SetConsoleInfo(bool on);
     static bool consoleOutput();
 
     // "Exception text" helper: "TypeName: what()".
