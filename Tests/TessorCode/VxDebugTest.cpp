@@ -13,68 +13,13 @@
 #include "TessorCode/Debug/DebugDataEx.h"
 #include "TessorCode/Debug/VxDebug.h"
 #include "Tests/Support/EngineTest.h"
+#include "Tests/Support/RecordingHttpServer.h"
 
 using namespace Tessor;
 using engine::Log;
 using engine::LogType;
 
 namespace {
-
-// A real HTTP server on an ephemeral loopback port that records the reports;
-// while the gate is closed, requests wait in the handler.
-class ReportServer {
-public:
-    ReportServer() {
-        server_.Post("/report", [this](const httplib::Request& req, httplib::Response& res) {
-            std::unique_lock lock(mutex_);
-            ++entered_;
-            changed_.notify_all();
-            changed_.wait(lock, [this] { return open_; });
-            bodies_.push_back(req.body);
-            types_.push_back(req.get_header_value("Content-Type"));
-            res.set_content("ok", "text/plain");
-        });
-        port_ = server_.bind_to_any_port("127.0.0.1");
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
-        // stop() before the loop runs would be lost and join() would hang.
-        while (!server_.is_running()) std::this_thread::yield();
-    }
-    ~ReportServer() {
-        SetOpen(true);
-        server_.stop();
-        thread_.join();
-    }
-    std::string url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/report"; }
-    void SetOpen(bool open) {
-        {
-            std::lock_guard lock(mutex_);
-            open_ = open;
-        }
-        changed_.notify_all();
-    }
-    void WaitEntered(int n) {
-        std::unique_lock lock(mutex_);
-        changed_.wait(lock, [&] { return entered_ >= n; });
-    }
-    std::vector<std::string> bodies() {
-        std::lock_guard lock(mutex_);
-        return bodies_;
-    }
-    std::vector<std::string> types() {
-        std::lock_guard lock(mutex_);
-        return types_;
-    }
-
-private:
-    httplib::Server server_;
-    int port_ = 0;
-    std::thread thread_;
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    bool open_ = true;
-    int entered_ = 0;
-    std::vector<std::string> bodies_, types_;
-};
 
 class VxDebugTest : public engine::test::EngineTest {
 protected:
@@ -137,7 +82,7 @@ TEST_F(VxDebugTest, RecordsOnlyTheChosenKinds) {
 }
 
 TEST_F(VxDebugTest, ReportIsPostedAsCompactJsonOfFiveFieldsInOrder) {
-    ReportServer server;
+    engine::test::RecordingHttpServer server;
     VxDebug::url = server.url();
     VxDebug::mIsSendServer = true;
     VxDebug::LogError("坦克 boom");
@@ -154,7 +99,7 @@ TEST_F(VxDebugTest, ReportIsPostedAsCompactJsonOfFiveFieldsInOrder) {
 }
 
 TEST_F(VxDebugTest, RepetitionFilterGoesByLengthAlone) {
-    ReportServer server;
+    engine::test::RecordingHttpServer server;
     VxDebug::url = server.url();
     VxDebug::mIsSendServer = true;
     VxDebug::SendError("abc", "trace");
@@ -173,7 +118,7 @@ TEST_F(VxDebugTest, RepetitionFilterGoesByLengthAlone) {
 }
 
 TEST_F(VxDebugTest, SwitchOffOrEmptyUrlSendsNothing) {
-    ReportServer server;
+    engine::test::RecordingHttpServer server;
     VxDebug::url = server.url();
     VxDebug::SendError("off", "t");
     VxDebug::mIsSendServer = true;
@@ -185,7 +130,7 @@ TEST_F(VxDebugTest, SwitchOffOrEmptyUrlSendsNothing) {
 }
 
 TEST_F(VxDebugTest, EmptyStackTraceIsBuiltFromTheCallStack) {
-    ReportServer server;
+    engine::test::RecordingHttpServer server;
     VxDebug::url = server.url();
     VxDebug::mIsSendServer = true;
     Log::Write(LogType::Error, "no trace");
@@ -199,7 +144,7 @@ TEST_F(VxDebugTest, EmptyStackTraceIsBuiltFromTheCallStack) {
 }
 
 TEST_F(VxDebugTest, ReportingNeverWaitsForTheServer) {
-    ReportServer busy;
+    engine::test::RecordingHttpServer busy;
     busy.SetOpen(false);
     VxDebug::url = busy.url();
     VxDebug::mIsSendServer = true;

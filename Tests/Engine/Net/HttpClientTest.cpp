@@ -9,68 +9,11 @@
 #include "Engine/Net/HttpClient.h"
 #include "Engine/Net/Httplib.h"
 #include "Engine/Net/NetIo.h"
+#include "Tests/Support/RecordingHttpServer.h"
 
 using namespace engine;
 
 namespace {
-
-// A real HTTP server on an ephemeral loopback port that records what it is sent.
-// Requests wait while the gate is closed.
-class RecordingServer {
-public:
-    RecordingServer() {
-        server_.Post("/report", [this](const httplib::Request& req, httplib::Response& res) {
-            std::unique_lock lock(mutex_);
-            entered_++;
-            changed_.notify_all();
-            changed_.wait(lock, [this] { return open_; });
-            bodies_.push_back(req.body);
-            types_.push_back(req.get_header_value("Content-Type"));
-            res.set_content("ok", "text/plain");
-        });
-        port_ = server_.bind_to_any_port("127.0.0.1");
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
-    }
-    ~RecordingServer() {
-        Open();
-        server_.stop();
-        thread_.join();
-    }
-    std::string url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/report"; }
-    void Close() {
-        std::lock_guard lock(mutex_);
-        open_ = false;
-    }
-    void Open() {
-        {
-            std::lock_guard lock(mutex_);
-            open_ = true;
-        }
-        changed_.notify_all();
-    }
-    void WaitEntered(int n) {
-        std::unique_lock lock(mutex_);
-        changed_.wait(lock, [&] { return entered_ >= n; });
-    }
-    std::vector<std::string> bodies() {
-        std::lock_guard lock(mutex_);
-        return bodies_;
-    }
-    std::vector<std::string> types() {
-        std::lock_guard lock(mutex_);
-        return types_;
-    }
-
-private:
-    httplib::Server server_;
-    int port_ = 0;
-    std::thread thread_;
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    bool open_ = true;
-    int entered_ = 0;
-    std::vector<std::string> bodies_, types_;
-};
 
 uint16_t ClosedPort() {
     asio::io_context io;
@@ -81,7 +24,7 @@ uint16_t ClosedPort() {
 }  // namespace
 
 TEST(HttpClientTest, PostsBodyAndContentTypeInOrder) {
-    RecordingServer server;
+    test::RecordingHttpServer server;
     LogCapture capture(true);
     const std::string json = R"({"account":"","devices":"设备","context":"boom"})";
     ASSERT_TRUE(HttpClient::Post(server.url(), json, "application/json"));
@@ -93,20 +36,20 @@ TEST(HttpClientTest, PostsBodyAndContentTypeInOrder) {
 }
 
 TEST(HttpClientTest, PostReturnsWhileTheServerIsStillBusy) {
-    RecordingServer server;
-    server.Close();
+    test::RecordingHttpServer server;
+    server.SetOpen(false);
     ASSERT_TRUE(HttpClient::Post(server.url(), "slow", "text/plain"));  // would hang here if it blocked
     server.WaitEntered(1);
     EXPECT_EQ(HttpClient::pendingCount(), 1u);
     EXPECT_FALSE(HttpClient::Flush(0.01));
-    server.Open();
+    server.SetOpen(true);
     ASSERT_TRUE(HttpClient::Flush(10.0));
     EXPECT_EQ(server.bodies(), std::vector<std::string>{"slow"});
     EXPECT_EQ(HttpClient::pendingCount(), 0u);
 }
 
 TEST(HttpClientTest, DownServerLosesOnlyThatReportWithOneWarningOnTheMainThread) {
-    RecordingServer server;
+    test::RecordingHttpServer server;
     LogCapture capture(true);
     std::vector<std::thread::id> warningThreads;
     int id = Log::AddListener([&](const std::string&, const std::string&, LogType type) {
@@ -136,16 +79,16 @@ TEST(HttpClientTest, WarningsOfTheSenderAreWrittenDuringPoll) {
 }
 
 TEST(HttpClientTest, FullQueueDropsTheOldestWithOneWarning) {
-    RecordingServer server;
+    test::RecordingHttpServer server;
     LogCapture capture(true);
     HttpClient::SetQueueCapacity(2);
-    server.Close();
+    server.SetOpen(false);
     ASSERT_TRUE(HttpClient::Post(server.url(), "1", "text/plain"));
     server.WaitEntered(1);  // "1" is being sent; the queue is empty
     for (const char* body : {"2", "3", "4", "5"})
         ASSERT_TRUE(HttpClient::Post(server.url(), body, "text/plain"));
     EXPECT_EQ(capture.Count(LogType::Warning), 1);
-    server.Open();
+    server.SetOpen(true);
     ASSERT_TRUE(HttpClient::Flush(10.0));
     HttpClient::SetQueueCapacity(64);
     EXPECT_EQ(server.bodies(), (std::vector<std::string>{"1", "4", "5"}));
