@@ -152,10 +152,12 @@ void PlayerLoop::Schedule(float delay, std::function<void()> fn, const Object* o
 void PlayerLoop::BehaviourEnabled(Behaviour* b) {
     if (b->enableCalled_) return;
     b->enableCalled_ = true;
+    Ref<Behaviour> alive(b);  // a callback may destroy it at once
     Guard([b] { b->OnEngineEnable(); });
+    if (!alive) return;
     Guard([b] { b->OnEnable(); });
     // OnEnable may have switched it off again.
-    if (!b->enableCalled_ || b->destroyRequested()) return;
+    if (!alive || !b->enableCalled_ || b->destroyRequested()) return;
     auto& st = L();
     if (!b->started_) {
         if (b->startSlot_ < 0) {
@@ -181,8 +183,11 @@ void PlayerLoop::ListBehaviour(Behaviour* b) {
 void PlayerLoop::BehaviourDisabled(Behaviour* b) {
     if (!b->enableCalled_) return;
     b->enableCalled_ = false;
+    Ref<Behaviour> alive(b);  // OnDisable may destroy it at once; its destructor unlists it
     Guard([b] { b->OnDisable(); });
+    if (!alive) return;
     Guard([b] { b->OnEngineDisable(); });
+    if (!alive) return;
     for (int l = 0; l < kLists; ++l) Unlist(b, l, b->slots_);
     auto& st = L();
     if (b->startSlot_ >= 0) {
@@ -249,10 +254,11 @@ void PlayerLoop::RunStarts() {
         b->startSlot_ = -1;
         if (b->started_) continue;
         b->started_ = true;
+        Ref<Behaviour> alive(b);
         Guard([b] { b->Start(); });
         // Start may have destroyed the behaviour: its destructor clears later slots,
         // and a destroyed one is no longer in the lists.
-        if (b->enableCalled_ && !b->destroyRequested()) ListBehaviour(b);
+        if (alive && b->enableCalled_ && !b->destroyRequested()) ListBehaviour(b);
     }
     st.starting.erase(st.starting.begin(), st.starting.begin() + static_cast<long>(n));
     for (size_t i = 0; i < st.starting.size(); ++i)

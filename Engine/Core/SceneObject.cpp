@@ -78,15 +78,16 @@ void SceneObject::UpdateActiveInHierarchy(bool parentActive) {
     bool now = parentActive && activeSelf_;
     if (now == activeInHierarchy_) return;
     activeInHierarchy_ = now;
+    Ref<SceneObject> self(this);  // a callback may destroy this object at once
     if (now) {
         ActivateComponents();
         // Children, unless a callback switched this object off again.
-        for (size_t i = 0; i < transform_->childCount() && activeInHierarchy_; ++i)
+        for (size_t i = 0; self && i < transform_->childCount() && activeInHierarchy_; ++i)
             transform_->GetChild(i)->gameObject()->UpdateActiveInHierarchy(true);
     } else {
-        for (size_t i = 0; i < transform_->childCount(); ++i)
+        for (size_t i = 0; self && i < transform_->childCount(); ++i)
             transform_->GetChild(i)->gameObject()->UpdateActiveInHierarchy(false);
-        DeactivateComponents();
+        if (self) DeactivateComponents();
     }
 }
 
@@ -115,19 +116,23 @@ void SceneObject::MarkForWake(bool parentActive, std::vector<Ref<SceneObject>>& 
 
 void SceneObject::ActivateComponents() {
     pendingWake_ = false;
+    Ref<SceneObject> self(this);  // a callback may destroy this object at once
     for (size_t i = 0; i < components_.size() && activeInHierarchy_; ++i) {
         Component* c = components_[i].get();
         if (c->destroyRequested()) continue;
+        Ref<Component> alive(c);
         if (auto* b = c->AsBehaviour()) {
             if (!b->awoken_) {
                 b->awoken_ = true;
                 PlayerLoop::Guard([b] { b->Awake(); });
-                if (!activeInHierarchy_) break;
+                if (!self || !activeInHierarchy_) break;
             }
-            if (b->enabled_ && !b->enableCalled_) PlayerLoop::BehaviourEnabled(b);
+            if (alive && b->enabled_ && !b->enableCalled_) PlayerLoop::BehaviourEnabled(b);
         } else {
             PlayerLoop::Guard([c] { c->OnEngineEnable(); });
         }
+        if (!self) break;
+        if (!alive) --i;  // it left the list: the next one moved into its place
     }
 }
 
@@ -136,14 +141,17 @@ void SceneObject::DeactivateComponents() {
         pendingWake_ = false;
         return;
     }
-    for (size_t i = 0; i < components_.size(); ++i) {
+    Ref<SceneObject> self(this);  // OnDisable may destroy this object at once
+    for (size_t i = 0; self && i < components_.size(); ++i) {
         Component* c = components_[i].get();
+        Ref<Component> alive(c);
         if (auto* b = c->AsBehaviour()) {
             if (b->enableCalled_) PlayerLoop::BehaviourDisabled(b);
-            RoutineScheduler::StopAllOf(b);
+            if (alive) RoutineScheduler::StopAllOf(b);
         } else {
             PlayerLoop::Guard([c] { c->OnEngineDisable(); });
         }
+        if (self && !alive) --i;  // it left the list: the next one moved into its place
     }
 }
 
@@ -155,9 +163,12 @@ Component* SceneObject::AddComponent(std::unique_ptr<Component> component) {
     PlayerLoop::Guard([c] { c->OnAttached(); });
     if (activeInHierarchy_ && !destroying_) {
         if (auto* b = c->AsBehaviour()) {
+            Ref<SceneObject> self(this);  // Awake may destroy the object or the component at once
+            Ref<Behaviour> alive(b);
             b->awoken_ = true;
             PlayerLoop::Guard([b] { b->Awake(); });
-            if (activeInHierarchy_ && b->enabled_ && !b->enableCalled_ && !b->destroyRequested())
+            if (self && alive && activeInHierarchy_ && b->enabled_ && !b->enableCalled_ &&
+                !b->destroyRequested())
                 PlayerLoop::BehaviourEnabled(b);
         } else {
             PlayerLoop::Guard([c] { c->OnEngineEnable(); });
@@ -184,9 +195,11 @@ void SceneObject::DestroyNow() {
     if (destroying_) return;
     // Switch the whole tree off first: OnDisable everywhere before any OnDestroy.
     if (activeInHierarchy_) {
+        Ref<SceneObject> self(this);  // an OnDisable may have destroyed it already
         bool saved = activeSelf_;
         activeSelf_ = false;
         UpdateActiveInHierarchy(false);
+        if (!self) return;
         activeSelf_ = saved;
     }
     destroying_ = true;

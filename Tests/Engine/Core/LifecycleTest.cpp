@@ -219,3 +219,70 @@ TEST_F(LifecycleTest, WakingLoadedTreesLetsAwakeFindLaterObjects) {
     EXPECT_EQ(seeker->found, later);
     EXPECT_EQ(g_events, (std::vector<std::string>{"later.Awake", "later.OnEnable"}));
 }
+
+namespace {
+
+// Destroys its object (or itself) at once from one chosen moment.
+std::string g_destroyAt;
+bool g_destroySelfOnly = false;
+
+class ImmediateDestroyer : public Behaviour {
+public:
+    void Act(const char* moment) {
+        if (g_destroyAt != moment) return;
+        if (g_destroySelfOnly) {
+            Object::DestroyImmediate(this);
+        } else {
+            Object::DestroyImmediate(gameObject());
+        }
+    }
+    void Awake() override { Act("Awake"); }
+    void OnEnable() override { Act("OnEnable"); }
+    void Start() override { Act("Start"); }
+    void Update() override { Act("Update"); }
+    void OnDisable() override { Act("OnDisable"); }
+};
+
+}  // namespace
+
+TEST_F(LifecycleTest, DestroyImmediateFromOwnCallbackIsSafe) {
+    struct Case {
+        const char* moment;
+        bool selfOnly;
+        bool addToActive;  // the behaviour joins an active object, else the object is switched on later
+    };
+    const Case cases[] = {
+        {"Awake", false, true},    {"Awake", false, false},   {"Awake", true, true},
+        {"Awake", true, false},    {"OnEnable", false, true}, {"OnEnable", false, false},
+        {"OnEnable", true, true},  {"OnEnable", true, false}, {"Start", false, true},
+        {"Start", true, true},     {"Update", false, true},   {"OnDisable", false, true},
+        {"OnDisable", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.moment) + (c.selfOnly ? " (component)" : " (object)") +
+                     (c.addToActive ? "" : " (activated later)"));
+        g_destroyAt = c.moment;
+        g_destroySelfOnly = c.selfOnly;
+        auto* other = SceneObject::Create("Other");
+        auto* rec = AddRecorder(other, "other");
+        auto* o = SceneObject::Create("Victim");
+        SceneObject::Create("Child", o->transform());
+        Ref<SceneObject> obj(o);
+        if (!c.addToActive) o->SetActive(false);
+        o->AddComponent<ImmediateDestroyer>();
+        if (!c.addToActive) o->SetActive(true);
+        Step(2, 0.02f);
+        if (std::string(c.moment) == "OnDisable" && !obj.IsNull()) obj->SetActive(false);
+        Step(1, 0.02f);
+        if (c.selfOnly) {
+            ASSERT_FALSE(obj.IsNull());
+            EXPECT_EQ(obj->GetComponent<ImmediateDestroyer>(), nullptr);
+        } else {
+            EXPECT_TRUE(obj.IsNull());
+        }
+        EXPECT_TRUE(rec->started());
+        Object::DestroyImmediate(other);
+        if (Object* left = obj.TryGet()) Object::DestroyImmediate(left);
+    }
+    g_destroyAt.clear();
+}
