@@ -85,7 +85,8 @@ std::optional<std::string> SaveLocked(PrefsState& s) {
     std::string tmpl = path.string() + ".XXXXXX";
     int fd = ::mkstemp(tmpl.data());
     if (fd < 0) return "Prefs: cannot write " + path.string() + ": " + std::strerror(errno);
-    const std::string data = s.values.dump(2) + "\n";
+    // Invalid UTF-8 in a stored string is replaced instead of failing every later save.
+    const std::string data = s.values.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
     bool ok = WriteAll(fd, data) && ::fsync(fd) == 0;
     int err = errno;
     ok = (::close(fd) == 0) && ok;

@@ -106,6 +106,19 @@ TEST_F(PrefsTest, FailedSaveWarnsAndKeepsTheValueForThisRun) {
     EXPECT_FALSE(Prefs::Save());
 }
 
+// A name cut in the middle of a character is not valid UTF-8: it must not
+// stop this or any later setting from being saved.
+TEST_F(PrefsTest, InvalidUtf8StringDoesNotBreakSaving) {
+    std::string cut = std::string("坦克").substr(0, 4);
+    EXPECT_NO_THROW(Prefs::SetString("name", cut));
+    EXPECT_NO_THROW(Prefs::SetInt("TessorAudio", 0));
+    EXPECT_TRUE(Prefs::Save());
+    auto saved = nlohmann::json::parse(ReadFile(file_));
+    EXPECT_EQ(saved["TessorAudio"], 0);
+    ASSERT_TRUE(saved["name"].is_string());
+    EXPECT_EQ(saved["name"].get<std::string>().rfind("坦", 0), 0u);  // the whole characters are kept
+}
+
 TEST_F(PrefsTest, FileComesFromEnvironmentOrConfigFolder) {
     Prefs::SetFilePath({});
     const char* oldPrefs = std::getenv("TANK_PREFS_FILE");
