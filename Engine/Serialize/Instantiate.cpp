@@ -1,6 +1,7 @@
 #include "Engine/Serialize/Instantiate.h"
 
 #include <unordered_map>
+#include <unordered_set>
 
 #include "Engine/Core/Log.h"
 #include "Engine/Core/RectTransform.h"
@@ -18,6 +19,7 @@ public:
     }
     std::unordered_map<Object*, Object*> map;
     std::vector<std::pair<const Component*, Component*>> components;  // transforms included
+    std::unordered_set<const SceneObject*> made;                      // the copies' objects
 };
 
 // Makes the objects and components of the tree (asleep: the root is inactive).
@@ -29,6 +31,7 @@ SceneObject* CopyTree(const SceneObject* src, Transform* parent, CopyMap& copies
     dst->set_tag(src->tag());
     dst->set_layer(src->layer());
     copies.map[const_cast<SceneObject*>(src)] = dst;
+    copies.made.insert(dst);
     copies.map[src->transform()] = dst->transform();
     copies.components.emplace_back(src->transform(), dst->transform());
     const auto& comps = src->components();
@@ -47,8 +50,13 @@ SceneObject* CopyTree(const SceneObject* src, Transform* parent, CopyMap& copies
         copies.map[const_cast<Component*>(c)] = nc;
         copies.components.emplace_back(c, nc);
     }
-    for (Transform* child : src->transform()->children())
-        CopyTree(child->gameObject(), dst->transform(), copies, false);
+    // By index, skipping copies made here: the copy may have been placed under
+    // the original (or one of its children).
+    for (size_t i = 0; i < src->transform()->childCount(); ++i) {
+        SceneObject* child = src->transform()->GetChild(i)->gameObject();
+        if (copies.made.count(child)) continue;
+        CopyTree(child, dst->transform(), copies, false);
+    }
     return dst;
 }
 

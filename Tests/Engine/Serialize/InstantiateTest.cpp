@@ -137,6 +137,30 @@ public:
     RowWithRef single;
 };
 
+// Copying an object under itself (or under one of its children) copies the
+// tree as it was, not the copy that is being built inside it.
+TEST_F(InstantiateTest, CopyUnderItselfOrItsChildCopiesTheOriginalTreeOnce) {
+    SceneObject* a = SceneObject::Create("A");
+    SceneObject* b = SceneObject::Create("B", a->transform());
+
+    SceneObject* inside = Instantiate(a, a->transform());
+    ASSERT_NE(inside, nullptr);
+    EXPECT_EQ(a->transform()->childCount(), 2u);  // B and the copy
+    ASSERT_EQ(inside->transform()->childCount(), 1u);
+    EXPECT_EQ(inside->transform()->GetChild(0)->gameObject()->name(), "B");
+    EXPECT_EQ(inside->transform()->GetChild(0)->childCount(), 0u);
+
+    SceneObject* a2 = SceneObject::Create("A2");
+    SceneObject* b2 = SceneObject::Create("B2", a2->transform());
+    SceneObject* below = Instantiate(a2, b2->transform());
+    ASSERT_NE(below, nullptr);
+    EXPECT_EQ(below->transform()->parent(), b2->transform());
+    ASSERT_EQ(below->transform()->childCount(), 1u);
+    EXPECT_EQ(below->transform()->GetChild(0)->gameObject()->name(), "B2");
+    EXPECT_EQ(below->transform()->GetChild(0)->childCount(), 0u);
+    (void)b;
+}
+
 }  // namespace
 }  // namespace engine::test
 
