@@ -1,5 +1,6 @@
 #include "TessorCode/Coroutine/CoroutineTool.h"
 
+#include <algorithm>
 #include <exception>
 
 #include "Engine/Core/PlayerLoop.h"
@@ -92,7 +93,10 @@ int32_t CoroutineTool::AddOnlyWait(std::function<void()> onComplete, float await
         restart(dicWaitTempBundle[it->second]);
         return key;
     }
-    if (auto it = waitIndex.find(key); it != waitIndex.end()) {
+    // A wait that fired in the pass now running is gone already (and its callback
+    // may be the caller): the request becomes a new wait instead.
+    bool finishing = std::find(listPreRemove.begin(), listPreRemove.end(), key) != listPreRemove.end();
+    if (auto it = waitIndex.find(key); it != waitIndex.end() && !finishing) {
         restart(dicWaitBundle[it->second]);
         return key;
     }

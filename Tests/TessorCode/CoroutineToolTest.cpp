@@ -177,3 +177,18 @@ TEST_F(CoroutineToolTest, OnlyWaitKeepsOneWaitPerCallback) {
     Step(2, 0.1f);
     EXPECT_EQ(fired, 2);
 }
+
+TEST_F(CoroutineToolTest, OnlyWaitRestartedFromItsOwnCallbackRunsAgain) {
+    int fired = 0;
+    std::function<void()> again;
+    // The callback carries a string on the heap: replacing the running callback
+    // would free it while it still runs.
+    std::string tag(64, 'x');
+    again = [this, &fired, &again, tag] {
+        tool()->AddOnlyWait(again, 0.1f, true);
+        fired += tag.size() == 64 ? 1 : 100;
+    };
+    tool()->AddOnlyWait(again, 0.1f, true);
+    Step(3, 0.1f);
+    EXPECT_EQ(fired, 3);
+}
