@@ -181,7 +181,8 @@ Routine::promise_type::Awaiter Routine::promise_type::await_transform(WaitWhile 
 Routine::promise_type::Awaiter Routine::promise_type::await_transform(Routine child) {
     Object* host = state->hasHost ? state->host.TryGet() : nullptr;
     RoutineHandle h = RoutineScheduler::Start(std::move(child), host);
-    if (!h.running()) return {state, true};
+    // Finished at once: go on, unless the child stopped this routine too.
+    if (!h.running()) return {state, !state->stopRequested};
     h.state->parent = state->self;
     state->child = h.state;
     return Suspend(state, WaitKind::Child);

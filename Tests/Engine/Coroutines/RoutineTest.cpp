@@ -169,3 +169,23 @@ TEST_F(RoutineTest, StopRoutineFromInsideItself) {
     EXPECT_EQ(after, 0);
     EXPECT_EQ(RoutineScheduler::RunningCount(), 0u);
 }
+
+// A child that stops its parent (here by destroying their host) before its
+// first wait: the parent must not go on past the await.
+TEST_F(RoutineTest, ParentStoppedByItsChildDoesNotRunOn) {
+    auto* h = SceneObject::Create("H")->AddComponent<Host>();
+    int after = 0;
+    auto child = [](SceneObject* o) -> Routine {
+        Object::DestroyImmediate(o);
+        co_return;
+    };
+    auto parent = [child](SceneObject* o, int* a) -> Routine {
+        co_await child(o);
+        ++*a;
+    };
+    h->StartRoutine(parent(h->gameObject(), &after));
+    EXPECT_EQ(after, 0);
+    Step(2);
+    EXPECT_EQ(after, 0);
+    EXPECT_EQ(RoutineScheduler::RunningCount(), 0u);
+}
