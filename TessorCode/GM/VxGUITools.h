@@ -3,6 +3,7 @@
 // immediate-mode GUI: labels, text fields and buttons, by number or by title.
 #include <rttr/variant.h>
 
+#include <list>
 #include <string>
 #include <utility>
 #include <vector>
@@ -26,7 +27,8 @@ public:
         std::string caption;
     };
 
-    // Entries in insertion order.
+    // Entries in insertion order. A list, so an entry handed out by ShowUI stays
+    // where it is while others are added or removed.
     template <typename K>
     class Registry {
     public:
@@ -49,7 +51,7 @@ public:
         }
         size_t size() const { return entries.size(); }
         void Clear() { entries.clear(); }
-        std::vector<std::pair<K, GUIUIBase>> entries;
+        std::list<std::pair<K, GUIUIBase>> entries;
     };
 
     static inline Registry<int> dic;

@@ -42,6 +42,20 @@ TEST_F(OverlayTest, RegistryNumbering) {
     EXPECT_EQ(VxGUITools::dic.size(), 1u);
 }
 
+TEST_F(OverlayTest, ReturnedEntryStaysValidAsOthersComeAndGo) {
+    VxGUITools::GUIUIBase* kept = VxGUITools::ShowUI("kept", 1);
+    VxGUITools::GUIUIBase* byId = VxGUITools::ShowUI(7, 1);
+    for (int i = 0; i < 64; ++i) {
+        VxGUITools::ShowUI("other" + std::to_string(i), i);
+        VxGUITools::ShowUI(100 + i, i);
+    }
+    VxGUITools::RemoveUI(100);
+    kept->parameter = 42;
+    byId->parameter = 43;
+    EXPECT_EQ(VxGUITools::strDic.Find("kept")->parameter.get_value<int>(), 42);
+    EXPECT_EQ(VxGUITools::GetParameter(7, false).get_value<int>(), 43);
+}
+
 TEST_F(OverlayTest, EntriesDrawnByNumberThenByTitle) {
     auto* tools = engine::SceneObject::Create("GUI")->AddComponent<VxGUITools>();
     VxGUITools::ShowUI("Speed", 3.5f);
