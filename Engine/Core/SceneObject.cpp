@@ -191,6 +191,20 @@ void SceneObject::RemoveComponent(Component* c) {
     if (it != components_.end()) components_.erase(it);
 }
 
+void SceneObject::DestroyChildren() {
+    while (transform_->childCount() > 0) {
+        SceneObject* child = transform_->GetChild(transform_->childCount() - 1)->gameObject();
+        if (child->destroying_) {
+            // Its destruction is further up the stack (its OnDestroy destroyed this
+            // object): it finishes without a parent.
+            transform_->RemoveChild(child->transform_);
+            child->transform_->parent_ = nullptr;
+            continue;
+        }
+        child->DestroyNow();
+    }
+}
+
 void SceneObject::DestroyNow() {
     if (destroying_) return;
     // Switch the whole tree off first: OnDisable everywhere before any OnDestroy.
@@ -204,20 +218,14 @@ void SceneObject::DestroyNow() {
     }
     destroying_ = true;
     destroyRequested_ = true;
-    while (transform_->childCount() > 0) {
-        SceneObject* child = transform_->GetChild(transform_->childCount() - 1)->gameObject();
-        child->DestroyNow();
-    }
+    DestroyChildren();
     for (size_t i = 0; i < components_.size(); ++i) {
         if (auto* b = components_[i]->AsBehaviour(); b && b->awoken_) {
             PlayerLoop::Guard([b] { b->OnDestroy(); });
         }
     }
     // Children created by OnDestroy go too.
-    while (transform_->childCount() > 0) {
-        SceneObject* child = transform_->GetChild(transform_->childCount() - 1)->gameObject();
-        child->DestroyNow();
-    }
+    DestroyChildren();
     if (Transform* p = transform_->parent()) {
         p->RemoveChild(transform_);
     } else if (scene_) {

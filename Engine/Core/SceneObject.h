@@ -177,6 +177,7 @@ private:
     void SetSceneRecursive(Scene* s);
     bool ParentAllowsActive() const;
     void MarkForWake(bool parentActive, std::vector<Ref<SceneObject>>& order);
+    void DestroyChildren();
 
     Transform* transform_ = nullptr;
     Scene* scene_ = nullptr;

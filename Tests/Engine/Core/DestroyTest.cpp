@@ -150,3 +150,32 @@ TEST_F(DestroyTest, UnloadingTheCallersSceneDuringUpdateIsDeferred) {
     EXPECT_TRUE(ref.IsNull());
     EXPECT_EQ(SceneRegistry::Loaded().size(), 0u);
 }
+
+// "When the turret goes, the tank goes": a child whose OnDestroy destroys its
+// parent at once, while the child itself is being destroyed.
+TEST_F(DestroyTest, ChildDestroyingItsParentFromOnDestroyFinishes) {
+    struct TakesParent : Behaviour {
+        int* destroyed = nullptr;
+        void OnDestroy() override {
+            ++*destroyed;
+            if (Transform* p = transform()->parent()) Object::DestroyImmediate(p->gameObject());
+        }
+    };
+    int parentDestroyed = 0;
+    int childDestroyed = 0;
+    auto* tank = SceneObject::Create("Tank");
+    tank->AddComponent<Probe>()->destroyed = &parentDestroyed;
+    auto* turret = SceneObject::Create("Turret", tank->transform());
+    turret->AddComponent<TakesParent>()->destroyed = &childDestroyed;
+    auto* gun = SceneObject::Create("Gun", turret->transform());
+    Ref<SceneObject> t(tank), u(turret), g(gun);
+
+    Object::DestroyImmediate(turret);
+    EXPECT_TRUE(t.IsNull());
+    EXPECT_TRUE(u.IsNull());
+    EXPECT_TRUE(g.IsNull());
+    EXPECT_EQ(parentDestroyed, 1);
+    EXPECT_EQ(childDestroyed, 1);
+    EXPECT_EQ(scene->rootCount(), 0u);
+    Step(1);
+}
