@@ -211,8 +211,13 @@ void RoutineScheduler::Stop(const RoutineHandle& handle) { StopState(handle.stat
 
 void RoutineScheduler::StopAllOf(const Object* host) {
     if (!host) return;
-    for (auto& s : S().running)
-        if (s->hasHost && s->host.TryGet() == host) StopState(s);
+    // By index: a stopped routine's locals may start routines as they are destroyed.
+    auto& running = S().running;
+    for (size_t i = 0; i < running.size(); ++i) {
+        if (!running[i]->hasHost || running[i]->host.TryGet() != host) continue;
+        std::shared_ptr<RoutineState> s = running[i];
+        StopState(s);
+    }
 }
 
 void RoutineScheduler::ResumeFrameWaits() {

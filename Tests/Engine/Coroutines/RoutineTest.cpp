@@ -189,3 +189,36 @@ TEST_F(RoutineTest, ParentStoppedByItsChildDoesNotRunOn) {
     EXPECT_EQ(after, 0);
     EXPECT_EQ(RoutineScheduler::RunningCount(), 0u);
 }
+
+// Stopping a routine destroys its locals; one whose destructor starts another
+// routine must not disturb the stopping of the host's other routines.
+TEST_F(RoutineTest, LocalStartingARoutineWhenStoppedIsSafe) {
+    struct StartsOnExit {
+        int* ran;
+        ~StartsOnExit() {
+            auto tail = [](int* r) -> Routine {
+                ++*r;
+                co_return;
+            };
+            RoutineScheduler::Start(tail(ran), nullptr);
+        }
+    };
+    auto* h = SceneObject::Create("H")->AddComponent<Host>();
+    int ran = 0;
+    int ticks = 0;
+    auto guarded = [](int* r, int* t) -> Routine {
+        StartsOnExit guard{r};
+        for (;;) {
+            ++*t;
+            co_await NextFrame{};
+        }
+    };
+    for (int i = 0; i < 3; ++i) h->StartRoutine(guarded(&ran, &ticks));
+    Step(1);
+    h->StopAllRoutines();
+    EXPECT_EQ(ran, 3);
+    int before = ticks;
+    Step(2);
+    EXPECT_EQ(ticks, before);
+    EXPECT_EQ(RoutineScheduler::RunningCount(), 0u);
+}
