@@ -16,9 +16,10 @@ std::shared_ptr<LockMa::LockState> LockMa::CreateLock(float time,
 
 void LockMa::Update() {
     const float dt = engine::Time::deltaTime();
-    // Timers created by a callback start with the next frame.
+    // Timers created by a callback start with the next frame; a callback that
+    // shortens the list ends the pass at its new end.
     const size_t n = lockList.size();
-    for (size_t i = 0; i < n; ++i) {
+    for (size_t i = 0; i < n && i < lockList.size(); ++i) {
         std::shared_ptr<LockState> s = lockList[i];
         if (!s->isLock) continue;
         s->counter += dt;

@@ -48,6 +48,21 @@ TEST(OnceStateTest, GatesPassOnce) {
     EXPECT_FALSE(gate.IsPass());
 }
 
+TEST_F(LockMaTest, CallbackThatEmptiesTheListEndsThePass) {
+    auto* ma = engine::SceneObject::Create("Locks")->AddComponent<LockMa>();
+    int fired = 0;
+    auto first = ma->CreateLock(0.1f, [&](LockMa::LockState&) {
+        ++fired;
+        ma->lockList.clear();
+    });
+    // Held only by the list: clearing it frees this one.
+    ma->CreateLock(0.1f, [&](LockMa::LockState&) { fired += 100; })->isLock = true;
+    first->isLock = true;
+    Step(1, 0.1f);
+    EXPECT_EQ(fired, 1);
+    EXPECT_TRUE(ma->lockList.empty());
+}
+
 TEST_F(LockMaTest, QueueRunsOneActionPerNext) {
     auto* q = engine::SceneObject::Create("Q")->AddComponent<QueueLock>();
     EXPECT_EQ(QueueLock::I(), q);
