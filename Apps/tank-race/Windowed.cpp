@@ -53,24 +53,5 @@ long RunWindowed(bool headless, const std::string& screenshot, const HeadlessRun
     return frames;
 }
 
-#if defined(__SANITIZE_ADDRESS__)
-// Sanitised builds: Mesa's GL driver keeps a few small allocations alive until
-// the process ends. The driver is kept resident so the leak checker can name
-// it, and what is not the game's is ignored (see the platform tests too).
-#include <dlfcn.h>
-
-#include <initializer_list>
-
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:swrast_dri.so\nleak:kms_swrast_dri.so\nleak:libEGL_mesa.so\nleak:libGLX_mesa.so\n";
-}
-
-namespace {
-const bool kDriverResident = [] {
-    for (const char* path :
-         {"/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", "/usr/lib/x86_64-linux-gnu/dri/kms_swrast_dri.so"})
-        dlopen(path, RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
-    return true;
-}();
-}  // namespace
-#endif
+// Sanitised builds: the leak checker ignores what Mesa keeps until exit.
+#include "Engine/Platform/MesaLeakSuppressions.h"
