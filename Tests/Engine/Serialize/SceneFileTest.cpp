@@ -13,9 +13,9 @@ namespace engine::test {
 namespace {
 
 std::string FixtureDir() {
-    return (std::filesystem::path(__FILE__).parent_path() / "../../fixtures/scenes")
-        .lexically_normal()
-        .string();
+    // CTest runs the tests from the source folder (the compiler cache may make
+    // __FILE__ relative to the build folder, so it is not used).
+    return (std::filesystem::current_path() / "Tests/fixtures/scenes").lexically_normal().string();
 }
 
 class SceneFileTest : public EngineTest {

@@ -14,9 +14,9 @@ class SceneManagerTest : public EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        Application::SetDataPath((std::filesystem::path(__FILE__).parent_path() / "../../fixtures/scenes")
-                                     .lexically_normal()
-                                     .string());
+        // CTest runs the tests from the source folder.
+        Application::SetDataPath(
+            (std::filesystem::current_path() / "Tests/fixtures/scenes").lexically_normal().string());
     }
     void TearDown() override {
         SceneManager::sceneLoaded().Clear();
