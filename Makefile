@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 SECONDS_TO_PLAY ?= 120
 
-.PHONY: deps play test release debug bench format
+.PHONY: deps play test release debug bench format package docs
 
 deps:
 	scripts/install-deps
@@ -31,3 +31,17 @@ bench: deps
 
 format:
 	find Engine TessorCode TessorCodeTool Game Apps Tests Bench -name '*.h' -o -name '*.cpp' | xargs clang-format -i
+
+# The Debian package of the engine and the framework (build/release/tessor-dev_*.deb).
+package: deps
+	cmake --preset release
+	cmake --build --preset release -j $(JOBS) --target tessor_tool
+	cd build/release && cpack
+	@ls build/release/*.deb
+
+# The API reference from the headers' comments (build/docs/html/index.html).
+docs: deps
+	mkdir -p build/docs
+	doxygen docs/api/Doxyfile
+	@if [ -s build/docs/warnings.log ]; then cat build/docs/warnings.log; exit 1; fi
+	@echo "API reference: build/docs/html/index.html"

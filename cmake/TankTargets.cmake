@@ -14,8 +14,14 @@ function(tank_library name)
     set(srcs ${stub})
   endif()
   add_library(${name} SHARED ${srcs})
-  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
+  target_include_directories(${name} PUBLIC $<BUILD_INTERFACE:${CMAKE_SOURCE_DIR}>
+                                            $<INSTALL_INTERFACE:${TESSOR_INSTALL_INCLUDEDIR}>)
   target_link_libraries(${name} PUBLIC ${A_DEPS})
+  # The engine's and the framework's libraries make up the installed package.
+  list(GET A_DIRS 0 first_dir)
+  if(first_dir MATCHES "^(Engine|TessorCode|TessorCodeTool)(/|$)")
+    set_property(GLOBAL APPEND PROPERTY TESSOR_PACKAGE_LIBRARIES ${name})
+  endif()
 endfunction()
 
 # tank_test(NAME DIRS dir... [DEPS lib...]): one GoogleTest executable whose
