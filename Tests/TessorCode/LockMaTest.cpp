@@ -79,3 +79,29 @@ TEST_F(LockMaTest, QueueRunsOneActionPerNext) {
     auto* q2 = engine::SceneObject::Create("Q2")->AddComponent<QueueLock>();
     EXPECT_EQ(QueueLock::I(), q2);
 }
+
+TEST_F(LockMaTest, CallbackThatDestroysItsOwnObjectEndsThePass) {
+    engine::SceneObject* go = engine::SceneObject::Create("Locks");
+    auto* ma = go->AddComponent<LockMa>();
+    int fired = 0;
+    for (int i = 0; i < 3; ++i)
+        ma->CreateLock(0.1f, [&, go](LockMa::LockState&) {
+              ++fired;
+              engine::Object::DestroyImmediate(go);
+          })->isLock = true;
+    Step(1, 0.1f);
+    EXPECT_EQ(fired, 1);  // the others went with the manager
+}
+
+TEST_F(LockMaTest, ThrowingCallbackLeavesTheOtherTimersRunning) {
+    auto* ma = engine::SceneObject::Create("Locks")->AddComponent<LockMa>();
+    int thrown = 0, other = 0;
+    ma->CreateLock(0.1f, [&](LockMa::LockState&) {
+          ++thrown;
+          throw 3;
+      })->isLock = true;
+    ma->CreateLock(0.1f, [&](LockMa::LockState&) { ++other; })->isLock = true;
+    Step(2, 0.1f);
+    EXPECT_EQ(thrown, 2);
+    EXPECT_EQ(other, 2);
+}
