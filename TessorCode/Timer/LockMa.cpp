@@ -30,8 +30,10 @@ void LockMa::Update() {
         if (s->counter >= s->time) {
             s->counter -= s->time;
             if (!s->onTimeComplete) continue;
+            // A copy runs, so a callback may replace its own timer's callback.
+            const std::function<void(LockState&)> fn = s->onTimeComplete;
             try {
-                s->onTimeComplete(*s);
+                fn(*s);
             } catch (const std::exception& e) {
                 engine::PlayerLoop::ReportException(e);
             } catch (...) {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "TessorCode/Timer/LockMa.h"
 #include "TessorCode/Timer/QueueLock.h"
 #include "Tests/Support/EngineTest.h"
@@ -91,6 +94,18 @@ TEST_F(LockMaTest, CallbackThatDestroysItsOwnObjectEndsThePass) {
           })->isLock = true;
     Step(1, 0.1f);
     EXPECT_EQ(fired, 1);  // the others went with the manager
+}
+
+TEST_F(LockMaTest, CallbackMayReplaceItself) {
+    auto* ma = engine::SceneObject::Create("Locks")->AddComponent<LockMa>();
+    std::vector<std::string> seen;
+    const std::string tag(64, 'a');  // held on the heap by the running callback
+    ma->CreateLock(0.1f, [&seen, tag](LockMa::LockState& s) {
+          s.onTimeComplete = [&seen](LockMa::LockState&) { seen.push_back("next"); };
+          seen.push_back(tag.substr(0, 1));
+      })->isLock = true;
+    Step(2, 0.1f);
+    EXPECT_EQ(seen, (std::vector<std::string>{"a", "next"}));
 }
 
 TEST_F(LockMaTest, ThrowingCallbackLeavesTheOtherTimersRunning) {
