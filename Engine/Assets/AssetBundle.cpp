@@ -189,7 +189,13 @@ Object* AssetBundle::LoadAssetObject(const std::string& name, rttr::type wanted)
     for (auto& r : refs)
         if (Fits(r.TryGet(), wanted)) return r.TryGet();
     std::vector<uint8_t> bytes;
-    if (!ReadEntry(entry, bytes)) return nullptr;
+    if (!ReadEntry(entry, bytes)) {
+        // The entry is listed but its data cannot be read back (a CRC error or a
+        // damaged archive): name both, since the caller only sees nothing.
+        Log::Error("The asset bundle " + this->name() + " has a corrupt entry " + entry +
+                   ": it cannot be read");
+        return nullptr;
+    }
     Object* o = AssetLoaders::Load(path_ + "/" + entry, bytes, wanted);
     if (!o) return nullptr;
     if (!Fits(o, wanted)) {

@@ -13,11 +13,11 @@ long HeadlessRunner::Run(const HeadlessRunOptions& options) {
     using Clock = std::chrono::steady_clock;
     const float step = options.frameSeconds > 0.0f ? options.frameSeconds : 1.0f / 60.0f;
     const auto start = Clock::now();
-    const double endAt = Time::unscaledTime() + (options.seconds > 0.0f ? options.seconds : 0.0f);
+    const double endAt = Time::unscaledTimeAsDouble() + (options.seconds > 0.0f ? options.seconds : 0.0f);
     long frames = 0;
     Application::SetPlaying(true);
     while (!Application::quitRequested()) {
-        if (options.seconds > 0.0f && Time::unscaledTime() + step * 0.5 > endAt) break;
+        if (options.seconds > 0.0f && Time::unscaledTimeAsDouble() + step * 0.5 > endAt) break;
         PlayerLoop::Step(step);
         ++frames;
         if (options.afterFrame && !options.afterFrame()) break;

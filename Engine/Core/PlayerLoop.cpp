@@ -86,7 +86,7 @@ void RunHooks(LoopStage stage) {
 void RunScheduled() {
     auto& st = L();
     if (st.scheduled.empty()) return;
-    double now = Time::time();
+    double now = Time::timeAsDouble();
     std::vector<Scheduled> due;
     auto it = std::partition(st.scheduled.begin(), st.scheduled.end(),
                              [now](const Scheduled& s) { return s.at > now; });
@@ -144,7 +144,7 @@ void PlayerLoop::NotifySceneLoaded() {
 
 void PlayerLoop::Schedule(float delay, std::function<void()> fn, const Object* owner) {
     auto& st = L();
-    Scheduled s{static_cast<double>(Time::time()) + std::max(0.0f, delay), st.scheduleSeq++, std::move(fn),
+    Scheduled s{Time::timeAsDouble() + std::max(0.0f, delay), st.scheduleSeq++, std::move(fn),
                 Ref<Object>(const_cast<Object*>(owner)), owner != nullptr};
     st.scheduled.push_back(std::move(s));
 }

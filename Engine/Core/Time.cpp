@@ -7,7 +7,6 @@ namespace engine {
 float Time::deltaTime() { return inFixedStep_ ? fixedDeltaTime_ : deltaTime_; }
 float Time::unscaledDeltaTime() { return unscaledDeltaTime_; }
 float Time::smoothDeltaTime() { return smoothDeltaTime_; }
-float Time::time() { return inFixedStep_ ? fixedTime_ : time_; }
 
 void Time::set_fixedDeltaTime(float v) {
     if (!(v > 0.0f)) {
@@ -29,13 +28,13 @@ void Time::Reset() {
     deltaTime_ = unscaledDeltaTime_ = smoothDeltaTime_ = 0.0f;
     fixedDeltaTime_ = 0.02f;
     maximumDeltaTime_ = 1.0f / 3.0f;
-    time_ = unscaledTime_ = fixedTime_ = levelLoadTime_ = 0.0f;
+    time_ = unscaledTime_ = fixedTime_ = levelLoadTime_ = 0.0;
     realtime_ = 0.0;
     timeScale_ = 1.0f;
     frameCount_ = 0;
     targetFrameRate_ = -1;
     inFixedStep_ = false;
-    accumulator_ = 0.0f;
+    accumulator_ = 0.0;
 }
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #pragma once
 // Frame and physics-step timing. The frame loop writes it; everyone reads it.
+// The clocks add up frame steps in double precision (a float sum drifts by
+// seconds within an hour); the float getters round the precise value.
 
 namespace engine {
 
@@ -15,10 +17,13 @@ public:
     static float maximumDeltaTime() { return maximumDeltaTime_; }
     static void set_maximumDeltaTime(float v) { maximumDeltaTime_ = v; }
     // Game time since start (the fixed time inside FixedUpdate).
-    static float time();
-    static float unscaledTime() { return unscaledTime_; }
-    static float fixedTime() { return fixedTime_; }
-    static float timeSinceLevelLoad() { return time_ - levelLoadTime_; }
+    static float time() { return static_cast<float>(timeAsDouble()); }
+    static double timeAsDouble() { return inFixedStep_ ? fixedTime_ : time_; }
+    static float unscaledTime() { return static_cast<float>(unscaledTime_); }
+    static double unscaledTimeAsDouble() { return unscaledTime_; }
+    static float fixedTime() { return static_cast<float>(fixedTime_); }
+    static double fixedTimeAsDouble() { return fixedTime_; }
+    static float timeSinceLevelLoad() { return static_cast<float>(time_ - levelLoadTime_); }
     // Real time since start (the virtual clock in headless runs).
     static float realtimeSinceStartup() { return static_cast<float>(realtime_); }
     static double realtimeSinceStartupAsDouble() { return realtime_; }
@@ -38,10 +43,10 @@ private:
     static inline float smoothDeltaTime_ = 0.0f;
     static inline float fixedDeltaTime_ = 0.02f;
     static inline float maximumDeltaTime_ = 1.0f / 3.0f;
-    static inline float time_ = 0.0f;
-    static inline float unscaledTime_ = 0.0f;
-    static inline float fixedTime_ = 0.0f;
-    static inline float levelLoadTime_ = 0.0f;
+    static inline double time_ = 0.0;
+    static inline double unscaledTime_ = 0.0;
+    static inline double fixedTime_ = 0.0;
+    static inline double levelLoadTime_ = 0.0;
     static inline double realtime_ = 0.0;
     static inline float timeScale_ = 1.0f;
     static inline int frameCount_ = 0;

@@ -84,7 +84,7 @@ bool FrameWaitOver(RoutineState* s) {
             return true;
         // The tolerance absorbs float rounding of summed frame steps.
         case WaitKind::Seconds:
-            return Time::time() + 1e-5 >= s->until;
+            return Time::timeAsDouble() + 1e-5 >= s->until;
         case WaitKind::RealSeconds:
             return Time::realtimeSinceStartupAsDouble() + 1e-5 >= s->until;
         case WaitKind::Until:
@@ -155,7 +155,7 @@ Routine::promise_type::Awaiter Routine::promise_type::await_transform(NextFrame)
     return Suspend(state, WaitKind::NextFrame);
 }
 Routine::promise_type::Awaiter Routine::promise_type::await_transform(WaitSeconds w) {
-    state->until = static_cast<double>(Time::time()) + w.seconds;
+    state->until = Time::timeAsDouble() + w.seconds;
     return Suspend(state, WaitKind::Seconds);
 }
 Routine::promise_type::Awaiter Routine::promise_type::await_transform(WaitRealSeconds w) {

@@ -230,11 +230,11 @@ long WindowRunner::Run(std::string* why) {
     Impl& m = *impl_;
     if (!m.window && !Open(why)) return -1;
     long frames = 0;
-    const double start = Time::unscaledTime();
+    const double start = Time::unscaledTimeAsDouble();
     while (true) {
         bool go = Frame();
         ++frames;
-        bool timeUp = m.o.seconds > 0 && Time::unscaledTime() - start >= m.o.seconds - 1e-6;
+        bool timeUp = m.o.seconds > 0 && Time::unscaledTimeAsDouble() - start >= m.o.seconds - 1e-6;
         if (go && m.o.afterFrame && !m.o.afterFrame()) go = false;
         if (!go || timeUp) {
             if (!m.o.screenshot.empty()) SaveScreenshot(m.o.screenshot);

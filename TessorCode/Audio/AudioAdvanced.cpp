@@ -17,11 +17,13 @@ std::vector<std::string> AudioAdvanced::SplitNames(const std::string& names) {
 }
 
 bool AudioAdvanced::IsIgnoreAudio(const AudioConfig& config,
-                                  std::unordered_map<std::string, float>& lastPlay) {
-    float now = engine::Time::time();
+                                  std::unordered_map<std::string, double>& lastPlay) {
+    const double now = engine::Time::timeAsDouble();
     if (config.ignoreTime > 0.0f) {
         auto it = lastPlay.find(config.fileName);
-        if (it != lastPlay.end() && now - it->second <= config.ignoreTime) return true;
+        // The interval is a Single like the setting it is measured against; the
+        // clocks themselves are exact enough that no drift enters the difference.
+        if (it != lastPlay.end() && static_cast<float>(now - it->second) <= config.ignoreTime) return true;
     }
     lastPlay[config.fileName] = now;
     return false;

@@ -12,7 +12,7 @@ namespace Tessor {
 class AudioAdvanced {
 public:
     // True: refuse (played less than ignoreTime ago). Otherwise records now.
-    static bool IsIgnoreAudio(const AudioConfig& config, std::unordered_map<std::string, float>& lastPlay);
+    static bool IsIgnoreAudio(const AudioConfig& config, std::unordered_map<std::string, double>& lastPlay);
     // Stops every channel whose clip is named in mutexAudioPlay; true whenever
     // the entry names any.
     static bool IsMuteAudio(const AudioConfig& config, std::vector<AudioData>& channels);

@@ -1,6 +1,7 @@
 #pragma once
 // Records of the audio manager: a pooled channel, the table of kinds and the
 // 3D options of one play.
+#include <memory>
 #include <string>
 
 #include "Engine/Audio/AudioSource.h"
@@ -17,6 +18,9 @@ struct AudioData {
     // channel is never chosen again.
     bool loop = false;
     engine::Ref<engine::AudioSource> AS;
+    // Set while a delayed start waits on this channel, so no other request takes
+    // it meanwhile; the waiting routine clears it when it ends, played or not.
+    std::shared_ptr<bool> startPending = std::make_shared<bool>(false);
 };
 
 struct AudioTypeConfig {

@@ -21,9 +21,24 @@ bool StartsWith(const std::string& s, const std::string& prefix) {
     return s.compare(0, prefix.size(), prefix) == 0;
 }
 
+// Frees a channel held for a delayed start when the routine ends (also when
+// the routine is dropped with its host).
+struct PendingStart {
+    std::shared_ptr<bool> flag;
+    size_t index;
+    PendingStart(std::shared_ptr<bool> f, size_t i) : flag(std::move(f)), index(i) {}
+    PendingStart(PendingStart&&) = default;
+    ~PendingStart() {
+        if (!flag) return;  // moved into the routine
+        *flag = false;
+        AudioMa::ChannelFreed(index);
+    }
+};
+
 // The delayed start: waits in game time, then plays if the source still
 // exists and the sound switch is on at that moment.
-engine::Routine DelayedPlay(engine::Ref<engine::AudioSource> source, float delay) {
+engine::Routine DelayedPlay(engine::Ref<engine::AudioSource> source, float delay, PendingStart hold) {
+    (void)hold;
     if (delay > 0.0f) {
         co_await engine::WaitSeconds{delay};
     } else {
@@ -106,6 +121,8 @@ void AudioMa::AddAudio(const std::string& path) {
     if (clip) mClipDic.emplace(name, engine::Ref<engine::AudioClip>(clip));
 }
 
+void AudioMa::ChannelFreed(size_t index) { mFreeHint = std::min(mFreeHint, index); }
+
 AudioData& AudioMa::CreateAudioData() {
     engine::SceneObject* parent = mAudioParent.TryGet();
     engine::SceneObject* obj = engine::SceneObject::Create("audio" + std::to_string(mAudioDataList.size()),
@@ -113,7 +130,7 @@ AudioData& AudioMa::CreateAudioData() {
     AudioData data;
     engine::AudioSource* as = obj->AddComponent<engine::AudioSource>();
     size_t index = mAudioDataList.size();
-    as->onStopped = [index] { mFreeHint = std::min(mFreeHint, index); };
+    as->onStopped = [index] { ChannelFreed(index); };
     data.AS = as;
     mAudioDataList.push_back(std::move(data));
     return mAudioDataList.back();
@@ -122,7 +139,7 @@ AudioData& AudioMa::CreateAudioData() {
 AudioData& AudioMa::GetAudioData() {
     for (size_t i = std::min(mFreeHint, mAudioDataList.size()); i < mAudioDataList.size(); ++i) {
         AudioData& d = mAudioDataList[i];
-        if (d.loop) continue;
+        if (d.loop || *d.startPending) continue;
         engine::AudioSource* as = d.AS.TryGet();
         if (as && !as->isPlaying()) {
             mFreeHint = i;
@@ -192,7 +209,9 @@ void AudioMa::PlayOn(AudioData& data, engine::AudioClip* clip, const std::string
     if (delay <= 0.0f && isAudio) {
         as->Play();
     } else {
-        CoroutineTool::I()->StartRoutine(DelayedPlay(data.AS, delay));
+        *data.startPending = true;
+        const size_t index = static_cast<size_t>(&data - mAudioDataList.data());
+        CoroutineTool::I()->StartRoutine(DelayedPlay(data.AS, delay, PendingStart{data.startPending, index}));
     }
 }
 

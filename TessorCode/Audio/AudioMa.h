@@ -34,7 +34,7 @@ public:
     static inline std::unordered_map<std::string, AudioConfig> audioConfigDic;
     static inline int mCacheCount = 15;
     // Game time of the last accepted play of each rate-limited sound.
-    static inline std::unordered_map<std::string, float> ignoreTime;
+    static inline std::unordered_map<std::string, double> ignoreTime;
     static inline std::string mSFX = "SFX";
     static inline std::string mBGM = "BGM";
     static inline std::string mTK = "TK";
@@ -78,6 +78,9 @@ public:
     static EAudioType TypeOfName(const std::string& name);
     // "Audio/3.wav" → "3".
     static std::string BareName(const std::string& path);
+
+    // A channel stopped or its delayed start ended: it may be free again.
+    static void ChannelFreed(size_t index);
 
 private:
     // Every channel before this index is busy (playing or reserved): the scan

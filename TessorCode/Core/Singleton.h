@@ -45,7 +45,8 @@ public:
                           "Class type must could be instantiated. Don't use abstract or interface");
             static_assert(SingletonRules::hasHiddenEmptyCtor, "Constructor must empty");
             static_assert(SingletonRules::ctorIsPrivate, "Constructor must be a private function");
-            if constexpr (SingletonRules::isConcrete && SingletonRules::hasHiddenEmptyCtor) {
+            if constexpr (SingletonRules::isConcrete && SingletonRules::hasHiddenEmptyCtor &&
+                          SingletonRules::ctorIsPrivate) {
                 instance.reset(new T());
             }
         }
@@ -65,12 +66,16 @@ public:
     struct SingletonRules {
         // Concrete: not abstract (an interface is an abstract class here).
         static constexpr bool isConcrete = !std::is_abstract_v<T>;
-        // A parameterless constructor exists, the base can call it, and it is not public.
+        // A protected parameterless constructor (a subclass can call it).
+        static constexpr bool ctorIsProtected =
+            isConcrete && !std::is_default_constructible_v<T> && detail::SingletonCtorIsProtected<T>();
+        // A parameterless constructor exists and is not public: private and
+        // callable by the base (its friend), or protected.
         static constexpr bool hasHiddenEmptyCtor =
-            !isConcrete || (!std::is_default_constructible_v<T> && requires { new T(); });
+            !isConcrete ||
+            (!std::is_default_constructible_v<T> && (ctorIsProtected || requires { new T(); }));
         // That constructor is private rather than protected.
-        static constexpr bool ctorIsPrivate =
-            !isConcrete || !hasHiddenEmptyCtor || !detail::SingletonCtorIsProtected<T>();
+        static constexpr bool ctorIsPrivate = !isConcrete || !hasHiddenEmptyCtor || !ctorIsProtected;
     };
 
 protected:

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "Engine/Core/Log.h"
 #include "Engine/Core/PlayerLoop.h"
 #include "Engine/Core/SceneObject.h"
 #include "Engine/Core/Time.h"
@@ -12,14 +13,16 @@ namespace Tessor {
 
 namespace {
 
-// A failing callback must not stop the other waits and loads: it is logged
-// like any other callback error and the pass goes on.
+// A failing callback must not stop the other waits and loads: whatever it
+// throws is logged like any other callback error and the pass goes on.
 template <typename F>
 void Contained(F&& f) {
     try {
         f();
     } catch (const std::exception& e) {
         engine::PlayerLoop::ReportException(e);
+    } catch (...) {
+        engine::Log::Error("unknown exception in a callback");
     }
 }
 
@@ -38,11 +41,7 @@ void CoroutineTool::OnDestroy() {
     if (instance.TryGet() == this) instance.Reset();
 }
 
-void CoroutineTool::AddPendingLoad(std::function<bool()> isDone, std::function<void()> deliver) {
-    reList.push_back({std::move(isDone), std::move(deliver)});
-}
-
-void CoroutineTool::AddPendingLoad(PendingLoad load) { reList.push_back(std::move(load)); }
+void CoroutineTool::AddVxResourceRequest(VxResourceRequest request) { reList.push_back(std::move(request)); }
 
 bool CoroutineTool::KeyInUse(int32_t key) const { return waitIndex.count(key) || tempIndex.count(key); }
 
@@ -109,11 +108,14 @@ int32_t CoroutineTool::AddOnlyWait(std::function<void()> onComplete, float await
 }
 
 void CoroutineTool::Update() {
+    // A callback may destroy the tool itself: its life block tells.
+    const std::shared_ptr<engine::ObjectLife> self = life();
     if (!onUpdate.empty()) Contained([&] { onUpdate.Invoke(); });
-    UpdateWaitSus();
+    if (self->object) UpdateWaitSus();
 }
 
 void CoroutineTool::UpdateWaitSus() {
+    if (inPass) return;  // a callback cannot start a second pass over the same list
     if (!dicWaitTempBundle.empty()) {
         for (WaitBundle& b : dicWaitTempBundle) {
             if (auto it = waitIndex.find(b.uuid); it != waitIndex.end()) {
@@ -129,30 +131,44 @@ void CoroutineTool::UpdateWaitSus() {
     }
     if (dicWaitBundle.empty()) return;
     const float dt = engine::Time::deltaTime();
-    // Callbacks only add to the temporary list, so the running list stays put
-    // during the pass.
+    // Every callback may destroy the tool (and these lists with it), so each one
+    // is moved out before it runs and the pass ends at once when the tool is gone.
+    // Callbacks only add to the temporary list, so the running list keeps its size.
+    const std::shared_ptr<engine::ObjectLife> self = life();
+    auto callOut = [&](std::function<void()> fn) {
+        if (fn) Contained(fn);
+        return self->object != nullptr;
+    };
+    inPass = true;
     const size_t n = dicWaitBundle.size();
     for (size_t i = 0; i < n; ++i) {
         WaitBundle& w = dicWaitBundle[i];
+        const int32_t key = w.uuid;
         if (w.type != 0) {
             w.curTime -= dt;
             bool done = false;
-            if (w.condition) Contained([&] { done = w.condition(); });
+            if (w.condition) {
+                std::function<bool()> condition = std::move(w.condition);
+                Contained([&] { done = condition(); });
+                if (!self->object) return;
+                dicWaitBundle[i].condition = std::move(condition);
+            }
             if (done) {
-                if (w.onCompleted) Contained([&] { w.onCompleted(); });
-                listPreRemove.push_back(w.uuid);
-            } else if (w.curTime <= 0.0f) {
-                if (w.onFailed) Contained([&] { w.onFailed(); });
-                listPreRemove.push_back(w.uuid);
+                listPreRemove.push_back(key);
+                if (!callOut(std::move(dicWaitBundle[i].onCompleted))) return;
+            } else if (dicWaitBundle[i].curTime <= 0.0f) {
+                listPreRemove.push_back(key);
+                if (!callOut(std::move(dicWaitBundle[i].onFailed))) return;
             }
         } else {
             w.awaitTime -= dt;
             if (w.awaitTime <= 0.0f) {
-                listPreRemove.push_back(w.uuid);
-                if (w.onCompleted) Contained([&] { w.onCompleted(); });
+                listPreRemove.push_back(key);
+                if (!callOut(std::move(w.onCompleted))) return;
             }
         }
     }
+    inPass = false;
     for (int32_t key : listPreRemove) {
         auto it = waitIndex.find(key);
         if (it == waitIndex.end()) continue;
@@ -172,23 +188,21 @@ void CoroutineTool::FixedUpdate() { PollLoads(); }
 
 void CoroutineTool::PollLoads() {
     if (reList.empty()) return;
-    for (auto it = reList.begin(); it != reList.end(); ++it) {
-        bool done = false;
-        Contained([&] { done = !it->isDone || it->isDone(); });
-        if (done) removeList.push_back(it);
-    }
+    removeList.clear();
+    for (auto it = reList.begin(); it != reList.end(); ++it)
+        if (it->isDone()) removeList.push_back(it);
     if (removeList.empty()) return;
-    // Moved out first, so a callback that adds loads cannot disturb the walk
-    // and a failing callback never runs again.
-    std::vector<PendingLoad> finished;
+    // Taken out before any callback runs: a callback that adds loads, throws or
+    // destroys the tool can neither disturb the walk nor run twice.
+    std::vector<VxResourceRequest> finished;
     finished.reserve(removeList.size());
     for (auto it : removeList) {
         finished.push_back(std::move(*it));
         reList.erase(it);
     }
     removeList.clear();
-    for (auto& load : finished)
-        if (load.deliver) Contained([&] { load.deliver(); });
+    for (VxResourceRequest& load : finished)
+        if (load.onComplete) Contained([&] { load.onComplete(load.asset()); });
 }
 
 }  // namespace Tessor

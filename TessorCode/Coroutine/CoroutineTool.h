@@ -5,7 +5,7 @@
 //
 //   CoroutineTool::I()->StartRoutine(MyRoutine());           // lives for the run
 //   CoroutineTool::I()->AddWait([]{ ... }, 0.5f);             // after 0.5 s of game time
-//   CoroutineTool::I()->AddPendingLoad(isDone, deliver);      // resource loading
+//   CoroutineTool::I()->AddVxResourceRequest(request);       // resource loading
 #include <cstdint>
 #include <functional>
 #include <list>
@@ -17,16 +17,9 @@
 #include "Engine/Core/Object.h"
 #include "TessorCode/Core/ActionList.h"
 #include "TessorCode/Coroutine/WaitBundle.h"
+#include "TessorCode/Resources/VxResourceRequest.h"
 
 namespace Tessor {
-
-// A pending asynchronous load: `isDone` is asked every physics step; once it
-// answers true, `deliver` runs (it hands the loaded asset, maybe empty, to the
-// caller's callback) and the load is dropped.
-struct PendingLoad {
-    std::function<bool()> isDone;
-    std::function<void()> deliver;
-};
 
 class CoroutineTool : public engine::Behaviour {
     RTTR_ENABLE(engine::Behaviour)
@@ -38,9 +31,9 @@ public:
     // Invoked every frame before the waits.
     ActionList<> onUpdate;
 
-    // Pending loads, in the order added.
-    void AddPendingLoad(std::function<bool()> isDone, std::function<void()> deliver);
-    void AddPendingLoad(PendingLoad load);
+    // A pending load, polled every physics step: once its request is done it is
+    // dropped and its onComplete gets the loaded asset (maybe empty).
+    void AddVxResourceRequest(VxResourceRequest request);
 
     // A timed wait under a fresh key; the key is returned.
     int32_t AddWait(std::function<void()> onComplete, float awaitTime);
@@ -74,9 +67,10 @@ private:
     std::vector<WaitBundle> dicWaitTempBundle;
     std::unordered_map<int32_t, size_t> tempIndex;
     std::vector<int32_t> listPreRemove;
-    std::list<PendingLoad> reList;
-    std::vector<std::list<PendingLoad>::iterator> removeList;
+    std::list<VxResourceRequest> reList;
+    std::vector<std::list<VxResourceRequest>::iterator> removeList;
     std::minstd_rand keyRandom{20240601u};
+    bool inPass = false;
 
     bool KeyInUse(int32_t key) const;
     void AddTemp(WaitBundle&& bundle);

@@ -3,6 +3,7 @@
 // of the pool's root, which survives scene loads. When the stack is empty the
 // pool copies its template (`duplicate`).
 #include <string>
+#include <vector>
 
 #include "Engine/Core/SceneObject.h"
 #include "Engine/Reflect/TypeNames.h"
@@ -68,7 +69,10 @@ public:
     }
 
     void Clear() override {
-        for (Handle& t : this->data)
+        // Over a copy: a stored object's call may give another object back to
+        // this pool (it lands under the root and goes with it).
+        const std::vector<Handle> stored = this->data;
+        for (const Handle& t : stored)
             if (auto* po = dynamic_cast<IPoolObjectBase*>(t.TryGet())) po->PoolUnInitObject();
         duplicate.Reset();
         if (engine::SceneObject* r = root.TryGet()) engine::Object::Destroy(r);

@@ -75,9 +75,7 @@ void ResourcesMa::StartResourceLoadAsync(const std::string& path, const std::str
             loadComplete(x);
         }
     };
-    auto pending = std::make_shared<VxResourceRequest>(std::move(req));
-    CoroutineTool::I()->AddPendingLoad([pending] { return pending->isDone(); },
-                                       [pending] { pending->onComplete(pending->asset()); });
+    CoroutineTool::I()->AddVxResourceRequest(std::move(req));
 }
 
 engine::Object* ResourcesMa::TestABLoadObject(const std::string& rawPath, rttr::type wanted,

@@ -17,7 +17,7 @@ public:
     std::function<void(engine::Object*)> onComplete;
     engine::AsyncOperation<engine::Object*> request;
 
-    bool isDone() const { return request.isDone(); }
+    bool isDone() const noexcept { return request.isDone(); }
     // The loaded asset; null while pending, when nothing was found or when it was destroyed.
     engine::Object* asset() const {
         const auto& r = request.result();

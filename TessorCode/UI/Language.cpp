@@ -1,8 +1,5 @@
 #include "TessorCode/UI/Language.h"
 
-#include <charconv>
-#include <cstdlib>
-
 #include "Engine/Core/Log.h"
 #include "Engine/Core/SceneObject.h"
 #include "Engine/Reflect/Register.h"
@@ -11,19 +8,45 @@
 namespace Tessor {
 
 namespace {
-std::string Shortest(double v) {
-    char buf[64];
-    auto r = std::to_chars(buf, buf + sizeof buf, v);
-    return std::string(buf, r.ptr);
-}
-}  // namespace
 
-LangArg::LangArg(float v) {
-    char buf[64];
-    auto r = std::to_chars(buf, buf + sizeof buf, v);
-    text_.assign(buf, r.ptr);
+constexpr int kMaxWidth = 1000000;  // widths and indexes stay below this
+
+// Length in 16-bit units of a UTF-8 text (four-byte sequences are pairs).
+size_t Utf16Length(const std::string& s) {
+    size_t n = 0;
+    for (unsigned char c : s) {
+        if ((c & 0xC0) == 0x80) continue;  // continuation byte
+        n += c >= 0xF0 ? 2 : 1;
+    }
+    return n;
 }
-LangArg::LangArg(double v) : text_(Shortest(v)) {}
+
+std::string Trim(std::string s) {
+    while (!s.empty() && s.front() == ' ') s.erase(s.begin());
+    while (!s.empty() && s.back() == ' ') s.pop_back();
+    return s;
+}
+
+// A decimal number below kMaxWidth, with an optional minus sign when allowed.
+int ParseBounded(const std::string& text, bool allowSign) {
+    std::string t = Trim(text);
+    bool negative = false;
+    size_t i = 0;
+    if (allowSign && i < t.size() && t[i] == '-') {
+        negative = true;
+        ++i;
+    }
+    if (i == t.size()) throw FormatException();
+    int v = 0;
+    for (; i < t.size(); ++i) {
+        if (t[i] < '0' || t[i] > '9') throw FormatException();
+        v = v * 10 + (t[i] - '0');
+        if (v >= kMaxWidth) throw FormatException();
+    }
+    return negative ? -v : v;
+}
+
+}  // namespace
 
 std::string Language::Format(const std::string& format, const std::vector<LangArg>& args) {
     std::string out;
@@ -50,35 +73,26 @@ std::string Language::Format(const std::string& format, const std::vector<LangAr
         size_t close = format.find('}', i + 1);
         if (close == std::string::npos) throw FormatException();
         std::string body = format.substr(i + 1, close - i - 1);
-        std::string indexPart = body, alignPart;
-        if (auto colon = indexPart.find(':'); colon != std::string::npos)
-            indexPart = indexPart.substr(0, colon);
-        if (auto comma = indexPart.find(','); comma != std::string::npos) {
-            alignPart = indexPart.substr(comma + 1);
-            indexPart = indexPart.substr(0, comma);
+        std::string itemFormat;
+        if (auto colon = body.find(':'); colon != std::string::npos) {
+            itemFormat = body.substr(colon + 1);
+            body = body.substr(0, colon);
         }
-        auto trim = [](std::string s) {
-            while (!s.empty() && s.front() == ' ') s.erase(s.begin());
-            while (!s.empty() && s.back() == ' ') s.pop_back();
-            return s;
-        };
-        indexPart = trim(indexPart);
-        int index = -1;
-        auto [p, ec] = std::from_chars(indexPart.data(), indexPart.data() + indexPart.size(), index);
-        if (indexPart.empty() || ec != std::errc() || p != indexPart.data() + indexPart.size() || index < 0)
-            throw FormatException();
+        std::string widthPart;
+        bool hasWidth = false;
+        if (auto comma = body.find(','); comma != std::string::npos) {
+            widthPart = body.substr(comma + 1);
+            body = body.substr(0, comma);
+            hasWidth = true;
+        }
+        const int index = ParseBounded(body, false);
+        const int width = hasWidth ? ParseBounded(widthPart, true) : 0;
         if (static_cast<size_t>(index) >= args.size()) throw FormatException();
-        std::string value = args[static_cast<size_t>(index)].text();
-        if (!alignPart.empty()) {
-            alignPart = trim(alignPart);
-            int width = 0;
-            auto [q, ec2] = std::from_chars(alignPart.data(), alignPart.data() + alignPart.size(), width);
-            if (ec2 != std::errc() || q != alignPart.data() + alignPart.size()) throw FormatException();
-            size_t w = static_cast<size_t>(std::abs(width));
-            if (value.size() < w) {
-                std::string pad(w - value.size(), ' ');
-                value = width < 0 ? value + pad : pad + value;
-            }
+        std::string value = args[static_cast<size_t>(index)].ToString(itemFormat);
+        const size_t w = static_cast<size_t>(width < 0 ? -width : width);
+        if (const size_t len = Utf16Length(value); len < w) {
+            std::string pad(w - len, ' ');
+            value = width < 0 ? value + pad : pad + value;
         }
         out += value;
         i = close;

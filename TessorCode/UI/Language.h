@@ -6,32 +6,11 @@
 #include <vector>
 
 #include "TessorCode/Core/BaseMono.h"
+#include "TessorCode/UI/LangArg.h"
 
 namespace Tessor {
 
 enum class LanguageType { Chinese = 0 };
-
-// Arguments of a formatted text, already in their text form.
-class LangArg {
-public:
-    LangArg(std::string s) : text_(std::move(s)) {}
-    LangArg(const char* s) : text_(s) {}
-    LangArg(int v) : text_(std::to_string(v)) {}
-    LangArg(long long v) : text_(std::to_string(v)) {}
-    LangArg(float v);
-    LangArg(double v);
-    LangArg(bool v) : text_(v ? "True" : "False") {}
-    const std::string& text() const { return text_; }
-
-private:
-    std::string text_;
-};
-
-// A malformed placeholder in a stored text.
-class FormatException : public std::runtime_error {
-public:
-    FormatException() : std::runtime_error("Input string was not in a correct format.") {}
-};
 
 class Language {
 public:
@@ -41,7 +20,10 @@ public:
 
     static void Init(std::shared_ptr<std::map<int, std::string>> lanDic) { LanDic = std::move(lanDic); }
     static std::string Lang(int id, const std::vector<LangArg>& args = {});
-    // Composite formatting: {n} and {n,width}; {{ and }} are literal braces.
+    // Composite formatting: {n}, {n,width}, {n:format} and {n,width:format};
+    // {{ and }} are literal braces. The width counts 16-bit text units (a
+    // character beyond the basic plane counts two), as a text widget measures
+    // them; a width of 1,000,000 or more is malformed.
     static std::string Format(const std::string& format, const std::vector<LangArg>& args);
 };
 

@@ -27,21 +27,42 @@ std::string Lower(std::string s) {
     return s;
 }
 
+// UTF-16 units to UTF-8, checked: a lone surrogate or a byte left over at the
+// end (a file cut mid-character) becomes U+FFFD.
+std::string FromUtf16(const std::string& bytes, size_t start, bool little) {
+    auto unit = [&](size_t i) {
+        auto lo = static_cast<unsigned char>(bytes[i + (little ? 0 : 1)]);
+        auto hi = static_cast<unsigned char>(bytes[i + (little ? 1 : 0)]);
+        return static_cast<uint32_t>(lo | (hi << 8));
+    };
+    constexpr uint32_t kReplacement = 0xFFFD;
+    std::string out;
+    out.reserve(bytes.size());
+    size_t i = start;
+    for (; i + 1 < bytes.size(); i += 2) {
+        uint32_t u = unit(i);
+        uint32_t cp = u;
+        if (u >= 0xD800 && u <= 0xDBFF) {
+            uint32_t next = i + 3 < bytes.size() ? unit(i + 2) : 0;
+            if (next >= 0xDC00 && next <= 0xDFFF) {
+                cp = 0x10000 + ((u - 0xD800) << 10) + (next - 0xDC00);
+                i += 2;
+            } else {
+                cp = kReplacement;
+            }
+        } else if (u >= 0xDC00 && u <= 0xDFFF) {
+            cp = kReplacement;
+        }
+        utf8::append(static_cast<uint32_t>(cp), std::back_inserter(out));
+    }
+    if (i < bytes.size()) utf8::append(static_cast<uint32_t>(kReplacement), std::back_inserter(out));
+    return out;
+}
+
 // Text of a file, decoded by its byte-order mark (UTF-16LE/BE, UTF-8; none: UTF-8).
 std::string DecodeText(const std::string& bytes) {
-    auto u16 = [&](bool little) {
-        std::u16string units;
-        for (size_t i = 2; i + 1 < bytes.size(); i += 2) {
-            auto lo = static_cast<unsigned char>(bytes[i + (little ? 0 : 1)]);
-            auto hi = static_cast<unsigned char>(bytes[i + (little ? 1 : 0)]);
-            units.push_back(static_cast<char16_t>(lo | (hi << 8)));
-        }
-        std::string out;
-        utf8::unchecked::utf16to8(units.begin(), units.end(), std::back_inserter(out));
-        return out;
-    };
-    if (bytes.size() >= 2 && bytes[0] == '\xFF' && bytes[1] == '\xFE') return u16(true);
-    if (bytes.size() >= 2 && bytes[0] == '\xFE' && bytes[1] == '\xFF') return u16(false);
+    if (bytes.size() >= 2 && bytes[0] == '\xFF' && bytes[1] == '\xFE') return FromUtf16(bytes, 2, true);
+    if (bytes.size() >= 2 && bytes[0] == '\xFE' && bytes[1] == '\xFF') return FromUtf16(bytes, 2, false);
     if (bytes.rfind("\xEF\xBB\xBF", 0) == 0) return bytes.substr(3);
     return bytes;
 }
@@ -70,6 +91,8 @@ bool EnsureFolderOf(const std::string& path) {
 }
 
 }  // namespace
+
+std::string ABVersion::TempPathOf(const std::string& path) { return path + ".tmp"; }
 
 std::string ABVersion::DefaultVersionFilePath() { return ABPath::DefaultWindowsPath() + "Version.txt"; }
 
@@ -142,7 +165,7 @@ bool ABVersion::WriteTXT(const std::string& path, const std::string& content) {
         bytes.push_back(static_cast<char>(u >> 8));
     }
     // Written beside the target and renamed over it: a failed write keeps the old file.
-    std::string tmp = path + ".tmp";
+    std::string tmp = TempPathOf(path);
     {
         std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
         if (!out) {
@@ -174,11 +197,14 @@ void ABVersion::CreateUpdateTXT() {
         engine::Log::Error("ABVersion: the bundle folder " + folder + " does not exist");
         return;
     }
-    // Every file under the folder, subfolders included, as paths relative to it.
+    // Every file under the folder, subfolders included, as paths relative to it;
+    // a temporary version file left by an interrupted write is no bundle.
+    const fs::path leftover = fs::absolute(TempPathOf(versionFilePath)).lexically_normal();
     std::vector<std::string> files;
     for (auto it = fs::recursive_directory_iterator(folder, ec);
          !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
         if (!it->is_regular_file(ec)) continue;
+        if (fs::absolute(it->path()).lexically_normal() == leftover) continue;
         files.push_back(it->path().lexically_relative(folder).generic_string());
     }
     std::sort(files.begin(), files.end());

@@ -30,6 +30,8 @@ public:
 
 private:
     static void CreateUpdateTXT();
+    // The file a write goes to before it is renamed over `path`.
+    static std::string TempPathOf(const std::string& path);
 
     static inline const std::string versionTxT = "Version.txt";
     static inline std::vector<std::string> versionLines;

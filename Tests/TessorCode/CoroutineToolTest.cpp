@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "Engine/Core/Object.h"
+#include "Engine/Core/SceneObject.h"
 #include "Engine/Core/Time.h"
+#include "Engine/Coroutines/AsyncOperation.h"
 #include "Engine/Coroutines/Routine.h"
 #include "TessorCode/Coroutine/CoroutineTool.h"
 #include "Tests/Support/EngineTest.h"
@@ -110,47 +113,161 @@ TEST_F(CoroutineToolTest, WaitsAddedByACallbackStartNextFrame) {
     EXPECT_EQ(inner, 1);
 }
 
-TEST_F(CoroutineToolTest, FailingCallbackDoesNotStopTheOthersOrRunAgain) {
-    int thrown = 0, other = 0;
-    tool()->AddWait(
-        [&] {
-            ++thrown;
-            throw std::runtime_error("bad wait");
-        },
-        0.1f);
-    tool()->AddWait([&] { ++other; }, 0.1f);
-    Step(4, 0.1f);
-    EXPECT_EQ(thrown, 1);
-    EXPECT_EQ(other, 1);
+TEST_F(CoroutineToolTest, AnyThrownValueLeavesTheOtherWaitsRunningAndRunsNothingTwice) {
+    struct Case {
+        const char* what;
+        std::function<void()> raise;
+    };
+    const Case cases[] = {
+        {"std::exception", [] { throw std::runtime_error("bad wait"); }},
+        {"int", [] { throw 42; }},
+        {"text", [] { throw "bad"; }},
+    };
+    for (const Case& c : cases) {
+        int thrown = 0, other = 0, later = 0, failedCond = 0;
+        tool()->AddWait(
+            [&] {
+                ++thrown;
+                c.raise();
+            },
+            0.1f);
+        tool()->AddWait([&] { ++other; }, 0.1f);
+        // A condition that always throws ends as a time-out, like one that never holds.
+        tool()->AddWait(
+            77, nullptr, [&] { ++failedCond; },
+            [&]() -> bool {
+                c.raise();
+                return false;
+            },
+            0.3f);
+        Step(4, 0.1f);
+        tool()->AddWait([&] { ++later; }, 0.1f);
+        Step(3, 0.1f);
+        EXPECT_EQ(thrown, 1) << c.what;
+        EXPECT_EQ(other, 1) << c.what;
+        EXPECT_EQ(failedCond, 1) << c.what;
+        EXPECT_EQ(later, 1) << c.what;
+        EXPECT_EQ(tool()->runningWaitCount(), 0u) << c.what;
+    }
     EXPECT_TRUE(log->Contains("bad wait", engine::LogType::Exception));
+    EXPECT_TRUE(log->Contains("unknown exception in a callback", engine::LogType::Error));
 }
 
+TEST_F(CoroutineToolTest, WaitCallbackThatDestroysTheToolEndsThePass) {
+    // Several waits fire in one pass; the first to run destroys the tool at once.
+    // The rest of the pass must not touch the freed lists (the sanitizer watches).
+    int fired = 0;
+    std::string tag(64, 'x');  // heap-held capture, freed with the callback if it were not moved out
+    for (int i = 0; i < 4; ++i)
+        tool()->AddWait(
+            [&, tag] {
+                ++fired;
+                if (tag.size() == 64 && fired == 1) engine::Object::DestroyImmediate(tool()->gameObject());
+            },
+            0.1f);
+    tool()->AddWait(
+        5, [&] { engine::Object::DestroyImmediate(tool()->gameObject()); }, nullptr, [] { return true; },
+        1.0f);
+    Step(2, 0.1f);
+    EXPECT_EQ(fired, 1);
+    // A fresh tool takes over.
+    int after = 0;
+    tool()->AddWait([&] { ++after; }, 0.1f);
+    Step(2, 0.1f);
+    EXPECT_EQ(after, 1);
+}
+
+namespace {
+
+// A pending load whose engine request the test completes by hand.
+struct Load {
+    engine::AsyncOperation<engine::Object*> op;
+    VxResourceRequest Request(std::function<void(engine::Object*)> onComplete) const {
+        VxResourceRequest r;
+        r.request = op;
+        r.onComplete = std::move(onComplete);
+        return r;
+    }
+};
+
+}  // namespace
+
 TEST_F(CoroutineToolTest, PendingLoadCompletesOnTheNextPhysicsStep) {
-    bool done = false;
+    Load load;
     int delivered = 0;
-    tool()->AddPendingLoad([&] { return done; }, [&] { ++delivered; });
+    engine::Object* got = reinterpret_cast<engine::Object*>(1);
+    tool()->AddVxResourceRequest(load.Request([&](engine::Object* o) {
+        ++delivered;
+        got = o;
+    }));
     Step(2, 0.02f);
     EXPECT_EQ(delivered, 0);
     EXPECT_EQ(tool()->pendingLoadCount(), 1u);
-    done = true;
+    load.op.Complete(nullptr);  // found nothing: still completes, with an empty asset
     EXPECT_EQ(delivered, 0);
     Step(1, 0.02f);
     EXPECT_EQ(delivered, 1);
+    EXPECT_EQ(got, nullptr);
     EXPECT_EQ(tool()->pendingLoadCount(), 0u);
     Step(3, 0.02f);
     EXPECT_EQ(delivered, 1);
 }
 
 TEST_F(CoroutineToolTest, NoPhysicsStepsNoCompletions) {
+    Load a, b;
+    a.op.Complete(nullptr);
+    b.op.Complete(nullptr);
     int delivered = 0;
-    tool()->AddPendingLoad([] { return true; }, [&] { ++delivered; });
+    tool()->AddVxResourceRequest(a.Request([&](engine::Object*) { ++delivered; }));
     Step(3, 0.01f);  // one fixed step of 0.02 s needs two frames of 0.01 s
     EXPECT_EQ(delivered, 1);
-    tool()->AddPendingLoad([] { return true; }, [&] { ++delivered; });
+    tool()->AddVxResourceRequest(b.Request([&](engine::Object*) { ++delivered; }));
     engine::Time::set_timeScale(0.0f);
     Step(5, 0.02f);
     EXPECT_EQ(delivered, 1);
     engine::Time::set_timeScale(1.0f);
+}
+
+TEST_F(CoroutineToolTest, ThrowingLoadCallbackLosesNoOtherLoadAndRunsOnce) {
+    const std::function<void()> raises[] = {[] { throw std::runtime_error("bad load"); }, [] { throw 7; }};
+    for (const auto& raise : raises) {
+        Load first, second, third;
+        int thrown = 0, delivered = 0;
+        tool()->AddVxResourceRequest(first.Request([&](engine::Object*) {
+            ++thrown;
+            raise();
+        }));
+        tool()->AddVxResourceRequest(second.Request([&](engine::Object*) { ++delivered; }));
+        tool()->AddVxResourceRequest(third.Request([&](engine::Object*) { ++delivered; }));
+        first.op.Complete(nullptr);
+        second.op.Complete(nullptr);
+        Step(2, 0.02f);
+        third.op.Complete(nullptr);
+        Step(2, 0.02f);
+        EXPECT_EQ(thrown, 1);
+        EXPECT_EQ(delivered, 2);
+        EXPECT_EQ(tool()->pendingLoadCount(), 0u);
+    }
+}
+
+TEST_F(CoroutineToolTest, LoadOrUpdateCallbackThatDestroysTheToolIsSafe) {
+    Load a, b;
+    a.op.Complete(nullptr);
+    b.op.Complete(nullptr);
+    int delivered = 0;
+    tool()->AddVxResourceRequest(a.Request([&](engine::Object*) {
+        ++delivered;
+        engine::Object::DestroyImmediate(tool()->gameObject());
+    }));
+    tool()->AddVxResourceRequest(b.Request([&](engine::Object*) { ++delivered; }));
+    Step(1, 0.02f);
+    EXPECT_EQ(delivered, 2);  // both were taken out before the first callback ran
+
+    int waited = 0;
+    tool()->AddWait([&] { ++waited; }, 0.0f);
+    tool()->onUpdate += [this] { engine::Object::DestroyImmediate(tool()->gameObject()); };
+    Step(1, 0.02f);
+    EXPECT_EQ(waited, 0);  // the waits went with the tool
 }
 
 TEST_F(CoroutineToolTest, OnUpdateRunsEveryFrameAndRoutinesLiveOnTheTool) {

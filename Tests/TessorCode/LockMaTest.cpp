@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "TessorCode/Timer/LockMa.h"
 #include "TessorCode/Timer/QueueLock.h"
 #include "Tests/Support/EngineTest.h"
@@ -78,4 +81,42 @@ TEST_F(LockMaTest, QueueRunsOneActionPerNext) {
     EXPECT_EQ(ran, (std::vector<int>{1, 2}));
     auto* q2 = engine::SceneObject::Create("Q2")->AddComponent<QueueLock>();
     EXPECT_EQ(QueueLock::I(), q2);
+}
+
+TEST_F(LockMaTest, CallbackThatDestroysItsOwnObjectEndsThePass) {
+    engine::SceneObject* go = engine::SceneObject::Create("Locks");
+    auto* ma = go->AddComponent<LockMa>();
+    int fired = 0;
+    for (int i = 0; i < 3; ++i)
+        ma->CreateLock(0.1f, [&, go](LockMa::LockState&) {
+              ++fired;
+              engine::Object::DestroyImmediate(go);
+          })->isLock = true;
+    Step(1, 0.1f);
+    EXPECT_EQ(fired, 1);  // the others went with the manager
+}
+
+TEST_F(LockMaTest, CallbackMayReplaceItself) {
+    auto* ma = engine::SceneObject::Create("Locks")->AddComponent<LockMa>();
+    std::vector<std::string> seen;
+    const std::string tag(64, 'a');  // held on the heap by the running callback
+    ma->CreateLock(0.1f, [&seen, tag](LockMa::LockState& s) {
+          s.onTimeComplete = [&seen](LockMa::LockState&) { seen.push_back("next"); };
+          seen.push_back(tag.substr(0, 1));
+      })->isLock = true;
+    Step(2, 0.1f);
+    EXPECT_EQ(seen, (std::vector<std::string>{"a", "next"}));
+}
+
+TEST_F(LockMaTest, ThrowingCallbackLeavesTheOtherTimersRunning) {
+    auto* ma = engine::SceneObject::Create("Locks")->AddComponent<LockMa>();
+    int thrown = 0, other = 0;
+    ma->CreateLock(0.1f, [&](LockMa::LockState&) {
+          ++thrown;
+          throw 3;
+      })->isLock = true;
+    ma->CreateLock(0.1f, [&](LockMa::LockState&) { ++other; })->isLock = true;
+    Step(2, 0.1f);
+    EXPECT_EQ(thrown, 2);
+    EXPECT_EQ(other, 2);
 }

@@ -79,6 +79,51 @@ TEST_F(AudioMaTest, RateLimitCountsFromTheLastAcceptedPlay) {
     EXPECT_FLOAT_EQ(AudioMa::ignoreTime["SFXblip"], 0.6f);
 }
 
+TEST_F(AudioMaTest, RateLimitHoldsAtSixtyFramesASecond) {
+    // The same requests at 0.0, 0.3, 0.5 and 0.6 s, reached by frames of 1/60 s.
+    AudioConfig c = Entry("SFXblip");
+    c.ignoreTime = 0.5f;
+    AudioMa::AddAudioConfig(c);
+    AudioMa::Init();
+    const int framesBefore[] = {0, 18, 12, 6};
+    const bool played[] = {true, false, false, true};
+    for (int i = 0; i < 4; ++i) {
+        Step(framesBefore[i], kFrame);
+        SCOPED_TRACE(engine::Time::timeAsDouble());
+        AudioMa::StopAudio();
+        AudioMa::PlayAudio("Audio/SFXblip", false, 0.0f);
+        EXPECT_EQ(PlayingWith("SFXblip") != nullptr, played[i]);
+    }
+}
+
+TEST_F(AudioMaTest, DelayedStartKeepsItsChannel) {
+    // By the caller's delay and by an entry's delay alike.
+    AudioConfig delayed = Entry("3");
+    delayed.delay = 0.2f;
+    AudioMa::AddAudioConfig(delayed);
+    AudioMa::Init();
+    struct Case {
+        const char* key;
+        float delay;
+    };
+    for (Case c : {Case{"Audio/1", 0.2f}, Case{"Audio/3", 0.0f}}) {
+        SCOPED_TRACE(c.key);
+        AudioMa::StopAudio();
+        AudioMa::PlayAudio(c.key, false, c.delay);
+        AudioMa::PlayAudio("Audio/2", false, 0.0f);
+        engine::AudioSource* other = PlayingWith("2");
+        ASSERT_NE(other, nullptr);
+        StepSeconds(0.25f);
+        EXPECT_NE(PlayingWith(std::string(c.key).substr(6)), nullptr);
+        EXPECT_EQ(PlayingWith("2"), other);
+        EXPECT_GT(other->time(), 0.2f);  // not restarted
+    }
+    // Once started, the channel is an ordinary busy channel; once stopped, free again.
+    AudioMa::StopAudio();
+    AudioMa::PlayAudio("Audio/A", false, 0.0f);
+    EXPECT_EQ(Source(0)->clip()->name(), "A");
+}
+
 TEST_F(AudioMaTest, SilencingStopsNamedSoundsAndBlockingRefuses) {
     AudioConfig blocked = Entry("B");
     blocked.mutexAudioNoPlay = "X:A";

@@ -62,6 +62,18 @@ TEST_F(GameConfigTest, PreloadSkipsMissingBundleAndKeepsAssetsOfTheOthers) {
     EXPECT_TRUE(log->Contains("加载出错: " + ResourcesMa::TestABPath + "missing", engine::LogType::Error));
 }
 
+TEST_F(GameConfigTest, PreloadReportsACorruptEntryByBundleAndEntry) {
+    WriteCorruptBundle("ui", "texts/bad.txt");
+    GameConfig* config = MakeConfig(ELoadType::TestAB);
+    int completions = 0;
+    EventMa::Register(ABLoadCompleteArgs::EventId, EventHandler::Func<>(config, [&] { ++completions; }));
+    config->LoadAB({"ui"});
+    for (int i = 0; i < 20 && completions == 0; ++i) Step(1, 0.02f);
+    EXPECT_EQ(completions, 1);
+    EXPECT_TRUE(
+        log->Contains("The asset bundle ui has a corrupt entry texts/bad.txt", engine::LogType::Error));
+}
+
 TEST_F(GameConfigTest, EmptyPreloadNotifiesAtOnce) {
     GameConfig* config = MakeConfig(ELoadType::TestAB);
     int completions = 0;

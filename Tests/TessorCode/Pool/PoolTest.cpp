@@ -3,6 +3,7 @@
 #include <unistd.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 
 #include "Engine/Core/Application.h"
@@ -23,8 +24,12 @@ class PoolCounter : public engine::Behaviour, public IPoolObjectBase {
 public:
     int inits = 0;
     int uninits = 0;
+    std::function<void()> onUnInit;  // runs once, on the next give-back or clear
     void PoolInitObject() override { ++inits; }
-    void PoolUnInitObject() override { ++uninits; }
+    void PoolUnInitObject() override {
+        ++uninits;
+        if (auto f = std::move(onUnInit)) f();
+    }
 };
 
 }  // namespace Tessor::test
@@ -163,6 +168,25 @@ TEST_F(PoolTest, PoolObjectCallsAndRecycleIntoClearedPool) {
     Step();
     EXPECT_TRUE(lateRef.IsNull());
     EXPECT_EQ(PoolMa::HasCount("c"), 0);
+}
+
+TEST_F(PoolTest, ClearSurvivesAnObjectThatRecyclesAnotherIntoTheSamePool) {
+    std::vector<PoolCounter*> stored;
+    for (int i = 0; i < 4; ++i) {  // four fill the list's storage; one more moves it
+        auto* c = SceneObject::Create("Counter")->AddComponent<PoolCounter>();
+        PoolMa::RecycleObj<PoolCounter>("c", c);
+        stored.push_back(c);
+    }
+    SceneObject* extraGo = SceneObject::Create("Extra");
+    auto* extra = extraGo->AddComponent<PoolCounter>();
+    Ref<SceneObject> extraRef(extraGo);
+    stored[0]->onUnInit = [extra] { PoolMa::RecycleObj<PoolCounter>("c", extra); };
+    PoolMa::dic.at("c")->Clear();
+    for (PoolCounter* c : stored) EXPECT_EQ(c->uninits, 2);  // given back once, cleared once
+    EXPECT_EQ(extra->uninits, 1);
+    EXPECT_EQ(PoolMa::HasCount("c"), 0);
+    Step();
+    EXPECT_TRUE(extraRef.IsNull());  // it went with the pool's root
 }
 
 TEST_F(PoolTest, PlainPoolIsLastInFirstOut) {

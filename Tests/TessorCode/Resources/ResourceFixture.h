@@ -6,6 +6,7 @@
 #include <unistd.h>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 
@@ -66,6 +67,27 @@ protected:
             ASSERT_GE(zip_file_add(za, entry.c_str(), src, ZIP_FL_OVERWRITE), 0);
         }
         ASSERT_EQ(zip_close(za), 0);
+    }
+
+    // A bundle whose one entry is stored uncompressed and then damaged: the
+    // archive opens and lists it, reading it back fails its CRC check.
+    void WriteCorruptBundle(const std::string& name, const std::string& entry) {
+        const std::string payload = "PAYLOAD-THAT-WILL-BE-DAMAGED";
+        std::string path = (bundleDir / name).string();
+        int err = 0;
+        zip_t* za = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &err);
+        ASSERT_NE(za, nullptr);
+        zip_source_t* src = zip_source_buffer(za, payload.data(), payload.size(), 0);
+        zip_int64_t index = zip_file_add(za, entry.c_str(), src, ZIP_FL_OVERWRITE);
+        ASSERT_GE(index, 0);
+        ASSERT_EQ(zip_set_file_compression(za, static_cast<zip_uint64_t>(index), ZIP_CM_STORE, 0), 0);
+        ASSERT_EQ(zip_close(za), 0);
+        std::fstream f(path, std::ios::in | std::ios::out | std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+        size_t at = bytes.find(payload);
+        ASSERT_NE(at, std::string::npos);
+        f.seekp(static_cast<std::streamoff>(at));
+        f.put('X');
     }
 
     fs::path root;

@@ -3,6 +3,7 @@
 #include "Engine/Assets/TextAsset.h"
 #include "Engine/Core/SceneObject.h"
 #include "Engine/Render/Sprite.h"
+#include "Engine/Render/Texture.h"
 #include "TessorCode/Resources/ResourcesMa.h"
 #include "Tests/TessorCode/Resources/ResourceFixture.h"
 
@@ -180,6 +181,90 @@ TEST_F(ResourceTest, LoadSpriteWithMissingAtlasGivesNothing) {
     });
     EXPECT_EQ(calls, 1);  // before LoadSpriteAsync returned
     EXPECT_TRUE(log->Contains("资源没有找到:UI/NoAtlas Resource", LogType::Error));
+}
+
+namespace {
+
+// An atlas of two sprites over a 64x32 image, beside it in the same folder.
+const char* kAtlas = R"({"kind": "spriteatlas", "texture": "icons.png", "pixelsPerUnit": 50,
+  "sprites": [{"name": "start", "rect": [0, 0, 32, 32]},
+              {"name": "stop", "rect": [32, 0, 32, 32], "pivot": [0, 1], "border": [2, 2, 2, 2]},
+              {"name": "outside", "rect": [48, 0, 32, 32]}]})";
+
+std::string Png(int w, int h) {
+    engine::Texture2D tex(w, h);
+    auto bytes = tex.EncodeToPNG();
+    return std::string(bytes.begin(), bytes.end());
+}
+
+}  // namespace
+
+TEST_F(ResourceTest, LoadSpriteTakesTheNamedSpriteOfAnAtlas) {
+    WriteResource("UI/Icons.json", kAtlas);
+    WriteResource("UI/icons.png", Png(64, 32));
+    WriteBundle("ui", {{"ui/icons.json", kAtlas}, {"ui/icons.png", Png(64, 32)}});
+    struct Case {
+        ELoadType mode;
+        const char* path;
+    };
+    for (Case c : {Case{ELoadType::Resource, "UI/Icons"}, Case{ELoadType::TestAB, "ui/icons.json"}}) {
+        SCOPED_TRACE(c.path);
+        ResourcesMa::loadType = c.mode;
+        if (c.mode == ELoadType::TestAB) ResourcesMa::globalPathABDic["ui/icons.json"] = "ui";
+        auto* stop = ResourcesMa::LoadSprite<engine::Sprite>(c.path, "stop");
+        ASSERT_NE(stop, nullptr);
+        EXPECT_EQ(stop->name(), "stop");
+        EXPECT_EQ(stop->rect().x, 32.0f);
+        EXPECT_EQ(stop->rect().width, 32.0f);
+        EXPECT_EQ(stop->pivotNormalized().y, 1.0f);
+        EXPECT_EQ(stop->border().x, 2.0f);
+        EXPECT_EQ(stop->pixelsPerUnit(), 50.0f);
+        ASSERT_NE(stop->texture(), nullptr);
+        EXPECT_EQ(stop->texture()->width(), 64);
+
+        engine::Sprite* got = nullptr;
+        ResourcesMa::LoadSpriteAsync<engine::Sprite>(c.path, "start", [&](engine::Sprite* s) { got = s; });
+        ASSERT_NE(got, nullptr);
+        EXPECT_EQ(got->texture(), stop->texture());  // one texture for the atlas
+        EXPECT_EQ(ResourcesMa::LoadSprite<engine::Sprite>(c.path, "missing"), nullptr);
+        EXPECT_EQ(ResourcesMa::LoadSprite<engine::Sprite>(c.path, "outside"),
+                  nullptr);  // rect beyond the image
+    }
+    EXPECT_TRUE(log->Contains("sprite outside is not made", LogType::Error));
+}
+
+TEST_F(ResourceTest, BrokenAtlasFilesSayWhy) {
+    struct Case {
+        const char* json;
+        const char* error;
+    };
+    const Case cases[] = {
+        {R"({"kind": "spriteatlas", "sprites": []})", "/texture: a file name beside the atlas is required"},
+        {R"({"kind": "spriteatlas", "texture": "../secret.png"})", "/texture: a file name beside the atlas"},
+        {R"({"kind": "spriteatlas", "texture": "none.png"})", "/texture: cannot read"},
+        {R"({"kind": "spriteatlas", "texture": "a.png", "sprites": [{"name": "x", "rect": [1]}]})",
+         "malformed sprite atlas value"},
+    };
+    WriteResource("UI/a.png", Png(4, 4));
+    int i = 0;
+    for (const Case& c : cases) {
+        const std::string name = "UI/Broken" + std::to_string(i++);
+        WriteResource(name + ".json", c.json);
+        log->Clear();
+        EXPECT_EQ(ResourcesMa::LoadSprite<engine::Sprite>(name, "x"), nullptr) << c.json;
+        EXPECT_TRUE(log->Contains(c.error, LogType::Error)) << c.json;
+    }
+}
+
+TEST_F(ResourceTest, CorruptBundleEntryNamesTheBundleAndTheEntry) {
+    WriteCorruptBundle("ui", "texts/bad.txt");
+    ResourcesMa::loadType = ELoadType::TestAB;
+    ResourcesMa::globalPathABDic["texts/bad.txt"] = "ui";
+    EXPECT_EQ(ResourcesMa::Load<TextAsset>("Texts/Bad.txt"), nullptr);
+    int named = 0;
+    for (const auto& l : log->lines())
+        named += l.text.find("The asset bundle ui has a corrupt entry texts/bad.txt") != std::string::npos;
+    EXPECT_EQ(named, 1);
 }
 
 }  // namespace Tessor::test

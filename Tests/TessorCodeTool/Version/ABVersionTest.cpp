@@ -125,6 +125,45 @@ TEST_F(ABVersionTest, ReadVersionDetectsTheByteOrderMark) {
     EXPECT_TRUE(fs::is_directory(folder / "none"));
 }
 
+TEST_F(ABVersionTest, Utf16IsDecodedWithChecks) {
+    struct Case {
+        const char* what;
+        std::string bytes;
+        std::string line;
+    };
+    const std::string bom = "\xFF\xFE";
+    const Case cases[] = {
+        {"pair", bom + std::string("a\0\x3D\xD8\x00\xDE", 6), "a\xF0\x9F\x98\x80"},
+        {"lone lead at the end", bom + std::string("a\0\x3D\xD8", 4), "a\xEF\xBF\xBD"},
+        {"lone lead before text",
+         bom + std::string("\x3D\xD8"
+                           "b\0",
+                           4),
+         "\xEF\xBF\xBD"
+         "b"},
+        {"lone trail",
+         bom + std::string("\x00\xDE"
+                           "b\0",
+                           4),
+         "\xEF\xBF\xBD"
+         "b"},
+        {"cut mid-unit", bom + std::string("a\0b", 3), "a\xEF\xBF\xBD"},
+        {"big-endian", std::string("\xFE\xFF\x57\x66", 4), "\xE5\x9D\xA6"},
+    };
+    for (const Case& c : cases) {
+        std::ofstream(folder / "v.txt", std::ios::binary) << c.bytes;
+        ABVersion::ReadVersionTXT((folder / "v.txt").string());
+        EXPECT_EQ(ABVersion::lines(), std::vector<std::string>{c.line}) << c.what;
+    }
+}
+
+TEST_F(ABVersionTest, LeftoverTemporaryFileIsNoBundle) {
+    Write("Version.txt.tmp", "half a write");
+    ABVersion::BuildVersion(std::nullopt);
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"sub/fx:" + kMd5Fox + ":2048", "ui:" + kMd5Abc + ":2048",
+                                                 "ui.manifest:" + kMd5Empty + ":2048"}));
+}
+
 TEST_F(ABVersionTest, FolderThatCannotBeWrittenGivesClearErrorAndKeepsOldFile) {
     std::ofstream(folder / "blocker") << "file";
     ABVersion::versionFilePath = (folder / "blocker" / "Version.txt").string();
