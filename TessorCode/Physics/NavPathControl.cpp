@@ -93,7 +93,8 @@ std::vector<Vector3> NavPathControl::FindPath(const Vector3& startPos, const Vec
     NavMeshPath path;
 
     // A direct path over the restricted areas, or a straight line over all of them.
-    if (PlanComplete(startPos, endPos, kRestrictedAreas, path) && path.corners().size() >= 2) return path.corners();
+    if (PlanComplete(startPos, endPos, kRestrictedAreas, path) && path.corners().size() >= 2)
+        return path.corners();
     if (PlanComplete(startPos, endPos, kAllAreas, path) && path.corners().size() == 2) return path.corners();
 
     NavMeshHit hitS, hitE;
@@ -141,7 +142,8 @@ std::vector<Vector3> NavPathControl::FindPath(const Vector3& startPos, const Vec
 
             // Along the restricted areas.
             NavMeshPath onPath;
-            if (composed && !PlanComplete(hitS.position, hitE.position, kRestrictedAreas, onPath)) composed = false;
+            if (composed && !PlanComplete(hitS.position, hitE.position, kRestrictedAreas, onPath))
+                composed = false;
             if (composed) {
                 findPathOnPath = onPath.corners();
                 if (!findPathToEnd.empty()) {
@@ -153,7 +155,8 @@ std::vector<Vector3> NavPathControl::FindPath(const Vector3& startPos, const Vec
                     findPathOnPath.erase(findPathOnPath.begin(), findPathOnPath.begin() + k);
                 }
                 findPathPointList = findPathFromStart;
-                findPathPointList.insert(findPathPointList.end(), findPathOnPath.begin(), findPathOnPath.end());
+                findPathPointList.insert(findPathPointList.end(), findPathOnPath.begin(),
+                                         findPathOnPath.end());
                 findPathPointList.insert(findPathPointList.end(), findPathToEnd.begin(), findPathToEnd.end());
                 return findPathPointList;
             }
@@ -183,7 +186,8 @@ bool NavPathControl::CheckPath(const std::vector<Vector3>& path, const Vector3& 
     return true;
 }
 
-std::optional<std::vector<Vector3>> NavPathControl::FindPathPosition(const Vector3& target, const Vector3& position) {
+std::optional<std::vector<Vector3>> NavPathControl::FindPathPosition(const Vector3& target,
+                                                                     const Vector3& position) {
     if (!PlanComplete(position, target, kInstanceAreas, mPath)) return std::nullopt;
     return mPath.corners();
 }

@@ -34,8 +34,8 @@ public:
     // The corners of a path from startPos to endPos, preferring the restricted
     // areas, with corners kept `radius` from the edges. Empty when there is no
     // complete path. Uses shared working lists: not reentrant.
-    static std::vector<engine::Vector3> FindPath(const engine::Vector3& startPos, const engine::Vector3& endPos,
-                                                 float radius);
+    static std::vector<engine::Vector3> FindPath(const engine::Vector3& startPos,
+                                                 const engine::Vector3& endPos, float radius);
     // Index of the point nearest to targetPos (the earliest on ties); 0 for an empty list.
     static int FindNearestIndex(const std::vector<engine::Vector3>* list, const engine::Vector3& targetPos);
 

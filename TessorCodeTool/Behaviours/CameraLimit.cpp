@@ -19,7 +19,9 @@ namespace Tessor {
 
 namespace {
 std::string Num(float v) { return text::FormatSingle(v); }
-void Show(const std::string& title, const std::string& value) { VxGUITools::ShowUI(title, rttr::variant(value)); }
+void Show(const std::string& title, const std::string& value) {
+    VxGUITools::ShowUI(title, rttr::variant(value));
+}
 }  // namespace
 
 void CameraLimit::Awake() {
@@ -37,7 +39,8 @@ void CameraLimit::Rotate() {
     if (!limitTarget) {
         if (!missingWarned_) {
             missingWarned_ = true;
-            VxDebug::LogWarning("CameraLimit on " + gameObject()->name() + ": no limitTarget, nothing is turned");
+            VxDebug::LogWarning("CameraLimit on " + gameObject()->name() +
+                                ": no limitTarget, nothing is turned");
         }
         return;
     }
@@ -73,8 +76,10 @@ void CameraLimit::ApplyChange(float x, float y) {
     if (isDebug) {
         Show("增量1 ", "x: " + Num(x) + "  y: " + Num(y));
         Show("增量2 ", "addUpX: " + Num(addUpX) + "  addUpY: " + Num(addUpY));
-        Show("增量3 ", "xMinLimit: " + std::to_string(xMinLimit) + "  xMaxLimit: " + std::to_string(xMaxLimit));
-        Show("增量4 ", "yMinLimit: " + std::to_string(yMinLimit) + "  yMaxLimit: " + std::to_string(yMaxLimit));
+        Show("增量3 ",
+             "xMinLimit: " + std::to_string(xMinLimit) + "  xMaxLimit: " + std::to_string(xMaxLimit));
+        Show("增量4 ",
+             "yMinLimit: " + std::to_string(yMinLimit) + "  yMaxLimit: " + std::to_string(yMaxLimit));
     }
     if (addUpX >= xMaxLimit || addUpX <= xMinLimit) {
         addUpX = prevX;

@@ -51,8 +51,8 @@ void PlayerControl::ControlRotate() {
     if (dir.magnitude() <= 0.1f) return;
     float target = std::atan2(dir.x, dir.z) * kRad2Deg;
     if (Transform* cam = playerCamera.TryGet()) target += cam->eulerAngles().y;
-    float yaw = Mathf::SmoothDampAngle(transform()->eulerAngles().y, target, turnSmotthVelocity, smoothRotateTime,
-                                       Time::deltaTime());
+    float yaw = Mathf::SmoothDampAngle(transform()->eulerAngles().y, target, turnSmotthVelocity,
+                                       smoothRotateTime, Time::deltaTime());
     if (!std::isfinite(yaw)) return;
     transform()->set_rotation(Quaternion::Euler(0.0f, yaw, 0.0f));
 }

@@ -14,12 +14,13 @@ using namespace engine;
 namespace Tessor {
 
 bool ResolutionAdaptive::ReferenceIsValid(const char* operation) const {
-    if (std::isfinite(width) && std::isfinite(height) && width > 0.0f && height > 0.0f && Screen::width() > 0 &&
-        Screen::height() > 0)
+    if (std::isfinite(width) && std::isfinite(height) && width > 0.0f && height > 0.0f &&
+        Screen::width() > 0 && Screen::height() > 0)
         return true;
-    VxDebug::LogError(std::string("ResolutionAdaptive.") + operation + ": the reference " + text::FormatSingle(width) +
-                      " x " + text::FormatSingle(height) + " or the screen " + std::to_string(Screen::width()) +
-                      " x " + std::to_string(Screen::height()) + " is not a size; the camera is left as it is");
+    VxDebug::LogError(std::string("ResolutionAdaptive.") + operation + ": the reference " +
+                      text::FormatSingle(width) + " x " + text::FormatSingle(height) + " or the screen " +
+                      std::to_string(Screen::width()) + " x " + std::to_string(Screen::height()) +
+                      " is not a size; the camera is left as it is");
     return false;
 }
 
@@ -47,7 +48,8 @@ void ResolutionAdaptive::MainCameraAdjust() {
     Camera* cam = camera.TryGet();
     if (!cam) cam = Camera::main();
     if (!cam) {
-        VxDebug::LogError("ResolutionAdaptive.MainCameraAdjust: no camera is set and there is no main camera");
+        VxDebug::LogError(
+            "ResolutionAdaptive.MainCameraAdjust: no camera is set and there is no main camera");
         return;
     }
     if (!ReferenceIsValid("MainCameraAdjust")) return;

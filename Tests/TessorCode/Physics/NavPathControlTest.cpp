@@ -33,12 +33,11 @@ protected:
         engine::NavMeshBuildSettings settings;
         settings.voxelSize = 0.2f;
         std::vector<NavMeshBuildSource> src = {
-            Quad(-2, -20, 2, 20, 4),                                // road
-            Quad(-20, -20, -16, 20, 0), Quad(-5, -20, -2, 20, 0),   // west field, round the holes
-            Quad(-16, 1, -5, 20, 0),    Quad(-16, -20, -5, -8, 0),
-            Quad(-16, -4, -5, -1, 0),   Quad(-16, -8, -8, -4, 0),
-            Quad(2, -20, 20, 20, 0),                                // east field
-            Quad(30, -5, 40, 5, 0),                                 // island
+            Quad(-2, -20, 2, 20, 4),                               // road
+            Quad(-20, -20, -16, 20, 0), Quad(-5, -20, -2, 20, 0),  // west field, round the holes
+            Quad(-16, 1, -5, 20, 0),    Quad(-16, -20, -5, -8, 0), Quad(-16, -4, -5, -1, 0),
+            Quad(-16, -8, -8, -4, 0),   Quad(2, -20, 20, 20, 0),  // east field
+            Quad(30, -5, 40, 5, 0),                               // island
         };
         ASSERT_TRUE(NavMesh::Build(src, settings));
     }
@@ -60,7 +59,8 @@ protected:
             float length = 0;
             for (size_t k = 0; k + 1 < leg.corners().size(); ++k)
                 length += Vector3::Distance(leg.corners()[k], leg.corners()[k + 1]);
-            EXPECT_LT(length, Vector3::Distance(path[i], path[i + 1]) * 1.02f + 0.05f) << "leg " << i << " is not straight";
+            EXPECT_LT(length, Vector3::Distance(path[i], path[i + 1]) * 1.02f + 0.05f)
+                << "leg " << i << " is not straight";
         }
     }
 };
@@ -131,7 +131,8 @@ TEST_F(NavPathControlTest, CornerNearAnEdgeMovesOutToTheRadius) {
     NavMeshHit edge;
     ASSERT_TRUE(NavMesh::FindClosestEdge({-9.0f, 0, -6}, edge, NavMesh::AllAreas));
     EXPECT_NEAR(edge.position.x, -8.5f, 0.4f);
-    std::vector<Vector3> corners = {{-12, 0, 5}, edge.position + edge.normal * 0.2f, {-12, 0, 8}, {-12, 0, 9}};
+    std::vector<Vector3> corners = {
+        {-12, 0, 5}, edge.position + edge.normal * 0.2f, {-12, 0, 8}, {-12, 0, 9}};
     Vector3 before = corners[1];
     NavPathControl::KeepClearOfEdges(corners, 0.5f);
     NavMeshHit after;
@@ -145,7 +146,8 @@ TEST_F(NavPathControlTest, CornerNearAnEdgeMovesOutToTheRadius) {
 }
 
 TEST_F(NavPathControlTest, SmallQueries) {
-    EXPECT_EQ(NavPathControl::IsOnNavMesh({0, 2.5f, 0}, 0.1f), NavPathControl::IsOnNavMesh({0, 2.5f, 0}, 100.0f));
+    EXPECT_EQ(NavPathControl::IsOnNavMesh({0, 2.5f, 0}, 0.1f),
+              NavPathControl::IsOnNavMesh({0, 2.5f, 0}, 100.0f));
     EXPECT_TRUE(NavPathControl::IsOnNavMesh({0, 2.5f, 0}, 0.0f));
     EXPECT_FALSE(NavPathControl::IsOnNavMesh({0, 8, 0}, 100.0f));
     Vector3 far{0, 50, 0};
