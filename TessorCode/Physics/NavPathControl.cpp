@@ -93,9 +93,14 @@ std::vector<Vector3> NavPathControl::FindPath(const Vector3& startPos, const Vec
     NavMeshPath path;
 
     // A direct path over the restricted areas, or a straight line over all of them.
+    // A path of two corners is a straight walk, so where the straight walk is
+    // blocked the plan over all areas is not needed to know it is no line.
     if (PlanComplete(startPos, endPos, kRestrictedAreas, path) && path.corners().size() >= 2)
         return path.corners();
-    if (PlanComplete(startPos, endPos, kAllAreas, path) && path.corners().size() == 2) return path.corners();
+    NavMeshHit straight;
+    if (!NavMesh::Raycast(startPos, endPos, straight, kAllAreas) &&
+        PlanComplete(startPos, endPos, kAllAreas, path) && path.corners().size() == 2)
+        return path.corners();
 
     NavMeshHit hitS, hitE;
     bool sampled = NavMesh::SamplePosition(startPos, hitS, 100.0f, kRestrictedAreas) &&
