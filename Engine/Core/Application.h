@@ -15,7 +15,11 @@ public:
     // $XDG_DATA_HOME/tank-race, else ~/.local/share/tank-race.
     static std::string persistentDataPath();
 
-    static std::string platform() { return "LinuxPlayer"; }
+    // The player platform: "LinuxPlayer" on this engine. Settable so that code with a
+    // phone branch ("Android", "IPhonePlayer") can be run and tested here.
+    static const std::string& platform() { return platform_; }
+    static void SetPlatform(std::string name) { platform_ = name.empty() ? "LinuxPlayer" : std::move(name); }
+    static bool isMobilePlatform() { return platform_ == "Android" || platform_ == "IPhonePlayer"; }
     // The host name as the operating system reports it.
     static std::string deviceName();
     static std::string version() { return "1.0"; }
@@ -32,6 +36,9 @@ public:
 
     // Folder of the running executable (from /proc/self/exe).
     static std::string executableDir();
+
+private:
+    static inline std::string platform_ = "LinuxPlayer";
 };
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include <DetourNavMeshQuery.h>
 #include <Recast.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
@@ -269,13 +270,26 @@ bool NavMesh::SamplePosition(const Vector3& p, NavMeshHit& hit, float maxDistanc
     hit = NavMeshHit{};
     if (!S().query || !(maxDistance > 0)) return false;
     dtQueryFilter f = Filter(areaMask);
-    float ext[3] = {maxDistance, maxDistance, maxDistance};
-    dtPolyRef ref;
+    // Search boxes that grow up to maxDistance: a point found within a box's
+    // half size is the nearest (every nearer polygon reaches into that box), and
+    // the small boxes touch far fewer polygons than one large one.
+    dtPolyRef ref = 0;
     float out[3];
-    if (!Nearest(p, f, ext, ref, out)) return false;
-    Vector3 q = V(out);
-    float d = Vector3::Distance(p, q);
-    if (d > maxDistance) return false;
+    Vector3 q;
+    float d = 0.0f;
+    for (float e = std::min(2.0f, maxDistance);; e = std::min(e * 4.0f, maxDistance)) {
+        float ext[3] = {e, e, e};
+        if (Nearest(p, f, ext, ref, out)) {
+            q = V(out);
+            d = Vector3::Distance(p, q);
+            if (d <= e) break;
+        }
+        if (e >= maxDistance) {
+            if (!ref) return false;
+            break;
+        }
+    }
+    if (!ref || d > maxDistance) return false;
     unsigned char area = 0;
     S().mesh->getPolyArea(ref, &area);
     hit.position = q;

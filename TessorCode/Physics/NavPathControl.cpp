@@ -1,0 +1,200 @@
+#include "TessorCode/Physics/NavPathControl.h"
+
+#include <cmath>
+
+#include "TessorCode/Debug/VxDebug.h"
+
+using namespace engine;
+
+namespace Tessor {
+
+namespace {
+// The shared working lists, cleared at the start of every FindPath.
+std::vector<Vector3> findPathPointList;
+std::vector<Vector3> findPathToEnd;
+std::vector<Vector3> findPathOnPath;
+std::vector<Vector3> findPathFromStart;
+
+bool Finite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+Vector3 Flat(Vector3 v) {
+    v.y = 0.0f;
+    return v;
+}
+}  // namespace
+
+Vector3 NavPathControl::GetSamplePosition(const Vector3& pos, float dis) {
+    NavMeshHit hit;
+    return NavMesh::SamplePosition(pos, hit, dis, kAllAreas) ? hit.position : pos;
+}
+
+bool NavPathControl::IsOnNavMesh(const Vector3& pos, float /*dist*/) {
+    NavMeshHit hit;
+    return NavMesh::SamplePosition(pos, hit, 3.0f, kAllAreas);
+}
+
+Vector3 NavPathControl::Raycast(const Vector3& startPos, const Vector3& endPos) {
+    NavMeshHit hit;
+    return NavMesh::Raycast(startPos, endPos, hit, kAllAreas) ? hit.position : endPos;
+}
+
+Vector3 NavPathControl::FindClosestEdge(const Vector3& pos) {
+    NavMeshHit hit;
+    return NavMesh::FindClosestEdge(pos, hit, kAllAreas) ? hit.position : pos;
+}
+
+Vector3 NavPathControl::ThreeCheck(const Vector3& startPos, const Vector3& endPos) {
+    return GetSamplePosition(FindClosestEdge(Raycast(startPos, endPos)), 4.0f);
+}
+
+bool NavPathControl::PlanComplete(const Vector3& from, const Vector3& to, int mask, NavMeshPath& path) {
+    path.ClearCorners();
+    return NavMesh::CalculatePath(from, to, mask, path) && path.status() == NavMeshPathStatus::PathComplete;
+}
+
+bool NavPathControl::NearRestricted(const Vector3& p) {
+    NavMeshHit hit;
+    return NavMesh::SamplePosition(p, hit, 0.5f, kRestrictedAreas);
+}
+
+void NavPathControl::KeepClearOfEdges(std::vector<Vector3>& corners, float radius) {
+    int count = static_cast<int>(corners.size());
+    for (int i = 1; i <= count - 3; ++i) {
+        NavMeshHit hit;
+        if (!NavMesh::FindClosestEdge(corners[static_cast<size_t>(i)], hit, kAllAreas)) continue;
+        // An edge point without a direction (a corner exactly on a vertex) gives no way out.
+        if (!Finite(hit.normal) || hit.normal.sqrMagnitude() < 1e-6f) continue;
+        if (hit.distance < radius) corners[static_cast<size_t>(i)] = hit.position + hit.normal * radius;
+    }
+}
+
+int NavPathControl::FindNearestIndex(const std::vector<Vector3>* list, const Vector3& targetPos) {
+    if (!list || list->empty()) return 0;
+    int best = 0;
+    float bestDistance = Vector3::Distance((*list)[0], targetPos);
+    for (int i = 1; i < static_cast<int>(list->size()); ++i) {
+        float d = Vector3::Distance((*list)[static_cast<size_t>(i)], targetPos);
+        if (d < bestDistance) {
+            bestDistance = d;
+            best = i;
+        }
+    }
+    return best;
+}
+
+std::vector<Vector3> NavPathControl::FindPath(const Vector3& startPos, const Vector3& endPos, float radius) {
+    findPathPointList.clear();
+    findPathToEnd.clear();
+    findPathOnPath.clear();
+    findPathFromStart.clear();
+    if (!Finite(startPos) || !Finite(endPos)) {
+        VxDebug::LogError("NavPathControl.FindPath: the start or the goal is not a finite point");
+        return {};
+    }
+    NavMeshPath path;
+
+    // A direct path over the restricted areas, or a straight line over all of them.
+    // A path of two corners is a straight walk, so where the straight walk is
+    // blocked the plan over all areas is not needed to know it is no line.
+    if (PlanComplete(startPos, endPos, kRestrictedAreas, path) && path.corners().size() >= 2)
+        return path.corners();
+    NavMeshHit straight;
+    if (!NavMesh::Raycast(startPos, endPos, straight, kAllAreas) &&
+        PlanComplete(startPos, endPos, kAllAreas, path) && path.corners().size() == 2)
+        return path.corners();
+
+    NavMeshHit hitS, hitE;
+    bool sampled = NavMesh::SamplePosition(startPos, hitS, 100.0f, kRestrictedAreas) &&
+                   NavMesh::SamplePosition(endPos, hitE, 100.0f, kRestrictedAreas);
+    bool composed = false;
+    if (sampled) {
+        Vector3 u = Flat(hitS.position - startPos);
+        Vector3 v = Flat(endPos - hitE.position);
+        NavMeshHit walk;
+        // The restricted areas lie back the way one came, and their points nearest to
+        // the start and to the goal are joined by one straight stretch of them: going
+        // by them is a detour. (The straight stretch is checked between the two sampled
+        // points; from the start itself, which lies off those areas, it never holds.)
+        bool detour = u.sqrMagnitude() > 0.0f && v.sqrMagnitude() > 0.0f && Vector3::Angle(u, v) > 120.0f &&
+                      !NavMesh::Raycast(hitS.position, hitE.position, walk, kRestrictedAreas);
+        if (detour) {
+            VxDebug::Log("Jumpto4");
+        } else {
+            composed = true;
+            // Leg to the end: leave the restricted areas where the corners stop lying on them.
+            NavMeshPath toEnd;
+            if (!PlanComplete(hitE.position, endPos, kAllAreas, toEnd)) composed = false;
+            std::vector<Vector3> corners = toEnd.corners();
+            if (composed && corners.size() > 1) {
+                size_t m = 0;
+                for (size_t i = 1; i < corners.size() && NearRestricted(corners[i]); ++i) m = i;
+                KeepClearOfEdges(corners, radius);
+                findPathToEnd.assign(corners.begin() + static_cast<std::ptrdiff_t>(m + 1), corners.end());
+            } else if (composed && corners.size() == 1) {
+                findPathToEnd.clear();
+            }
+
+            // Leg from the start: up to where the corners begin to lie on the restricted areas.
+            NavMeshPath fromStart;
+            if (composed && !PlanComplete(startPos, hitS.position, kAllAreas, fromStart)) composed = false;
+            corners = fromStart.corners();
+            if (composed && !corners.empty()) {
+                size_t n = corners.size() - 1;
+                if (corners.size() > 1)
+                    for (size_t i = corners.size() - 1; i >= 1 && NearRestricted(corners[i]); --i) n = i;
+                KeepClearOfEdges(corners, radius);
+                findPathFromStart.assign(corners.begin(), corners.begin() + static_cast<std::ptrdiff_t>(n));
+            }
+
+            // Along the restricted areas.
+            NavMeshPath onPath;
+            if (composed && !PlanComplete(hitS.position, hitE.position, kRestrictedAreas, onPath))
+                composed = false;
+            if (composed) {
+                findPathOnPath = onPath.corners();
+                if (!findPathToEnd.empty()) {
+                    int k = FindNearestIndex(&findPathOnPath, findPathToEnd.front());
+                    findPathOnPath.resize(static_cast<size_t>(k) + 1);
+                }
+                if (!findPathFromStart.empty()) {
+                    int k = FindNearestIndex(&findPathOnPath, findPathFromStart.back());
+                    findPathOnPath.erase(findPathOnPath.begin(), findPathOnPath.begin() + k);
+                }
+                findPathPointList = findPathFromStart;
+                findPathPointList.insert(findPathPointList.end(), findPathOnPath.begin(),
+                                         findPathOnPath.end());
+                findPathPointList.insert(findPathPointList.end(), findPathToEnd.begin(), findPathToEnd.end());
+                return findPathPointList;
+            }
+            findPathToEnd.clear();
+            findPathFromStart.clear();
+            findPathOnPath.clear();
+        }
+    }
+
+    // Over all areas.
+    if (!PlanComplete(startPos, endPos, kAllAreas, path)) return {};
+    std::vector<Vector3> corners = path.corners();
+    if (corners.size() > 1) KeepClearOfEdges(corners, radius);
+    return corners;
+}
+
+bool NavPathControl::CheckPath(const std::vector<Vector3>& path, const Vector3& position) {
+    if (path.empty()) {
+        VxDebug::LogError("NavPathControl.CheckPath: the path is empty");
+        return false;
+    }
+    Vector3 from = position;
+    for (size_t i = 0; i + 1 < path.size(); ++i) {
+        if (!PlanComplete(from, path[i], kInstanceAreas, mPath)) return false;
+        from = path[i];
+    }
+    return true;
+}
+
+std::optional<std::vector<Vector3>> NavPathControl::FindPathPosition(const Vector3& target,
+                                                                     const Vector3& position) {
+    if (!PlanComplete(position, target, kInstanceAreas, mPath)) return std::nullopt;
+    return mPath.corners();
+}
+
+}  // namespace Tessor

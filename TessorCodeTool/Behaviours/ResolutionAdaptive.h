@@ -1,0 +1,33 @@
+#pragma once
+// Fits a camera to the screen's aspect once before the first frame: a screen
+// taller than the reference (width x height) widens the field of view (or the
+// orthographic size) so the reference width stays in view.
+#include "Engine/Core/Behaviour.h"
+#include "Engine/Render/Camera.h"
+
+namespace Tessor {
+
+class ResolutionAdaptive : public engine::Behaviour {
+    RTTR_ENABLE(engine::Behaviour)
+public:
+    engine::Ref<engine::Camera> camera;
+    // The reference screen, pixels.
+    float width = 720.0f;
+    float height = 1280.0f;
+
+    void Start() override { MainCameraAdjust2(); }
+
+    // The fit before the first frame (`camera` must be set).
+    void MainCameraAdjust2();
+    // The fit for callers: `camera`, or the main camera.
+    void MainCameraAdjust();
+
+    // The camera's field of view as found by the last fit.
+    float foundFieldOfView() const { return fieldOfView_; }
+
+private:
+    bool ReferenceIsValid(const char* operation) const;
+    float fieldOfView_ = 0.0f;
+};
+
+}  // namespace Tessor
