@@ -70,7 +70,8 @@ public:
                                                const std::optional<std::vector<rttr::type>>& types,
                                                std::vector<rttr::variant> values);
     static void PrintInfo(const FoundMember& m, rttr::variant& target, std::vector<rttr::variant> values);
-    static void SetMemberInfo(const FoundMember& m, rttr::variant& target, const rttr::variant& value);
+    // False when nothing was set: a method (logged), or no value to set.
+    static bool SetMemberInfo(const FoundMember& m, rttr::variant& target, const rttr::variant& value);
     static rttr::variant ConvertValue(const std::string& typeName, const std::string& text);
     static bool AnalysisMethod(const std::string& code);
     static std::vector<rttr::type> ConvertArgs(const std::vector<std::string>& args,
