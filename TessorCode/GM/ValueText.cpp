@@ -83,6 +83,12 @@ std::string EngineValueText(const rttr::variant& value) {
 
 }  // namespace
 
+bool IsEngineValueType(const rttr::type& t) {
+    return t == rttr::type::get<engine::Vector2>() || t == rttr::type::get<engine::Vector3>() ||
+           t == rttr::type::get<engine::Vector4>() || t == rttr::type::get<engine::Quaternion>() ||
+           t == rttr::type::get<engine::Color>();
+}
+
 bool IsObjectReference(const rttr::variant& value) {
     if (!value.is_valid()) return false;
     if (engine::reflect::FindRefType(value.get_type())) return true;
