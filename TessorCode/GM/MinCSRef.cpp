@@ -458,7 +458,26 @@ void MinCSRef::RunAssignment(const std::vector<engine::Component*>& components, 
     engine::Log::Info("设置失败");
 }
 
+void MinCSRef::RunOnNamedObject(const std::string& code) {
+    const size_t colon = code.find(':');
+    if (colon == std::string::npos) {
+        engine::Log::Warning("GM: '" + code + "' has no command; the form is @Object:command");
+        return;
+    }
+    const std::string name = Trim(code.substr(1, colon - 1));
+    engine::SceneObject* go = name.empty() ? nullptr : engine::SceneObject::Find(name);
+    if (!go) {
+        engine::Log::Warning("GM: no scene object '" + name + "'");
+        return;
+    }
+    RunCode(go, Trim(code.substr(colon + 1)));
+}
+
 void MinCSRef::RunCode(engine::SceneObject* go, const std::string& code) {
+    if (!go && !code.empty() && code[0] == '@') {
+        RunOnNamedObject(code);
+        return;
+    }
     if (!go) {
         const size_t dot = code.find('.');
         go = engine::SceneObject::Find(dot == std::string::npos ? code : code.substr(0, dot));

@@ -4,6 +4,7 @@
 //   a.b.c                walk a member chain and print/call its last member
 //   a.b = value          assign a field or property (value converted to its type)
 //   Name(arg, ...)       call a public method of a behaviour with literal arguments
+//   @Object:command      (no object given) any of the above on the scene object Object
 // Results go to the engine's log; conversion errors and errors of the members
 // reached are raised to the caller.
 #include <rttr/type>
@@ -51,6 +52,9 @@ public:
         BindingFlags::Instance | BindingFlags::Static | BindingFlags::Public | BindingFlags::NonPublic;
     static inline engine::Ref<engine::SceneObject> selectGO;
 
+    // Without an object, "@Name:command" runs `command` with the scene object
+    // Name (or path) given; other commands name their object in their first
+    // segment.
     static void RunCode(engine::SceneObject* go, const std::string& code);
     static void SetIgnore();
 
@@ -78,6 +82,7 @@ public:
                                                std::vector<rttr::variant>& values);
 
 private:
+    static void RunOnNamedObject(const std::string& code);
     static void RunAssignment(const std::vector<engine::Component*>& components, const std::string& code);
     static void RunPath(const std::vector<engine::Component*>& components,
                         const std::vector<std::string>& segs);

@@ -185,6 +185,14 @@ TEST_F(MinCSRefTest, CommandTable) {
         {false, "Player.speed", {"设置失败"}, nullptr},
         {false, "Nobody.speed=5", {}, nullptr},
         {false, "speed=5", {}, [](auto& f) { return f.speed == 1.0f; }},
+        {false, "@Player:speed=5", {"设置成功: 5"}, [](auto& f) { return f.speed == 5.0f; }},
+        {false, "@Player:stats.hp", {"字段:0"}, nullptr},
+        {false,
+         "@Player: Reset()",
+         {"方法: Reset"},
+         [](auto& f) { return f.calls == std::vector<std::string>{"Reset"}; }},
+        {false, "@Nobody:speed=5", {"GM: no scene object 'Nobody'"}, nullptr},
+        {false, "@Player", {"GM: '@Player' has no command; the form is @Object:command"}, nullptr},
     };
     for (const auto& c : cases) {
         fx->speed = 1.0f;
