@@ -1,6 +1,8 @@
 // gm-client: the desktop end of a running game's GM console.
 //   gm-client --host 127.0.0.1 --port 9098            interactive (history with libedit)
-//   gm-client --send "Player.speed=5" --log --wait 2   scripted: send, wait, exit
+//   gm-client --send "@Conveyor:speed" --log --wait 2  send, wait, exit
+//   gm-client --script check.gm  (or: gm-client < check.gm)
+//                                                      run a script, checking what comes back
 // Interactive lines: a plain line runs as a command; ":log" switches log
 // forwarding; ":say TEXT" sends a text; ":quit" leaves.
 #include <CLI/CLI.hpp>
@@ -12,6 +14,13 @@
 #include <thread>
 #include <vector>
 
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+
+#include "Apps/gm-client/GmScript.h"
 #include "Apps/gm-client/GmSession.h"
 #include "TessorCode/GM/WebGMJson.h"
 
@@ -66,14 +75,53 @@ int main(int argc, char** argv) {
     app.add_flag("--log", switchLog, "switch log forwarding; runs without a terminal");
     app.add_option("--wait", waitSeconds, "seconds to print forwarded lines before exiting")
         ->check(CLI::NonNegativeNumber);
+    std::string scriptPath;
+    app.add_option("--script", scriptPath,
+                   "run the entries of FILE (standard input is read the same way when it is not a terminal)");
     CLI11_PARSE(app, argc, argv);
+
+    const bool sendMode = !sends.empty() || switchLog || waitSeconds >= 0;
+    if (!scriptPath.empty() || (!sendMode && !isatty(STDIN_FILENO))) {
+        if (sendMode) {
+            std::cerr << "gm-client: --script does not go with --send, --log or --wait\n";
+            return 1;
+        }
+        std::vector<GmScriptEntry> entries;
+        std::string error;
+        const std::string name = scriptPath.empty() ? "standard input" : scriptPath;
+        bool parsed = false;
+        if (scriptPath.empty()) {
+            parsed = GmScript::Parse(std::cin, entries, error);
+        } else {
+            std::ifstream file(scriptPath, std::ios::binary);
+            if (!file) {
+                std::cerr << "gm-client: cannot read the script " << scriptPath << ": "
+                          << std::strerror(errno) << "\n";
+                return 1;
+            }
+            parsed = GmScript::Parse(file, entries, error);
+        }
+        if (!parsed) {
+            std::cerr << "gm-client: " << name << ": " << error << "\n";
+            return 1;
+        }
+        GmSession session;
+        if (!session.Connect(host, static_cast<uint16_t>(port), 5.0)) return 1;
+        session.StartReader();
+        const bool ok = GmScript::Run(session, entries, error);
+        session.Close();
+        if (!ok) {
+            std::cerr << "gm-client: " << name << ": " << error << "\n";
+            return 1;
+        }
+        return 0;
+    }
 
     GmSession session;
     if (!session.Connect(host, static_cast<uint16_t>(port), 5.0)) return 1;
     session.StartReader();
 
-    const bool scripted = !sends.empty() || switchLog || waitSeconds >= 0;
-    if (scripted) {
+    if (sendMode) {
         bool ok = true;
         if (switchLog) ok = session.Send(WebGMJson::SwitchLog, "") && ok;
         for (const auto& line : sends) ok = ok && session.Send(WebGMJson::RunCode, line);
