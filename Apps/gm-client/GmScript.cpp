@@ -37,6 +37,7 @@ bool ParseSeconds(const std::string& text, double& out) {
 std::string Where(const GmScriptEntry& e) {
     std::string shown;
     utf8::replace_invalid(e.source.begin(), e.source.end(), std::back_inserter(shown));
+    if (e.line == 0) return shown;
     return "line " + std::to_string(e.line) + " (" + shown + ")";
 }
 
@@ -140,6 +141,14 @@ bool GmScript::Parse(std::istream& in, std::vector<GmScriptEntry>& entries, std:
         return false;
     }
     return true;
+}
+
+GmScriptEntry GmScript::Option(GmScriptEntry::Kind kind, const std::string& source, const std::string& text) {
+    GmScriptEntry e;
+    e.kind = kind;
+    e.source = source;
+    e.text = text;
+    return e;
 }
 
 bool GmScript::Run(GmSession& session, const std::vector<GmScriptEntry>& entries, std::string& error) {

@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -60,6 +61,13 @@ bool RunLine(GmSession& s, const std::string& line) {
     return s.Send(WebGMJson::RunCode, line);
 }
 
+bool StdinIsPipeOrFile() {
+    struct stat st {};
+    return fstat(STDIN_FILENO, &st) == 0 && (S_ISFIFO(st.st_mode) || S_ISREG(st.st_mode));
+}
+
+int RunInteractive(const std::string& host, int port);
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -81,17 +89,24 @@ int main(int argc, char** argv) {
     CLI11_PARSE(app, argc, argv);
 
     const bool sendMode = !sends.empty() || switchLog || waitSeconds >= 0;
-    if (!scriptPath.empty() || (!sendMode && !isatty(STDIN_FILENO))) {
-        if (sendMode) {
-            std::cerr << "gm-client: --script does not go with --send, --log or --wait\n";
-            return 1;
-        }
-        std::vector<GmScriptEntry> entries;
-        std::string error;
-        const std::string name = scriptPath.empty() ? "standard input" : scriptPath;
+    // Standard input holds script entries when it is not a terminal; beside the
+    // options, only a pipe or a file is read (not a device such as /dev/null).
+    const bool stdinScript =
+        scriptPath.empty() && !isatty(STDIN_FILENO) && (!sendMode || StdinIsPipeOrFile());
+    if (!sendMode && scriptPath.empty() && !stdinScript) return RunInteractive(host, port);
+
+    // Everything runs as one script: --log, each --send, the script's entries, --wait.
+    std::vector<GmScriptEntry> entries;
+    if (switchLog) entries.push_back(GmScript::Option(GmScriptEntry::Kind::Log, "--log", ""));
+    for (const auto& line : sends)
+        entries.push_back(GmScript::Option(GmScriptEntry::Kind::Command, "--send " + line, line));
+    std::string error;
+    const std::string name = scriptPath.empty() ? "standard input" : scriptPath;
+    if (!scriptPath.empty() || stdinScript) {
+        std::vector<GmScriptEntry> read;
         bool parsed = false;
         if (scriptPath.empty()) {
-            parsed = GmScript::Parse(std::cin, entries, error);
+            parsed = GmScript::Parse(std::cin, read, error);
         } else {
             std::ifstream file(scriptPath, std::ios::binary);
             if (!file) {
@@ -99,37 +114,37 @@ int main(int argc, char** argv) {
                           << std::strerror(errno) << "\n";
                 return 1;
             }
-            parsed = GmScript::Parse(file, entries, error);
+            parsed = GmScript::Parse(file, read, error);
         }
         if (!parsed) {
             std::cerr << "gm-client: " << name << ": " << error << "\n";
             return 1;
         }
-        GmSession session;
-        if (!session.Connect(host, static_cast<uint16_t>(port), 5.0)) return 1;
-        session.StartReader();
-        const bool ok = GmScript::Run(session, entries, error);
-        session.Close();
-        if (!ok) {
-            std::cerr << "gm-client: " << name << ": " << error << "\n";
-            return 1;
-        }
-        return 0;
+        entries.insert(entries.end(), read.begin(), read.end());
     }
-
+    if (waitSeconds > 0) {
+        GmScriptEntry wait = GmScript::Option(GmScriptEntry::Kind::Wait, "--wait", "");
+        wait.seconds = waitSeconds;
+        entries.push_back(wait);
+    }
     GmSession session;
     if (!session.Connect(host, static_cast<uint16_t>(port), 5.0)) return 1;
     session.StartReader();
-
-    if (sendMode) {
-        bool ok = true;
-        if (switchLog) ok = session.Send(WebGMJson::SwitchLog, "") && ok;
-        for (const auto& line : sends) ok = ok && session.Send(WebGMJson::RunCode, line);
-        if (waitSeconds > 0) std::this_thread::sleep_for(std::chrono::duration<double>(waitSeconds));
-        session.Close();
-        return ok ? 0 : 1;
+    const bool ok = GmScript::Run(session, entries, error);
+    session.Close();
+    if (!ok) {
+        std::cerr << "gm-client: " << name << ": " << error << "\n";
+        return 1;
     }
+    return 0;
+}
 
+namespace {
+
+int RunInteractive(const std::string& host, int port) {
+    GmSession session;
+    if (!session.Connect(host, static_cast<uint16_t>(port), 5.0)) return 1;
+    session.StartReader();
     std::cout << "connected to " << host << ":" << port << " (:log, :say TEXT, :quit)\n";
     std::string line;
     while (!session.closedByGame() && ReadLine(line)) {
@@ -138,3 +153,5 @@ int main(int argc, char** argv) {
     session.Close();
     return 0;
 }
+
+}  // namespace

@@ -143,6 +143,13 @@ TEST_F(GmScriptTest, ScriptsRunInTurnOnAGameThatReaccepts) {
     Write(dir / "piped.gm", ":log\n:say piped\n:expect 收到服务器发送过来的消息: piped\n");
     ClientRun piped = Client(Port(), (dir / "piped.gm").string());
     EXPECT_EQ(piped.status, 0) << piped.out << piped.err;
+
+    // Piped entries beside the options run after --log and --send, before --wait.
+    Write(dir / "beside.gm", "@Conveyor:speed\n:expect ^字段:3$ 2\n");
+    ClientRun beside =
+        Client(Port() + " --log --send \"@Conveyor:speed = 3\" --wait 0.2", (dir / "beside.gm").string());
+    EXPECT_EQ(beside.status, 0) << beside.out << beside.err;
+    EXPECT_NE(beside.out.find("设置成功: 3\n字段:3\n"), std::string::npos) << beside.out;
 }
 
 TEST_F(GmScriptTest, WithoutReacceptTheSecondToolIsToldAndFails) {
