@@ -124,6 +124,17 @@ const std::string kExample = std::string(TANK_SOURCE_DIR) + "/examples/gm/race-c
 
 TEST_F(GmScriptTest, ScriptsRunInTurnOnAGameThatReaccepts) {
     StartGame(true);
+    // The documented pipe beside options.
+    const std::string pipe = "printf '@Conveyor:speed\\n' | gm-client --port 9098 --log --wait 1";
+    ASSERT_NE(Slurp(std::string(TANK_SOURCE_DIR) + "/docs/gm-console.md").find("`" + pipe + "`"),
+              std::string::npos);
+    std::string cmd = pipe;
+    cmd.replace(cmd.find("gm-client"), 9, GM_CLIENT_BIN);
+    cmd.replace(cmd.find("9098"), 4, std::to_string(port));
+    const std::string pipeOut = (dir / "pipe.out").string();
+    ASSERT_EQ(std::system((cmd + " > " + pipeOut + " 2>&1").c_str()), 0) << Slurp(pipeOut);
+    EXPECT_NE(Slurp(pipeOut).find("字段:4\n"), std::string::npos) << Slurp(pipeOut);
+
     // The documented example: forwarding on, a designer value set and read back.
     ClientRun ok = Client(Port() + " --script " + kExample);
     EXPECT_EQ(ok.status, 0) << ok.out << ok.err;
