@@ -38,7 +38,7 @@ std::string Where(const GmScriptEntry& e) {
     std::string shown;
     utf8::replace_invalid(e.source.begin(), e.source.end(), std::back_inserter(shown));
     if (e.line == 0) return shown;
-    return "line " + std::to_string(e.line) + " (" + shown + ")";
+    return e.script + ": line " + std::to_string(e.line) + " (" + shown + ")";
 }
 
 bool Directive(const std::string& body, const std::string& name, std::string& rest) {
@@ -112,7 +112,8 @@ bool ParseEntry(GmScriptEntry& e, std::string& why) {
 
 }  // namespace
 
-bool GmScript::Parse(std::istream& in, std::vector<GmScriptEntry>& entries, std::string& error) {
+bool GmScript::Parse(std::istream& in, const std::string& name, std::vector<GmScriptEntry>& entries,
+                     std::string& error) {
     entries.clear();
     std::string raw;
     int number = 0;
@@ -120,6 +121,7 @@ bool GmScript::Parse(std::istream& in, std::vector<GmScriptEntry>& entries, std:
         ++number;
         if (!raw.empty() && raw.back() == '\r') raw.pop_back();
         GmScriptEntry e;
+        e.script = name;
         e.line = number;
         e.source = raw;
         if (!utf8::is_valid(raw.begin(), raw.end())) {
@@ -137,7 +139,7 @@ bool GmScript::Parse(std::istream& in, std::vector<GmScriptEntry>& entries, std:
         entries.push_back(std::move(e));
     }
     if (in.bad()) {
-        error = "the script could not be read";
+        error = name + ": the script could not be read";
         return false;
     }
     return true;

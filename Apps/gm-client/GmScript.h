@@ -17,6 +17,7 @@ class GmSession;
 struct GmScriptEntry {
     enum class Kind { Command, Say, Log, Wait, Expect };
     Kind kind = Kind::Command;
+    std::string script;  // the script's name in messages
     int line = 0;        // 1-based line number in the script; 0 for an option
     std::string source;  // the line as written
     std::string text;    // command or text to send; the pattern of an :expect
@@ -29,8 +30,9 @@ public:
     static constexpr double DefaultExpectSeconds = 5.0;
 
     // Reads every line first, so that a bad line fails the script before
-    // anything is sent. False with `error` ("line N (TEXT): why") on a bad line.
-    static bool Parse(std::istream& in, std::vector<GmScriptEntry>& entries, std::string& error);
+    // anything is sent. False with `error` ("NAME: line N (TEXT): why") on a bad line.
+    static bool Parse(std::istream& in, const std::string& name, std::vector<GmScriptEntry>& entries,
+                      std::string& error);
     // An entry given as a command-line option (`source` names it in messages).
     static GmScriptEntry Option(GmScriptEntry::Kind kind, const std::string& source, const std::string& text);
     // Runs the entries in order; false with `error` naming the failing line.

@@ -1,6 +1,6 @@
 // gm-client: the desktop end of a running game's GM console.
 //   gm-client --host 127.0.0.1 --port 9098            interactive (history with libedit)
-//   gm-client --send "@Conveyor:speed" --log --wait 2  send, wait, exit
+//   gm-client --log --send "@Conveyor:speed" --wait 2  send, wait, exit
 //   gm-client --script check.gm  (or: gm-client < check.gm)
 //                                                      run a script, checking what comes back
 // Interactive lines: a plain line runs as a command; ":log" switches log
@@ -106,7 +106,7 @@ int main(int argc, char** argv) {
         std::vector<GmScriptEntry> read;
         bool parsed = false;
         if (scriptPath.empty()) {
-            parsed = GmScript::Parse(std::cin, read, error);
+            parsed = GmScript::Parse(std::cin, name, read, error);
         } else {
             std::ifstream file(scriptPath, std::ios::binary);
             if (!file) {
@@ -114,10 +114,10 @@ int main(int argc, char** argv) {
                           << std::strerror(errno) << "\n";
                 return 1;
             }
-            parsed = GmScript::Parse(file, read, error);
+            parsed = GmScript::Parse(file, name, read, error);
         }
         if (!parsed) {
-            std::cerr << "gm-client: " << name << ": " << error << "\n";
+            std::cerr << "gm-client: " << error << "\n";
             return 1;
         }
         entries.insert(entries.end(), read.begin(), read.end());
@@ -133,7 +133,7 @@ int main(int argc, char** argv) {
     const bool ok = GmScript::Run(session, entries, error);
     session.Close();
     if (!ok) {
-        std::cerr << "gm-client: " << name << ": " << error << "\n";
+        std::cerr << "gm-client: " << error << "\n";
         return 1;
     }
     return 0;
