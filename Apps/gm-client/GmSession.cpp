@@ -1,5 +1,6 @@
 #include "Apps/gm-client/GmSession.h"
 
+#include <chrono>
 #include <cstdio>
 #include <exception>
 #include <iostream>
@@ -19,7 +20,9 @@ bool GmSession::Connect(const std::string& host, uint16_t port, double timeoutSe
         stream_ = engine::TcpClient::Connect(host, port, timeoutSeconds);
         return true;
     } catch (const std::exception& e) {
-        std::cerr << "gm-client: cannot connect to " << host << ":" << port << ": " << e.what() << "\n";
+        std::cerr << "gm-client: cannot " << e.what()
+                  << " (no console listens there: is the game running with --gm-port " << port
+                  << "? A console serves its first tool only, unless the game runs with --gm-reaccept)\n";
         return false;
     }
 }
@@ -50,7 +53,7 @@ void GmSession::ReadLoop() {
         if (r.status == engine::TcpStream::ReadStatus::Timeout) continue;
         if (r.status != engine::TcpStream::ReadStatus::Data) {
             if (!stop_) std::cerr << "gm-client: the game closed the connection\n";
-            closed_ = true;
+            MarkClosed();
             return;
         }
         BufferVerify::ReceiveStream(buf.data(), r.bytes, info);
@@ -63,6 +66,8 @@ void GmSession::ReadLoop() {
                     std::string text = j.content;
                     while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
                     std::cout << text << std::endl;
+                    const size_t sep = j.content.find("  \n");
+                    Keep(sep == std::string::npos ? j.content : j.content.substr(0, sep));
                 } else {
                     std::cout << "[" << j.msgId << "] " << j.content << std::endl;
                 }
@@ -74,9 +79,43 @@ void GmSession::ReadLoop() {
         }
         if (info.isOverflow) {
             std::cerr << "gm-client: the game sent a frame above the size limit; disconnecting\n";
-            closed_ = true;
+            MarkClosed();
             return;
         }
+    }
+}
+
+void GmSession::MarkClosed() {
+    {
+        std::lock_guard lock(linesMutex_);
+        closed_ = true;
+    }
+    linesChanged_.notify_all();
+}
+
+void GmSession::Keep(std::string message) {
+    {
+        std::lock_guard lock(linesMutex_);
+        lines_.push_back(std::move(message));
+    }
+    linesChanged_.notify_all();
+}
+
+GmSession::WaitResult GmSession::WaitForLine(const std::function<bool(const std::string&)>& match,
+                                             double seconds) {
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                               std::chrono::duration<double>(seconds));
+    std::unique_lock lock(linesMutex_);
+    for (;;) {
+        while (!lines_.empty()) {
+            std::string line = std::move(lines_.front());
+            lines_.pop_front();
+            if (match(line)) return WaitResult::Matched;
+        }
+        if (closed_) return WaitResult::Closed;
+        if (linesChanged_.wait_until(lock, deadline) == std::cv_status::timeout && lines_.empty())
+            return closed_ ? WaitResult::Closed : WaitResult::TimedOut;
     }
 }
 

@@ -1,6 +1,8 @@
 // gm-client: the desktop end of a running game's GM console.
 //   gm-client --host 127.0.0.1 --port 9098            interactive (history with libedit)
-//   gm-client --send "Player.speed=5" --log --wait 2   scripted: send, wait, exit
+//   gm-client --log --send "@Conveyor:speed" --wait 2  send, wait, exit
+//   gm-client --script check.gm  (or: gm-client < check.gm)
+//                                                      run a script, checking what comes back
 // Interactive lines: a plain line runs as a command; ":log" switches log
 // forwarding; ":say TEXT" sends a text; ":quit" leaves.
 #include <CLI/CLI.hpp>
@@ -12,6 +14,14 @@
 #include <thread>
 #include <vector>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+
+#include "Apps/gm-client/GmScript.h"
 #include "Apps/gm-client/GmSession.h"
 #include "TessorCode/GM/WebGMJson.h"
 
@@ -51,6 +61,13 @@ bool RunLine(GmSession& s, const std::string& line) {
     return s.Send(WebGMJson::RunCode, line);
 }
 
+bool StdinIsPipeOrFile() {
+    struct stat st {};
+    return fstat(STDIN_FILENO, &st) == 0 && (S_ISFIFO(st.st_mode) || S_ISREG(st.st_mode));
+}
+
+int RunInteractive(const std::string& host, int port);
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -66,22 +83,68 @@ int main(int argc, char** argv) {
     app.add_flag("--log", switchLog, "switch log forwarding; runs without a terminal");
     app.add_option("--wait", waitSeconds, "seconds to print forwarded lines before exiting")
         ->check(CLI::NonNegativeNumber);
+    std::string scriptPath;
+    app.add_option("--script", scriptPath,
+                   "run the entries of FILE (standard input is read the same way when it is not a terminal)");
     CLI11_PARSE(app, argc, argv);
 
+    const bool sendMode = !sends.empty() || switchLog || waitSeconds >= 0;
+    // Standard input holds script entries when it is not a terminal; beside the
+    // options, only a pipe or a file is read (not a device such as /dev/null).
+    const bool stdinScript =
+        scriptPath.empty() && !isatty(STDIN_FILENO) && (!sendMode || StdinIsPipeOrFile());
+    if (!sendMode && scriptPath.empty() && !stdinScript) return RunInteractive(host, port);
+
+    // Everything runs as one script: --log, each --send, the script's entries, --wait.
+    std::vector<GmScriptEntry> entries;
+    if (switchLog) entries.push_back(GmScript::Option(GmScriptEntry::Kind::Log, "--log", ""));
+    for (const auto& line : sends)
+        entries.push_back(GmScript::Option(GmScriptEntry::Kind::Command, "--send " + line, line));
+    std::string error;
+    const std::string name = scriptPath.empty() ? "standard input" : scriptPath;
+    if (!scriptPath.empty() || stdinScript) {
+        std::vector<GmScriptEntry> read;
+        bool parsed = false;
+        if (scriptPath.empty()) {
+            parsed = GmScript::Parse(std::cin, name, read, error);
+        } else {
+            std::ifstream file(scriptPath, std::ios::binary);
+            if (!file) {
+                std::cerr << "gm-client: cannot read the script " << scriptPath << ": "
+                          << std::strerror(errno) << "\n";
+                return 1;
+            }
+            parsed = GmScript::Parse(file, name, read, error);
+        }
+        if (!parsed) {
+            std::cerr << "gm-client: " << error << "\n";
+            return 1;
+        }
+        entries.insert(entries.end(), read.begin(), read.end());
+    }
+    if (waitSeconds > 0) {
+        GmScriptEntry wait = GmScript::Option(GmScriptEntry::Kind::Wait, "--wait", "");
+        wait.seconds = waitSeconds;
+        entries.push_back(wait);
+    }
     GmSession session;
     if (!session.Connect(host, static_cast<uint16_t>(port), 5.0)) return 1;
     session.StartReader();
-
-    const bool scripted = !sends.empty() || switchLog || waitSeconds >= 0;
-    if (scripted) {
-        bool ok = true;
-        if (switchLog) ok = session.Send(WebGMJson::SwitchLog, "") && ok;
-        for (const auto& line : sends) ok = ok && session.Send(WebGMJson::RunCode, line);
-        if (waitSeconds > 0) std::this_thread::sleep_for(std::chrono::duration<double>(waitSeconds));
-        session.Close();
-        return ok ? 0 : 1;
+    const bool ok = GmScript::Run(session, entries, error);
+    session.Close();
+    if (!ok) {
+        std::cerr << "gm-client: " << error << "\n";
+        return 1;
     }
+    return 0;
+}
 
+namespace {
+
+int RunInteractive(const std::string& host, int port) {
+    GmSession session;
+    if (!session.Connect(host, static_cast<uint16_t>(port), 5.0)) return 1;
+    session.StartReader();
     std::cout << "connected to " << host << ":" << port << " (:log, :say TEXT, :quit)\n";
     std::string line;
     while (!session.closedByGame() && ReadLine(line)) {
@@ -90,3 +153,5 @@ int main(int argc, char** argv) {
     session.Close();
     return 0;
 }
+
+}  // namespace

@@ -39,6 +39,7 @@ struct Options {
     std::string data;
     std::string scene = "Race";
     int gmPort = 0;
+    bool gmReaccept = false;
     std::string reportUrl;
     std::string summary;
     std::string screenshot;
@@ -127,6 +128,8 @@ int main(int argc, char** argv) {
     app.add_option("--scene", o.scene, "Scene to play, from Assets/Scenes");
     app.add_option("--gm-port", o.gmPort, "Place the remote GM console on this port")
         ->check(CLI::Range(1, 65535));
+    app.add_flag("--gm-reaccept", o.gmReaccept,
+                 "After the GM tool disconnects, serve the next one (default: only the first)");
     app.add_option("--report-url", o.reportUrl, "Post error reports to this address");
     app.add_option("--summary", o.summary, "Write the race's result as JSON to this file");
     app.add_option("--screenshot", o.screenshot, "Save a PNG of the last frame");
@@ -145,7 +148,7 @@ int main(int argc, char** argv) {
         Tessor::VxDebug::mIsSendServer = true;
     }
     SceneManager::LoadScene(o.scene);
-    if (o.gmPort > 0) Tessor::WebGMControl::Place(std::to_string(o.gmPort));
+    if (o.gmPort > 0) Tessor::WebGMControl::Place(std::to_string(o.gmPort))->reaccept = o.gmReaccept;
     RaceObserver race;
     if (!race.HasFinishLine()) Log::Error("scene '" + o.scene + "' has no finish line (Terminus)");
 

@@ -1,6 +1,7 @@
 #include "Engine/Net/TcpStream.h"
 
 #include <poll.h>
+#include <sys/socket.h>
 
 #include <cmath>
 
@@ -75,6 +76,19 @@ bool TcpStream::Write(const void* data, size_t size) {
         return false;
     }
     return true;
+}
+
+long TcpStream::TrySend(const void* data, size_t size) {
+    if (!impl_->socket.is_open()) return -1;
+    if (size == 0) return 0;
+    for (;;) {
+        const ssize_t n = ::send(impl_->socket.native_handle(), data, size, MSG_DONTWAIT | MSG_NOSIGNAL);
+        if (n >= 0) return static_cast<long>(n);
+        if (errno == EINTR) continue;
+        if (errno == EAGAIN || errno == EWOULDBLOCK) return 0;
+        impl_->connected = false;
+        return -1;
+    }
 }
 
 TcpStream::ReadResult TcpStream::ReadSome(void* buffer, size_t maxBytes, double timeoutSeconds) {

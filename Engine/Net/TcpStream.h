@@ -29,6 +29,11 @@ public:
     bool Write(const void* data, size_t size);
     bool Write(const std::vector<uint8_t>& bytes) { return Write(bytes.data(), bytes.size()); }
 
+    // Writes what the connection takes at once, never waiting: the number of bytes
+    // written (0 when the peer's side is full), or -1 (and the stream
+    // disconnected) on error. Never raises SIGPIPE.
+    long TrySend(const void* data, size_t size);
+
     enum class ReadStatus { Data, Closed, Timeout, Error };
     struct ReadResult {
         ReadStatus status = ReadStatus::Error;

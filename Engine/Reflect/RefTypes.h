@@ -23,6 +23,8 @@ struct RefTypeInfo {
     std::function<Object*(const rttr::variant& v)> get;
     // Whether `o` is a T.
     std::function<bool(const Object* o)> accepts;
+    // Whether a Ref<T> variant was never set (a destroyed object's handle is not empty).
+    std::function<bool(const rttr::variant& v)> isEmpty;
 };
 
 void RegisterRefTypeInfo(RefTypeInfo info);
@@ -42,6 +44,9 @@ void RegisterRefType() {
             return static_cast<Object*>(v.get_value<Ref<T>>().TryGet());
         };
         info.accepts = [](const Object* o) { return o && dynamic_cast<const T*>(o) != nullptr; };
+        info.isEmpty = [](const rttr::variant& v) {
+            return !v.is_type<Ref<T>>() || v.get_value<Ref<T>>().IsEmpty();
+        };
         RegisterRefTypeInfo(std::move(info));
         return true;
     }();

@@ -1,12 +1,17 @@
 #include "TessorCode/GM/MinCSRef.h"
 
+#include <cxxabi.h>
 #include <algorithm>
+
 #include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <memory>
 #include <regex>
+#include <string_view>
+#include <typeinfo>
 
 #include "Engine/Core/Behaviour.h"
 #include "Engine/Core/Log.h"
@@ -205,6 +210,17 @@ std::vector<engine::Component*> ComponentsOf(engine::SceneObject* go) {
     return out;
 }
 
+// A behaviour written for the game or the framework, not one of the engine's own
+// components (camera, renderer, audio source, UI widgets...), which all live in
+// the engine's namespace.
+bool IsBehaviourScript(const engine::Behaviour* b) {
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> name(
+        abi::__cxa_demangle(typeid(*b).name(), nullptr, nullptr, &status), std::free);
+    if (status != 0 || !name) return true;
+    return std::string_view(name.get()).rfind("engine::", 0) != 0;
+}
+
 // Writes values held by copy back into the members they came from, innermost first.
 void WriteBack(std::vector<rttr::variant>& stack, const std::vector<FoundMember>& via) {
     for (size_t i = stack.size() - 1; i >= 1 && i - 1 < via.size(); --i) {
@@ -291,28 +307,19 @@ void MinCSRef::PrintInfo(const FoundMember& m, rttr::variant& target, std::vecto
     }
 }
 
-void MinCSRef::SetMemberInfo(const FoundMember& m, rttr::variant& target, const rttr::variant& value) {
+bool MinCSRef::SetMemberInfo(const FoundMember& m, rttr::variant& target, const rttr::variant& value) {
     if (m.IsMethod()) {
         engine::Log::Info("错误SetMemberInfo方法: " + m.name);
-        return;
+        return false;
     }
+    // No value (a type the conversion does not cover): the member keeps its value.
+    if (!value.is_valid()) return false;
     rttr::instance inst(target);
     const rttr::instance where = m.member->isStatic ? rttr::instance() : inst;
-    bool ok = false;
-    if (value.is_valid()) {
-        ok = engine::reflect::SetMemberValue(*m.member, where, value);
-    } else {
-        // No value: the member takes its type's empty value.
-        rttr::variant empty = m.member->valueType.create();
-        if (!empty.is_valid() && m.member->valueType.is_arithmetic()) {
-            empty = 0;
-            empty.convert(m.member->valueType);
-        }
-        ok = empty.is_valid() && engine::reflect::SetMemberValue(*m.member, where, empty);
-    }
-    if (!ok)
+    if (!engine::reflect::SetMemberValue(*m.member, where, value))
         throw ArgumentOutOfRangeException("The value cannot be assigned to " + m.name + " of type " +
                                           engine::reflect::ShortTypeName(m.member->valueType) + ".");
+    return true;
 }
 
 rttr::variant MinCSRef::ConvertValue(const std::string& typeName, const std::string& rawText) {
@@ -396,7 +403,8 @@ bool MinCSRef::AnalysisMethod(const std::string& rawCode) {
     engine::SceneObject* go = selectGO.TryGet();
     if (!go) return false;
     std::vector<engine::Component*> scripts;
-    for (engine::Behaviour* b : go->GetComponents<engine::Behaviour>()) scripts.push_back(b);
+    for (engine::Behaviour* b : go->GetComponents<engine::Behaviour>())
+        if (IsBehaviourScript(b)) scripts.push_back(b);
     return RunFirst(scripts, segs[0], types, std::move(values)).has_value();
 }
 
@@ -441,7 +449,8 @@ void MinCSRef::RunAssignment(const std::vector<engine::Component*>& components, 
             return;
         }
         rttr::variant value = ConvertValue(engine::reflect::ShortTypeName(m->member->valueType), valueText);
-        SetMemberInfo(*m, stack.back(), value);
+        // A type without a conversion is refused; zeroing it would be no success.
+        if (!SetMemberInfo(*m, stack.back(), value)) break;
         WriteBack(stack, via);
         engine::Log::Info("设置成功: " + valueText);
         return;
@@ -449,7 +458,26 @@ void MinCSRef::RunAssignment(const std::vector<engine::Component*>& components, 
     engine::Log::Info("设置失败");
 }
 
+void MinCSRef::RunOnNamedObject(const std::string& code) {
+    const size_t colon = code.find(':');
+    if (colon == std::string::npos) {
+        engine::Log::Warning("GM: '" + code + "' has no command; the form is @Object:command");
+        return;
+    }
+    const std::string name = Trim(code.substr(1, colon - 1));
+    engine::SceneObject* go = name.empty() ? nullptr : engine::SceneObject::Find(name);
+    if (!go) {
+        engine::Log::Warning("GM: no scene object '" + name + "'");
+        return;
+    }
+    RunCode(go, Trim(code.substr(colon + 1)));
+}
+
 void MinCSRef::RunCode(engine::SceneObject* go, const std::string& code) {
+    if (!go && !code.empty() && code[0] == '@') {
+        RunOnNamedObject(code);
+        return;
+    }
     if (!go) {
         const size_t dot = code.find('.');
         go = engine::SceneObject::Find(dot == std::string::npos ? code : code.substr(0, dot));

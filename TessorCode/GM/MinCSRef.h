@@ -4,6 +4,7 @@
 //   a.b.c                walk a member chain and print/call its last member
 //   a.b = value          assign a field or property (value converted to its type)
 //   Name(arg, ...)       call a public method of a behaviour with literal arguments
+//   @Object:command      (no object given) any of the above on the scene object Object
 // Results go to the engine's log; conversion errors and errors of the members
 // reached are raised to the caller.
 #include <rttr/type>
@@ -51,6 +52,9 @@ public:
         BindingFlags::Instance | BindingFlags::Static | BindingFlags::Public | BindingFlags::NonPublic;
     static inline engine::Ref<engine::SceneObject> selectGO;
 
+    // Without an object, "@Name:command" runs `command` with the scene object
+    // Name (or path) given; other commands name their object in their first
+    // segment.
     static void RunCode(engine::SceneObject* go, const std::string& code);
     static void SetIgnore();
 
@@ -70,13 +74,15 @@ public:
                                                const std::optional<std::vector<rttr::type>>& types,
                                                std::vector<rttr::variant> values);
     static void PrintInfo(const FoundMember& m, rttr::variant& target, std::vector<rttr::variant> values);
-    static void SetMemberInfo(const FoundMember& m, rttr::variant& target, const rttr::variant& value);
+    // False when nothing was set: a method (logged), or no value to set.
+    static bool SetMemberInfo(const FoundMember& m, rttr::variant& target, const rttr::variant& value);
     static rttr::variant ConvertValue(const std::string& typeName, const std::string& text);
     static bool AnalysisMethod(const std::string& code);
     static std::vector<rttr::type> ConvertArgs(const std::vector<std::string>& args,
                                                std::vector<rttr::variant>& values);
 
 private:
+    static void RunOnNamedObject(const std::string& code);
     static void RunAssignment(const std::vector<engine::Component*>& components, const std::string& code);
     static void RunPath(const std::vector<engine::Component*>& components,
                         const std::vector<std::string>& segs);

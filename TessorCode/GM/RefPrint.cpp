@@ -39,10 +39,22 @@ rttr::variant Read(const MemberInfo& m, const rttr::variant& owner) {
     return engine::reflect::GetMemberValue(m, m.isStatic ? rttr::instance() : inst);
 }
 
-// A class in the class library's sense: not a number, bool, enum or string.
+// A class in the class library's sense: not a number, bool, enum, string or
+// structure (the engine's value types).
 bool IsClass(const rttr::type& t) {
-    if (t == rttr::type::get<std::string>()) return false;
+    if (t == rttr::type::get<std::string>() || IsEngineValueType(t)) return false;
     return t.is_class() || t.is_pointer() || engine::reflect::FindRefType(t) != nullptr;
+}
+
+// The declared type's short name; a reference is known by the type it refers to.
+std::string DeclaredName(const rttr::type& t) {
+    if (const auto* ref = engine::reflect::FindRefType(t))
+        return engine::reflect::ShortTypeName(ref->targetType);
+    if (engine::reflect::IsArray(t)) {
+        const rttr::type e = engine::reflect::ElementType(t);
+        if (engine::reflect::FindRefType(e)) return DeclaredName(e) + "[]";
+    }
+    return engine::reflect::ShortTypeName(t);
 }
 
 MemberFilter InstanceFields(bool nonPublic) {
@@ -61,7 +73,7 @@ void RefPrint::Line(const std::string& text) {
 }
 
 void RefPrint::FieldLine(const MemberInfo& f, const rttr::variant& owner) {
-    Line(engine::reflect::ShortTypeName(f.valueType) + "\t" + f.name + "\t" + ValueText(Read(f, owner)));
+    Line(DeclaredName(f.valueType) + "\t" + f.name + "\t" + ValueText(Read(f, owner)));
 }
 
 void RefPrint::PublicFieldLines(const rttr::variant& element) {
@@ -110,7 +122,7 @@ void RefPrint::PrintClassInfo(const rttr::variant& raw, const std::string& path)
 void RefPrint::PrintFields(const rttr::type& t, const rttr::variant& value) {
     for (const MemberInfo& f : engine::reflect::GetMembers(t, InstanceFields(true))) {
         const rttr::type ft = f.valueType;
-        const std::string name = engine::reflect::ShortTypeName(ft);
+        const std::string name = DeclaredName(ft);
         if (!IsClass(ft) || name == "String") {
             FieldLine(f, value);
         } else if (name.find("List") != std::string::npos) {
@@ -160,7 +172,7 @@ void RefPrint::PrintAry(const rttr::variant& aryValue) {
             ++n;
             rttr::variant item = wrapped.extract_wrapped_value();
             if (!item.is_valid()) continue;
-            const std::string name = engine::reflect::ShortTypeName(item.get_type());
+            const std::string name = DeclaredName(item.get_type());
             if (name.find("String") != std::string::npos) {
                 Line(name + "\t" + ValueText(item));
             } else if (!IsClass(item.get_type())) {
@@ -175,7 +187,7 @@ void RefPrint::PrintAry(const rttr::variant& aryValue) {
 
 std::optional<MemberInfo> RefPrint::GetField(const rttr::type& type, const std::string& findField) {
     for (const MemberInfo& f : engine::reflect::GetMembers(type, InstanceFields(true)))
-        if (engine::reflect::ShortTypeName(f.valueType) == findField) return f;
+        if (DeclaredName(f.valueType) == findField) return f;
     return std::nullopt;
 }
 

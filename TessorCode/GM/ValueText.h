@@ -3,11 +3,17 @@
 // shortest round-trip numbers, engine objects by their ToString, "" for no value.
 #include <rttr/variant.h>
 
+#include <rttr/type>
+
 #include <string>
 
 namespace Tessor {
 
 std::string ValueText(const rttr::variant& value);
+
+// The engine's value types (vectors, quaternion, colour): printed as one text,
+// never expanded field by field.
+bool IsEngineValueType(const rttr::type& t);
 
 // The object a value stands for when it is an engine reference (Ref<T> or a
 // pointer to an engine object): null otherwise or when empty.

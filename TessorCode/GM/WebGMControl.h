@@ -28,6 +28,9 @@ class WebGMControl : public engine::Behaviour {
 public:
     // Bytes asked for by each read.
     static constexpr size_t ReadSize = 2500;
+    // Forwarded bytes the console keeps while the tool is not reading; a line that
+    // does not fit switches forwarding off.
+    static constexpr size_t MaxOutgoing = 1 << 20;
 
     std::string curIP = "127.0.0.1";
     std::string port = "9098";
@@ -40,6 +43,10 @@ public:
     bool isMonitor = true;
     bool isReceive = true;
     engine::Vector2 scroll;
+    // Beyond the console's usual life: after the tool closes its connection, wait
+    // for the next one (still one tool at a time). Off: only the first connection
+    // is ever served, and the console stops listening once it has it.
+    bool reaccept = false;
 
     static inline BufferVerify::BufferInfo curBufferInfo;
     static inline std::string sb;
@@ -51,7 +58,8 @@ public:
 
     void Awake() override;
     void Start() override;
-    void OnGUI() override;  // WebGMControlGUI.cpp
+    void Update() override;  // sends forwarded lines the connection could not take yet
+    void OnGUI() override;   // WebGMControlGUI.cpp
     void OnApplicationQuit() override;
     void OnDestroy() override;
 
@@ -62,6 +70,8 @@ public:
 
     // Whether the console has accepted its connection.
     bool connected() const { return tcpStream != nullptr; }
+    // Forwarded bytes waiting for the tool to read.
+    size_t pendingBytes() const { return outgoing_.size() - outgoingStart_; }
     // The bound port once listening (useful when constructed with "0").
     uint16_t listeningPort() const;
 
@@ -71,6 +81,13 @@ private:
     // Delivers every complete frame in the buffer; false when the frame is refused.
     bool DeliverFrames();
     void CloseConnection();
+    engine::Routine AcceptConnection();
+    // Writes what the connection takes now; false when the write failed.
+    bool Flush();
+    // Log forwarding is off because the connection cannot take it; says so once.
+    void StopForwarding(const std::string& why);
+    std::vector<uint8_t> outgoing_;
+    size_t outgoingStart_ = 0;
     int logListener_ = 0;
     bool registered_ = false;
 };

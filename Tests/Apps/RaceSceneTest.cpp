@@ -8,13 +8,17 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "Engine/Core/Application.h"
+#include "Engine/Render/Camera.h"
 #include "Engine/Serialize/SceneManager.h"
+#include "Game/Conveyor.h"
 #include "Game/GameInit.h"
 #include "Game/TankAI.h"
 #include "Game/TankWheel.h"
 #include "Game/Terminus.h"
+#include "TessorCode/GM/MinCSRef.h"
 #include "Tests/Support/EngineTest.h"
 
 using namespace engine;
@@ -91,3 +95,37 @@ TEST(RaceApp, UnknownOptionGivesUsageAndFailure) {
     EXPECT_NE(std::system(cmd.c_str()), 0);
 }
 #endif
+
+// The console commands that docs/gm-console.md shows, run on the Race level.
+TEST_F(RaceSceneTest, DocumentedConsoleCommandsAnswerAsShown) {
+    SceneManager::LoadScene("Race");
+    Step(2);
+    const Color before = SceneObject::Find("Main Camera")->GetComponent<Camera>()->backgroundColor;
+    const std::string doc = Slurp(std::string(TANK_SOURCE_DIR) + "/docs/gm-console.md");
+    struct Case {
+        std::string command;
+        std::vector<std::string> lines;
+    };
+    const std::vector<Case> cases = {
+        {"@Conveyor:speed", {"字段:4"}},
+        {"@Main Camera:fieldOfView", {"属性:60"}},
+        {"@GameInit:confetti.name", {"属性:Confetti"}},
+        {"@Conveyor:speed = 6.5", {"设置成功: 6.5"}},
+        {"@Conveyor:speed", {"字段:6.5"}},
+        {"@GameInit:OnStartEvent()", {"方法: OnStartEvent"}},
+        {"Conveyor.speed = 6.5", {"设置失败"}},
+        {"Conveyor.Reset()", {}},
+        {"@Main Camera:backgroundColor = 0", {"设置失败"}},
+        {"@Main Camera:fieldOfView()", {}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_NE(doc.find("`" + c.command + "`"), std::string::npos) << c.command;
+        log->Clear();
+        Tessor::MinCSRef::RunCode(nullptr, c.command);
+        std::vector<std::string> lines;
+        for (const auto& l : log->lines()) lines.push_back(l.text);
+        EXPECT_EQ(lines, c.lines) << c.command;
+    }
+    EXPECT_EQ(SceneObject::Find("Conveyor")->GetComponent<Conveyor>()->speed, 6.5f);
+    EXPECT_EQ(SceneObject::Find("Main Camera")->GetComponent<Camera>()->backgroundColor, before);
+}

@@ -164,3 +164,36 @@ TEST(TcpTest, StartThrowsWhenThePortIsTakenOrTheAddressIsBad) {
 TEST(TcpTest, ConnectToAClosedPortThrows) {
     EXPECT_THROW(TcpClient::Connect("127.0.0.1", ClosedPort(), 2.0), std::system_error);
 }
+
+TEST(TcpTest, TrySendTakesWhatFitsAndNeverWaits) {
+    Connected c;
+    ASSERT_TRUE(c.server);
+    // The peer does not read: the connection fills up and TrySend answers 0.
+    std::vector<uint8_t> chunk(256 * 1024, 7);
+    size_t sent = 0;
+    long n = 1;
+    for (int i = 0; i < 1000 && n != 0; ++i) {
+        n = c.server->TrySend(chunk.data(), chunk.size());
+        ASSERT_GE(n, 0);
+        sent += static_cast<size_t>(n);
+    }
+    EXPECT_EQ(n, 0);
+    // Everything taken arrives, in order.
+    std::vector<uint8_t> buf(64 * 1024);
+    size_t got = 0;
+    while (got < sent) {
+        auto r = c.client->ReadSome(buf.data(), buf.size(), 5.0);
+        ASSERT_EQ(r.status, TcpStream::ReadStatus::Data);
+        for (size_t i = 0; i < r.bytes; ++i) ASSERT_EQ(buf[i], 7);
+        got += r.bytes;
+    }
+    EXPECT_EQ(got, sent);
+    // A gone peer is an error, not a signal.
+    c.client.reset();
+    for (int i = 0; i < 200 && n >= 0; ++i) {
+        n = c.server->TrySend(chunk.data(), chunk.size());
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_EQ(n, -1);
+    EXPECT_FALSE(c.server->IsConnected());
+}

@@ -5,12 +5,17 @@
 #include <vector>
 
 #include "Engine/Core/Behaviour.h"
+#include "Engine/Math/Color.h"
+#include "Engine/Math/Vector3.h"
 #include "Engine/Reflect/Register.h"
+#include "Engine/Render/Camera.h"
 #include "TessorCode/GM/GMErrors.h"
 #include "TessorCode/GM/MinCSRef.h"
 #include "Tests/Support/EngineTest.h"
 
 namespace {
+
+enum class GMMode { Walk, Run };
 
 struct GMStats {
     int hp = 0;
@@ -32,6 +37,11 @@ public:
     GMStats stats;
     engine::Ref<GMFixture> other;
     std::vector<std::string> calls;
+    uint32_t count = 7;
+    engine::Vector3 pos{1, 2, 3};
+    engine::Color tint{1, 0, 0, 1};
+    GMMode mode = GMMode::Run;
+    std::vector<int> list{4, 5};
 
     int power() const { return power_; }
     void set_power(int p) { power_ = p; }
@@ -54,6 +64,8 @@ private:
 
 RTTR_REGISTRATION {
     using namespace engine::reflect;
+    rttr::registration::enumeration<GMMode>("GMMode")(rttr::value("Walk", GMMode::Walk),
+                                                      rttr::value("Run", GMMode::Run));
     Class<GMStats>("GMStats").Constructible().Field("hp", &GMStats::hp).Field("armor", &GMStats::armor);
     Class<GMFixture>("GMFixture")
         .Constructible()
@@ -68,6 +80,11 @@ RTTR_REGISTRATION {
         .Field("dist", &GMFixture::dist)
         .Field("stats", &GMFixture::stats)
         .Field("other", &GMFixture::other)
+        .Field("count", &GMFixture::count)
+        .Field("pos", &GMFixture::pos)
+        .Field("tint", &GMFixture::tint)
+        .Field("mode", &GMFixture::mode)
+        .Field("list", &GMFixture::list)
         .Property("power", &GMFixture::power, &GMFixture::set_power)
         .Method("AddCoins", &GMFixture::AddCoins)
         .Method("Pair", &GMFixture::Pair)
@@ -131,6 +148,9 @@ TEST_F(MinCSRefTest, CommandTable) {
         {true, "power", {"属性:3"}, nullptr},
         {true, "stats.hp", {"字段:0"}, nullptr},
         {true, "other.speed", {"设置失败"}, nullptr},  // through an empty reference
+        {true, "other", {"字段:"}, nullptr},           // never set: an empty text
+        {true, "pos", {"字段:(1.00, 2.00, 3.00)"}, nullptr},
+        {true, "tint", {"字段:RGBA(1.000, 0.000, 0.000, 1.000)"}, nullptr},
         {true,
          "Reset()",
          {"方法: Reset"},
@@ -165,6 +185,14 @@ TEST_F(MinCSRefTest, CommandTable) {
         {false, "Player.speed", {"设置失败"}, nullptr},
         {false, "Nobody.speed=5", {}, nullptr},
         {false, "speed=5", {}, [](auto& f) { return f.speed == 1.0f; }},
+        {false, "@Player:speed=5", {"设置成功: 5"}, [](auto& f) { return f.speed == 5.0f; }},
+        {false, "@Player:stats.hp", {"字段:0"}, nullptr},
+        {false,
+         "@Player: Reset()",
+         {"方法: Reset"},
+         [](auto& f) { return f.calls == std::vector<std::string>{"Reset"}; }},
+        {false, "@Nobody:speed=5", {"GM: no scene object 'Nobody'"}, nullptr},
+        {false, "@Player", {"GM: '@Player' has no command; the form is @Object:command"}, nullptr},
     };
     for (const auto& c : cases) {
         fx->speed = 1.0f;
@@ -179,6 +207,39 @@ TEST_F(MinCSRefTest, CommandTable) {
             EXPECT_TRUE(c.check(*fx)) << c.code;
         }
     }
+}
+
+TEST_F(MinCSRefTest, AssignmentsToTypesWithoutAConversionAreRefused) {
+    // Members whose type the value conversion does not cover keep their value.
+    for (const char* code : {"count=3", "pos=4,5,6", "tint=0", "mode=Walk", "other=Player", "list=1"}) {
+        log->Clear();
+        EXPECT_NO_THROW(MinCSRef::RunCode(player, code)) << code;
+        EXPECT_EQ(Lines(), std::vector<std::string>{"设置失败"}) << code;
+    }
+    EXPECT_EQ(fx->count, 7u);
+    EXPECT_EQ(fx->pos, engine::Vector3(1, 2, 3));
+    EXPECT_EQ(fx->tint, engine::Color(1, 0, 0, 1));
+    EXPECT_EQ(fx->mode, GMMode::Run);
+    EXPECT_TRUE(fx->other.IsEmpty());
+    EXPECT_EQ(fx->list, (std::vector<int>{4, 5}));
+}
+
+TEST_F(MinCSRefTest, DestroyedReferenceReadsNull) {
+    auto* target = engine::SceneObject::Create("Target")->AddComponent<GMFixture>();
+    fx->other = engine::Ref<GMFixture>(target);
+    engine::Object::DestroyImmediate(target->gameObject());
+    MinCSRef::RunCode(player, "other");
+    EXPECT_EQ(Lines(), std::vector<std::string>{"字段:null"});
+}
+
+TEST_F(MinCSRefTest, CallsReachBehaviourScriptsOnlyNotEngineComponents) {
+    auto* cam = engine::SceneObject::Create("Cam");
+    cam->AddComponent<engine::Camera>();
+    auto* script = cam->AddComponent<GMFixture>();
+    MinCSRef::RunCode(cam, "fieldOfView()");
+    MinCSRef::RunCode(cam, "Reset()");
+    EXPECT_EQ(Lines(), std::vector<std::string>{"方法: Reset"});
+    EXPECT_EQ(script->calls, std::vector<std::string>{"Reset"});
 }
 
 TEST_F(MinCSRefTest, IgnoreCaseAppliesToFieldsNotMethods) {

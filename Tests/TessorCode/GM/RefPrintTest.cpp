@@ -5,9 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "Engine/Core/Transform.h"
+#include "Engine/Math/Color.h"
+#include "Engine/Math/Vector3.h"
 #include "Engine/Reflect/Array.h"
 #include "Engine/Reflect/Register.h"
 #include "TessorCode/GM/RefPrint.h"
+#include "Tests/Support/EngineTest.h"
 
 namespace {
 
@@ -33,6 +37,15 @@ private:
     RTTR_REGISTRATION_FRIEND
 };
 
+struct DumpScene {
+    engine::Ref<engine::Transform> target;
+    engine::Ref<engine::Transform> gone;
+    engine::Ref<engine::Transform> unset;
+    engine::Vector3 at{1, 2, 3};
+    engine::Color tint{0, 1, 0, 0.5f};
+    engine::Array<engine::Vector3> path;
+};
+
 struct Sink : Tessor::PrintLog {
     std::vector<std::string> texts;
     void WriteLine(const std::string& text) override { texts.push_back(text); }
@@ -42,6 +55,14 @@ struct Sink : Tessor::PrintLog {
 
 RTTR_REGISTRATION {
     using namespace engine::reflect;
+    Class<DumpScene>("DumpScene")
+        .Constructible()
+        .Field("target", &DumpScene::target)
+        .Field("gone", &DumpScene::gone)
+        .Field("unset", &DumpScene::unset)
+        .Field("at", &DumpScene::at)
+        .Field("tint", &DumpScene::tint)
+        .Field("path", &DumpScene::path);
     Class<DumpItem>("DumpItem").Constructible().Field("id", &DumpItem::id).Field("label", &DumpItem::label);
     Class<DumpRecord>("Tessor.DumpRecord")
         .Constructible()
@@ -117,4 +138,31 @@ TEST_F(RefPrintTest, NullPathsAndHelpers) {
     ASSERT_TRUE(f.has_value());
     EXPECT_EQ(f->name, "numbers");
     EXPECT_FALSE(Tessor::RefPrint::GetField(rttr::type::get<DumpBag>(), "Char").has_value());
+}
+
+class RefPrintSceneTest : public engine::test::EngineTest {};
+
+TEST_F(RefPrintSceneTest, ReferencesAndEngineValuesPrintAsOneLineEach) {
+    auto sink = std::make_shared<Sink>();
+    auto saved = Tessor::RefPrint::PrintTool;
+    Tessor::RefPrint::PrintTool = sink;
+    DumpScene d;
+    d.target = engine::SceneObject::Create("Turret")->transform();
+    engine::SceneObject* doomed = engine::SceneObject::Create("Doomed");
+    d.gone = doomed->transform();
+    engine::Object::DestroyImmediate(doomed);
+    d.path = {{0, 0, 0}, {1.5f, 0, -2}};
+    Tessor::RefPrint::PrintClassInfo(d);
+    Tessor::RefPrint::PrintTool = saved;
+    ASSERT_EQ(sink->texts.size(), 1u);
+    EXPECT_EQ(sink->texts[0],
+              "DumpScene\n"
+              "Transform\ttarget\tTurret (Transform)\n"
+              "Transform\tgone\tnull\n"
+              "Transform\tunset\t\n"
+              "Vector3\tat\t(1.00, 2.00, 3.00)\n"
+              "Color\ttint\tRGBA(0.000, 1.000, 0.000, 0.500)\n"
+              "数组path:\n"
+              "Vector3\t(0.00, 0.00, 0.00)\t\nVector3\t(1.50, 0.00, -2.00)\t\n"
+              "个数:2\n");
 }

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -77,11 +79,15 @@ struct Tool {
         }
         return out;
     }
+    // Whether the game closed its end (forwarded lines still on the way are skipped).
     bool ClosedByPeer(double seconds = 2.0) {
-        uint8_t buf[64];
-        auto r = stream->ReadSome(buf, sizeof buf, seconds);
-        return r.status == engine::TcpStream::ReadStatus::Closed ||
-               r.status == engine::TcpStream::ReadStatus::Error;
+        uint8_t buf[4096];
+        for (;;) {
+            auto r = stream->ReadSome(buf, sizeof buf, seconds);
+            if (r.status == engine::TcpStream::ReadStatus::Data) continue;
+            return r.status == engine::TcpStream::ReadStatus::Closed ||
+                   r.status == engine::TcpStream::ReadStatus::Error;
+        }
     }
 };
 
@@ -190,13 +196,95 @@ TEST_F(WebGMControlTest, AToolThatLeavesSwitchesForwardingOffWithOneWarning) {
 
 TEST_F(WebGMControlTest, SecondToolIsNeverServed) {
     auto first = Connect();
-    Tool second(gm->listeningPort());
+    // The console stops listening once it has its tool: a second one is refused
+    // at once rather than left waiting unread.
+    EXPECT_THROW(Tool second(gm->listeningPort()), std::system_error);
+    first->Send(5, "from first");
+    ASSERT_TRUE(StepUntil([&] { return log->Contains("from first"); }));
+    first->stream->Close();
+    first.reset();
+    Settle();
+    EXPECT_THROW(Tool third(gm->listeningPort()), std::system_error);
+}
+
+TEST_F(WebGMControlTest, ReacceptServesTheNextToolAfterTheFirstLeaves) {
+    auto* console = engine::SceneObject::Create("Console2")->AddComponent<WebGMControl>();
+    console->port = "0";
+    console->reaccept = true;
+    Step(1);
+    const uint16_t port = console->listeningPort();
+    auto first = std::make_unique<Tool>(port);
+    ASSERT_TRUE(StepUntil([&] { return console->connected(); }));
+    first->Send(1, "");
+    ASSERT_TRUE(StepUntil([&] { return console->isMonitorLog; }));
+    // A tool connecting meanwhile waits its turn.
+    Tool second(port);
     second.Send(5, "from second");
     Settle();
     EXPECT_FALSE(log->Contains("from second"));
-    first->Send(5, "from first");
-    ASSERT_TRUE(StepUntil([&] { return log->Contains("from first"); }));
-    EXPECT_FALSE(log->Contains("from second"));
+    first->stream->Close();
+    first.reset();
+    ASSERT_TRUE(StepUntil([&] { return log->Contains("from second"); }));
+    // The new tool starts with forwarding off, as the first did.
+    EXPECT_FALSE(console->isMonitorLog);
+    second.Send(1, "");
+    ASSERT_TRUE(StepUntil([&] { return console->isMonitorLog; }));
+    auto got = second.Receive(1.0);
+    ASSERT_FALSE(got.empty());
+    EXPECT_EQ(got[0].content, "手机开启监听日志  \n");
+    // A message that raises ends that connection only; the next tool is served.
+    second.Send(0, "Boom");
+    ASSERT_TRUE(StepUntil([&] { return log->Contains("Boom went off", engine::LogType::Error); }));
+    Settle(3);
+    EXPECT_TRUE(second.ClosedByPeer(1.0));
+    Tool third(port);
+    third.Send(5, "from third");
+    ASSERT_TRUE(StepUntil([&] { return log->Contains("from third"); }));
+    engine::Object::DestroyImmediate(console->gameObject());
+}
+
+TEST_F(WebGMControlTest, AToolThatStopsReadingDoesNotStallTheFrameLoop) {
+    auto tool = Connect();
+    tool->Send(1, "");
+    ASSERT_TRUE(StepUntil([&] { return gm->isMonitorLog; }));
+    // Should a write block, the watchdog closes the tool's end, which lets the
+    // write fail and the test report it instead of hanging.
+    std::atomic<bool> done{false}, fired{false};
+    std::thread watchdog([&] {
+        for (int i = 0; i < 300 && !done; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        if (!done) {
+            fired = true;
+            tool->stream->Close();
+        }
+    });
+    const std::string big(64 * 1024, 'x');
+    engine::Log::SetConsoleInfo(false);  // the lines are big
+    for (int frames = 0; frames < 400 && gm->isMonitorLog; ++frames) {
+        engine::Log::Info(big);
+        Step(1);
+    }
+    engine::Log::SetConsoleInfo(true);
+    done = true;
+    watchdog.join();
+    ASSERT_FALSE(fired) << "a forwarding write blocked the frame loop";
+    EXPECT_FALSE(gm->isMonitorLog);
+    EXPECT_LE(gm->pendingBytes(), WebGMControl::MaxOutgoing);
+    Settle(3);
+    int warnings = 0;
+    for (const auto& l : log->lines())
+        if (l.text.find("the tool is not reading") != std::string::npos) ++warnings;
+    EXPECT_EQ(warnings, 1);
+    // Commands are still served, and what was queued arrives as whole frames.
+    tool->Send(0, "Reset");
+    size_t received = 0;
+    ASSERT_TRUE(StepUntil([&] {
+        for (const auto& m : tool->Receive(0.0)) {
+            EXPECT_EQ(m.msgId, 1000);
+            ++received;
+        }
+        return probe->calls == 1 && gm->pendingBytes() == 0;
+    }));
+    EXPECT_GT(received, 1u);
 }
 
 TEST_F(WebGMControlTest, OversizedLengthClosesTheConnectionWithOneError) {
