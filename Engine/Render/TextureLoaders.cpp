@@ -15,8 +15,9 @@ namespace {
 
 std::unique_ptr<Texture2D> Decode(const std::string& path, const std::vector<uint8_t>& bytes) {
     auto tex = std::make_unique<Texture2D>(0, 0);
-    if (!tex->LoadImage(bytes)) {
-        Log::Error("Texture2D: cannot decode image '" + path + "'");
+    std::string why;
+    if (!tex->LoadImage(bytes.data(), bytes.size(), &why)) {
+        Log::Error("Texture2D: cannot decode image '" + path + "': " + why);
         return nullptr;
     }
     tex->set_name(AssetLoaders::BareName(path));

@@ -75,3 +75,30 @@ TEST(TextureTest, HeadlessScreenshotWarnsAndWritesNothing) {
     EXPECT_FALSE(std::filesystem::exists(path));
     EXPECT_EQ(log.Count(LogType::Warning), 1);
 }
+
+TEST(TextureTest, ImagesAboveTheSizeLimitAreRefusedBeforeDecoding) {
+    Texture2D edge(1, Texture2D::kMaxImageSide);
+    Texture2D tall(1, Texture2D::kMaxImageSide + 1);
+    Texture2D wide(Texture2D::kMaxImageSide + 1, 1);
+    Texture2D back(2, 2);
+    std::string why;
+    auto png = edge.EncodeToPNG();
+    EXPECT_TRUE(back.LoadImage(png.data(), png.size(), &why)) << why;
+    EXPECT_EQ(back.height(), Texture2D::kMaxImageSide);
+    for (Texture2D* big : {&tall, &wide}) {
+        png = big->EncodeToPNG();
+        EXPECT_FALSE(back.LoadImage(png.data(), png.size(), &why));
+        EXPECT_NE(why.find("images above 8192 x 8192 are refused"), std::string::npos) << why;
+        EXPECT_EQ(back.height(), Texture2D::kMaxImageSide);  // unchanged
+    }
+    EXPECT_NE(why.find("8193 x 1 pixels"), std::string::npos) << why;
+
+    // Through the file loader: one error naming the file.
+    LogCapture log;
+    auto path = (std::filesystem::temp_directory_path() / "render_texture_big.png").string();
+    ASSERT_TRUE(tall.SaveToFile(path));
+    EXPECT_EQ(Texture2D::LoadFromFile(path), nullptr);
+    EXPECT_EQ(log.Count(LogType::Error), 1);
+    EXPECT_TRUE(log.Contains(path + ": 1 x 8193 pixels", LogType::Error));
+    std::filesystem::remove(path);
+}
