@@ -52,6 +52,8 @@ WindowedResult RunWindowed(bool headless, const std::string& screenshot, const H
         if (result.screenshotFailed) Log::Error("screenshot not written: " + screenshot);
         return result;
     }
+    // The one line a player without a sound device sees (information lines are off).
+    if (visible && AudioDevice::isNull()) std::printf("%s\n", window.audioStatus().c_str());
     result.frames = window.Run();
     if (!screenshot.empty()) {
         if (window.screenshotSaved()) {
