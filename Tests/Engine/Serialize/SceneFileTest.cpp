@@ -6,17 +6,14 @@
 #include "Engine/Core/RectTransform.h"
 #include "Engine/Serialize/SceneFile.h"
 #include "Engine/Serialize/TemplateCache.h"
+#include "Tests/Engine/Serialize/FixtureDir.h"
 #include "Tests/Engine/Serialize/SerializeProbe.h"
 #include "Tests/Support/EngineTest.h"
 
 namespace engine::test {
 namespace {
 
-std::string FixtureDir() {
-    return (std::filesystem::path(__FILE__).parent_path() / "../../fixtures/scenes")
-        .lexically_normal()
-        .string();
-}
+std::string FixtureDir() { return SceneFixtureDir(); }
 
 class SceneFileTest : public EngineTest {
 protected:
