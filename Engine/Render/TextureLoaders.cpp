@@ -9,6 +9,7 @@
 #include "Engine/Core/Log.h"
 #include "Engine/Render/Sprite.h"
 #include "Engine/Render/Texture.h"
+#include "Engine/Serialize/SceneFile.h"
 
 namespace engine {
 namespace {
@@ -18,6 +19,7 @@ std::unique_ptr<Texture2D> Decode(const std::string& path, const std::vector<uin
     std::string why;
     if (!tex->LoadImage(bytes.data(), bytes.size(), &why)) {
         Log::Error("Texture2D: cannot decode image '" + path + "': " + why);
+        SceneFile::NoteAssetFailureReported();  // no "not found" line after this one
         return nullptr;
     }
     tex->set_name(AssetLoaders::BareName(path));

@@ -2,10 +2,14 @@
 
 #include <filesystem>
 
+#include "Engine/Assets/Resources.h"
+#include "Engine/Core/Application.h"
 #include "Engine/Core/LogCapture.h"
+#include "Engine/Core/Scene.h"
 #include "Engine/Render/ScreenCapture.h"
 #include "Engine/Render/Sprite.h"
 #include "Engine/Render/Texture.h"
+#include "Engine/Serialize/SceneFile.h"
 
 using namespace engine;
 
@@ -101,4 +105,28 @@ TEST(TextureTest, ImagesAboveTheSizeLimitAreRefusedBeforeDecoding) {
     EXPECT_EQ(log.Count(LogType::Error), 1);
     EXPECT_TRUE(log.Contains(path + ": 1 x 8193 pixels", LogType::Error));
     std::filesystem::remove(path);
+}
+
+TEST(TextureTest, OversizedImageInTheAssetStoreIsOneErrorHoweverOftenAskedFor) {
+    char tmpl[] = "/tmp/texture-assets-XXXXXX";
+    std::filesystem::path dir = mkdtemp(tmpl);
+    std::filesystem::create_directories(dir / "Resources");
+    Texture2D tall(1, Texture2D::kMaxImageSide + 1);
+    ASSERT_TRUE(tall.SaveToFile((dir / "Resources" / "Big.png").string()));
+    Application::SetDataPath(dir.string());
+    {
+        LogCapture log;
+        EXPECT_EQ(Resources::Load<Sprite>("Big"), nullptr);
+        EXPECT_EQ(Resources::Load<Sprite>("Big"), nullptr);
+        Scene* s = SceneFile::LoadScene(
+            R"({"kind": "scene", "objects": [{"components": [{"type": "SpriteRenderer", "sprite": {"asset": "Big"}}]}]})");
+        EXPECT_NE(s, nullptr);
+        EXPECT_EQ(log.Count(LogType::Error), 1);
+        EXPECT_EQ(log.Count(LogType::Warning), 0);
+        EXPECT_TRUE(
+            log.Contains((dir / "Resources" / "Big.png").string() + "': 1 x 8193 pixels", LogType::Error));
+    }
+    Resources::UnloadAll();
+    Application::SetDataPath({});
+    std::filesystem::remove_all(dir);
 }
