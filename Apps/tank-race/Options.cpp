@@ -49,7 +49,10 @@ CLI::Validator ReportUrl() {
 std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
     CLI::App app{"tank-race: the tank racing game"};
     app.option_defaults()->always_capture_default();
-    app.failure_message(CLI::FailureMessage::help);
+    // What is wrong in one line, then the usage.
+    app.failure_message([](const CLI::App* a, const CLI::Error& e) {
+        return "tank-race: " + std::string(e.what()) + "\n\n" + a->help();
+    });
     app.add_flag("--headless", o.headless, "Run without a window, on the null backends (null audio)");
     app.add_flag("--autoplay", o.autoplay, "A pilot taps for the player");
     app.add_option("--seconds", o.seconds, "Simulated seconds to run (0: until quit, Ctrl+C or SIGTERM)")
