@@ -59,7 +59,8 @@ TEST_F(AudioSerObjTest, UnparsableConfigIsOneErrorNamingTheFileLineAndColumn) {
     EXPECT_EQ(AudioSerObj::I(), nullptr);
     EXPECT_EQ(AudioSerObj::I(), nullptr);  // asked again: not reported again
     EXPECT_EQ(log->Count(engine::LogType::Error), 1);
-    EXPECT_TRUE(log->Contains("AudioConfig.json: malformed JSON at line 1, column 2", engine::LogType::Error));
+    EXPECT_TRUE(
+        log->Contains("AudioConfig.json: malformed JSON at line 1, column 2", engine::LogType::Error));
 }
 
 }  // namespace
