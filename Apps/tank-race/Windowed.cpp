@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "Engine/Audio/AudioDevice.h"
+#include "Engine/Core/Log.h"
 #include "Engine/Platform/WindowRunner.h"
 
 using namespace engine;
@@ -10,23 +11,27 @@ using engine::platform::FramePacing;
 using engine::platform::WindowRunner;
 using engine::platform::WindowRunOptions;
 
-long RunWindowed(bool headless, const std::string& screenshot, const HeadlessRunOptions& run) {
+bool WantsWindow(bool headless) { return !headless && WindowRunner::HasDisplay(); }
+
+WindowedResult RunWindowed(bool headless, const std::string& screenshot, const HeadlessRunOptions& run) {
+    WindowedResult result;
     bool visible = !headless;
     if (visible && !WindowRunner::HasDisplay()) {
         std::printf("no display: running headless\n");
         visible = false;
     }
-    if (!visible && screenshot.empty()) return -1;
+    if (!visible && screenshot.empty()) return result;
 
     std::string why;
     if (visible && !WindowRunner::Available(&why)) {
         std::printf("%s: running %s\n", why.c_str(), screenshot.empty() ? "headless" : "offscreen");
-        if (screenshot.empty()) return -1;
+        if (screenshot.empty()) return result;
         visible = false;
     }
     if (!visible && !WindowRunner::Available(&why, true)) {
-        std::printf("%s: running headless, screenshot not written\n", why.c_str());
-        return -1;
+        Log::Error(why + ": running headless, screenshot not written: " + screenshot);
+        result.screenshotFailed = true;
+        return result;
     }
 
     WindowRunOptions o;
@@ -43,14 +48,23 @@ long RunWindowed(bool headless, const std::string& screenshot, const HeadlessRun
     WindowRunner window(o);
     if (!window.Open(&why)) {
         std::printf("%s: running headless\n", why.c_str());
-        return -1;
+        result.screenshotFailed = !screenshot.empty();
+        if (result.screenshotFailed) Log::Error("screenshot not written: " + screenshot);
+        return result;
     }
-    long frames = window.Run();
-    if (!screenshot.empty())
-        std::printf("screenshot: %s (%d x %d)\n", screenshot.c_str(), window.drawableWidth(),
-                    window.drawableHeight());
+    // The one line a player without a sound device sees (information lines are off).
+    if (visible && AudioDevice::isNull()) std::printf("%s\n", window.audioStatus().c_str());
+    result.frames = window.Run();
+    if (!screenshot.empty()) {
+        if (window.screenshotSaved()) {
+            std::printf("screenshot: %s (%d x %d)\n", screenshot.c_str(), window.drawableWidth(),
+                        window.drawableHeight());
+        } else {
+            result.screenshotFailed = true;  // the renderer's error line said why
+        }
+    }
     window.Close();
-    return frames;
+    return result;
 }
 
 // Sanitised builds: the leak checker ignores what Mesa keeps until exit.

@@ -6,6 +6,16 @@
 
 #include "Engine/Core/HeadlessRunner.h"
 
-// Runs the loaded scene in a window (or offscreen). Returns the frames run, or
-// -1 when the run should be headless instead (one line has said why).
-long RunWindowed(bool headless, const std::string& screenshot, const engine::HeadlessRunOptions& run);
+struct WindowedResult {
+    // Frames run, or -1 when the run should be headless instead (one line has said why).
+    long frames = -1;
+    // A screenshot was asked for and could not be written (an error line said why).
+    bool screenshotFailed = false;
+};
+
+// Whether this run will have a visible window: not --headless, and a display exists.
+bool WantsWindow(bool headless);
+
+// Runs the loaded scene in a window (or offscreen).
+WindowedResult RunWindowed(bool headless, const std::string& screenshot,
+                           const engine::HeadlessRunOptions& run);

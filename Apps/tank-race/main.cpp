@@ -1,20 +1,27 @@
 // tank-race: plays a race of the tank game. Headless (no display, or
 // --headless) it runs the scene on the virtual clock and prints the countdown,
 // a ranking line every second and the outcome.
-#include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
 
 #include "Apps/tank-race/Autopilot.h"
+#include "Apps/tank-race/Options.h"
 #include "Apps/tank-race/RaceObserver.h"
+#include "Apps/tank-race/StopSignals.h"
 #include "Apps/tank-race/Windowed.h"
+#include "Engine/Audio/AudioDevice.h"
 #include "Engine/Core/Application.h"
 #include "Engine/Core/HeadlessRunner.h"
 #include "Engine/Core/Log.h"
@@ -30,22 +37,6 @@
 using namespace engine;
 
 namespace {
-
-struct Options {
-    bool headless = false;
-    bool autoplay = false;
-    float seconds = 120.0f;
-    uint32_t seed = 1;
-    std::string data;
-    std::string scene = "Race";
-    int gmPort = 0;
-    bool gmReaccept = false;
-    std::string reportUrl;
-    std::string summary;
-    std::string screenshot;
-    bool realtime = false;
-    bool verbose = false;
-};
 
 bool WriteSummary(const std::string& path, const Options& o, long frames, const RaceObserver& race) {
     nlohmann::ordered_json j;
@@ -114,40 +105,48 @@ private:
     std::string lastOutcome_ = "racing";
 };
 
+// Whether `path` can be created or replaced (its folder exists and is writable).
+bool CanWrite(const std::string& path) {
+    std::filesystem::path p = std::filesystem::absolute(path);
+    std::error_code ec;
+    if (std::filesystem::is_directory(p, ec)) {
+        errno = EISDIR;
+        return false;
+    }
+    if (std::filesystem::exists(p, ec)) return access(p.c_str(), W_OK) == 0;
+    return access(p.parent_path().c_str(), W_OK) == 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     Options o;
-    CLI::App app{"tank-race: the tank racing game"};
-    app.add_flag("--headless", o.headless, "Run without a window, on the null backends");
-    app.add_flag("--autoplay", o.autoplay, "A pilot taps for the player");
-    app.add_option("--seconds", o.seconds, "Simulated seconds to run (0: until quit)")
-        ->check(CLI::NonNegativeNumber);
-    app.add_option("--seed", o.seed, "Seed of the random numbers");
-    app.add_option("--data", o.data, "The Assets folder")->check(CLI::ExistingDirectory);
-    app.add_option("--scene", o.scene, "Scene to play, from Assets/Scenes");
-    app.add_option("--gm-port", o.gmPort, "Place the remote GM console on this port")
-        ->check(CLI::Range(1, 65535));
-    app.add_flag("--gm-reaccept", o.gmReaccept,
-                 "After the GM tool disconnects, serve the next one (default: only the first)");
-    app.add_option("--report-url", o.reportUrl, "Post error reports to this address");
-    app.add_option("--summary", o.summary, "Write the race's result as JSON to this file");
-    app.add_option("--screenshot", o.screenshot, "Save a PNG of the last frame");
-    app.add_flag("--realtime", o.realtime, "Pace a headless run to the wall clock");
-    app.add_flag("--verbose", o.verbose, "Print the game's information lines too");
-    CLI11_PARSE(app, argc, argv);
+    if (auto status = ParseOptions(argc, argv, o)) return *status;
     // The race's own narration stays readable; warnings and errors always show.
     Log::SetConsoleInfo(o.verbose);
+    InstallStopSignals();
 
     if (!o.data.empty())
         Application::SetDataPath(std::filesystem::absolute(o.data).lexically_normal().string());
     Random::InitState(o.seed);
+    // Decided before anything can open a device: a run without a window plays
+    // no sound, on any machine.
+    if (!WantsWindow(o.headless)) AudioDevice::UseNull();
+    if (!o.screenshot.empty() && !CanWrite(o.screenshot)) {
+        Log::Error("cannot write the screenshot '" + o.screenshot + "': " + std::strerror(errno));
+        return kExitFailure;
+    }
 
     if (!o.reportUrl.empty()) {
         Tessor::VxDebug::url = o.reportUrl;
         Tessor::VxDebug::mIsSendServer = true;
     }
-    SceneManager::LoadScene(o.scene);
+    if (!SceneManager::LoadScene(o.scene)) {
+        Log::Error("no race: scene '" + o.scene + "' could not be loaded (searched " +
+                   Application::dataPath() + "/Scenes)");
+        HttpClient::Flush(2.0);
+        return kExitFailure;
+    }
     if (o.gmPort > 0) Tessor::WebGMControl::Place(std::to_string(o.gmPort))->reaccept = o.gmReaccept;
     RaceObserver race;
     if (!race.HasFinishLine()) Log::Error("scene '" + o.scene + "' has no finish line (Terminus)");
@@ -163,16 +162,19 @@ int main(int argc, char** argv) {
         race.Observe();
         if (pilot) pilot->AfterFrame();
         narrator.AfterFrame(race);
-        return true;
+        return StopSignal() == 0;
     };
     // A window (or the offscreen GL window for a screenshot) when there can be one.
-    long frames = RunWindowed(o.headless, o.screenshot, run);
+    WindowedResult windowed = RunWindowed(o.headless, o.screenshot, run);
+    long frames = windowed.frames;
     if (frames < 0) frames = HeadlessRunner::Run(run);
 
+    if (int signal = StopSignal()) std::printf("stopped by %s\n", signal == SIGINT ? "SIGINT" : "SIGTERM");
     std::printf("outcome: %s after %.1f s (%ld frames)\n", race.PlayerOutcome().c_str(), Time::unscaledTime(),
                 frames);
     int status = 0;
-    if (!o.summary.empty() && !WriteSummary(o.summary, o, frames, race)) status = 1;
+    if (windowed.screenshotFailed) status = kExitFailure;
+    if (!o.summary.empty() && !WriteSummary(o.summary, o, frames, race)) status = kExitFailure;
     HttpClient::Flush(2.0);
     PlayerLoop::Shutdown();
     return status;

@@ -3,6 +3,7 @@
 #include <zip.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <filesystem>
 
@@ -161,17 +162,43 @@ std::string AssetBundle::Resolve(const std::string& name, rttr::type wanted) con
     return {};
 }
 
+namespace {
+std::atomic<uint64_t> entryLimit{AssetBundle::kDefaultEntrySizeLimit};
+}  // namespace
+
+uint64_t AssetBundle::entrySizeLimit() { return entryLimit.load(); }
+
+void AssetBundle::SetEntrySizeLimit(uint64_t bytes) { entryLimit = bytes; }
+
 bool AssetBundle::ReadEntry(const std::string& name, std::vector<uint8_t>& out) const {
     if (!archive_) return false;
     auto it = byLower_.find(Lower(name));
     if (it == byLower_.end()) return false;
     zip_uint64_t index = zipIndex_[it->second];
+    const uint64_t limit = entrySizeLimit();
+    auto tooLarge = [&] {
+        Log::Error("Asset bundle " + path_ + ": entry '" + name + "' unpacks to more than " +
+                   std::to_string(limit) + " bytes; larger entries are refused");
+        out.clear();
+        return false;
+    };
+    // The size the archive declares, then the bytes really read (a declared size can lie).
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (zip_stat_index(archive_, index, 0, &st) == 0 && (st.valid & ZIP_STAT_SIZE) && st.size > limit)
+        return tooLarge();
     zip_file_t* f = zip_fopen_index(archive_, index, 0);
     if (!f) return false;
     out.clear();
     uint8_t buffer[16384];
     zip_int64_t got;
-    while ((got = zip_fread(f, buffer, sizeof buffer)) > 0) out.insert(out.end(), buffer, buffer + got);
+    while ((got = zip_fread(f, buffer, sizeof buffer)) > 0) {
+        if (out.size() + static_cast<uint64_t>(got) > limit) {
+            zip_fclose(f);
+            return tooLarge();
+        }
+        out.insert(out.end(), buffer, buffer + got);
+    }
     zip_fclose(f);
     return got == 0;
 }

@@ -67,8 +67,15 @@ public:
     void Unload(bool unloadAllLoadedObjects);
     bool isUnloaded() const { return archive_ == nullptr; }
 
-    // The entry's bytes; false when the bundle has no entry of that name.
+    // The entry's bytes; false when the bundle has no entry of that name, and
+    // false with one error line when it unpacks to more than entrySizeLimit().
     bool ReadEntry(const std::string& name, std::vector<uint8_t>& out) const;
+
+    // Unpacked bytes an entry may hold (256 MB): a small zip entry can unpack to
+    // gigabytes. Settable for tools that know their bundles.
+    static uint64_t entrySizeLimit();
+    static void SetEntrySizeLimit(uint64_t bytes);
+    static constexpr uint64_t kDefaultEntrySizeLimit = 256ull << 20;
 
 private:
     AssetBundle() = default;

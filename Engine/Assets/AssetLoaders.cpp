@@ -4,9 +4,9 @@
 #include <cctype>
 #include <list>
 
-#include <nlohmann/json.hpp>
-
+#include "Engine/Core/Log.h"
 #include "Engine/Core/SceneObject.h"
+#include "Engine/Serialize/JsonText.h"
 #include "Engine/Serialize/SceneFile.h"
 
 namespace engine {
@@ -30,11 +30,11 @@ std::string Lower(std::string s) {
     return s;
 }
 
-// The "kind" member of a JSON object file, "" for anything else.
-std::string JsonKind(const std::vector<uint8_t>& bytes) {
-    auto begin = bytes.begin();
-    if (bytes.size() >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF) begin += 3;
-    nlohmann::json j = nlohmann::json::parse(begin, bytes.end(), nullptr, false);
+// The "kind" member of a JSON object file, "" for anything else; `error` says
+// why the file does not parse.
+std::string JsonKind(const std::vector<uint8_t>& bytes, std::string& error) {
+    serialize::Json j;
+    if (!serialize::ParseJsonText(std::string(bytes.begin(), bytes.end()), j, error)) return {};
     if (j.is_object()) {
         auto it = j.find("kind");
         if (it != j.end() && it->is_string()) return it->get<std::string>();
@@ -99,17 +99,28 @@ Object* AssetLoaders::Load(const std::string& fullPath, const std::vector<uint8_
     std::string ext = ExtensionOf(fullPath);
     auto candidates = Candidates(ext, wanted);
     if (candidates.empty()) return nullptr;
-    std::string kind = ext == ".json" ? JsonKind(bytes) : std::string();
+    std::string parseError;
+    std::string kind = ext == ".json" ? JsonKind(bytes, parseError) : std::string();
     for (const AssetLoader* l : candidates) {
         if (!l->jsonKind.empty() && l->jsonKind != kind) continue;
         Object* o = l->load(fullPath, bytes);
         if (!o) {
-            // A file of a known kind that fails to load is broken: no fallback to text.
-            if (!l->jsonKind.empty()) return nullptr;
+            // A file of a known kind that fails to load is broken (its loader said
+            // why): no fallback to text.
+            if (!l->jsonKind.empty()) {
+                SceneFile::NoteAssetFailureReported();
+                return nullptr;
+            }
             continue;
         }
         if (o->name().empty()) o->set_name(BareName(fullPath));
         return o;
+    }
+    // A JSON file that does not parse, asked for as something only a parsed file
+    // gives (a template, a data asset): say so once, with the parser's position.
+    if (!parseError.empty()) {
+        Log::Error(fullPath + ": " + parseError);
+        SceneFile::NoteAssetFailureReported();
     }
     return nullptr;
 }

@@ -52,8 +52,10 @@ public:
     static bool HasExtension(const std::string& extension);
 
     // Loads `bytes` as a `wanted` with the first fitting loader. nullptr when no
-    // loader fits or the loader fails (no log line). Sets the object's name to the
-    // file's bare name when the loader left it empty.
+    // loader fits or the loader fails; a ".json" file that does not parse and that
+    // no plain loader takes gives one error line naming the file, the line and
+    // the column. Sets the object's name to the file's bare name when the loader
+    // left it empty.
     static Object* Load(const std::string& fullPath, const std::vector<uint8_t>& bytes, rttr::type wanted);
 
     // Destroys a loaded asset now (a template's whole hidden tree for a template).

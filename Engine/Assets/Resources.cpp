@@ -1,12 +1,14 @@
 #include "Engine/Assets/Resources.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <map>
 
 #include "Engine/Assets/AssetFiles.h"
 #include "Engine/Core/Application.h"
 #include "Engine/Core/Log.h"
 #include "Engine/Core/PlayerLoop.h"
+#include "Engine/Serialize/SceneFile.h"
 
 namespace engine {
 
@@ -18,6 +20,8 @@ struct Store {
     // Assets no bundle owns any more.
     std::vector<Ref<Object>> adopted;
     std::vector<std::function<void()>> pending;
+    // File and wanted type → stamp of the content that failed to load (reported once).
+    std::map<std::string, std::string> broken;
     bool hooked = false;
 };
 
@@ -46,12 +50,40 @@ Object* FromCache(const std::string& file, rttr::type wanted) {
     return nullptr;
 }
 
+// What identifies a file's content for the broken-file memo: size and time.
+std::string Stamp(const std::string& file) {
+    std::error_code ec;
+    auto size = std::filesystem::file_size(file, ec);
+    if (ec) return {};
+    auto time = std::filesystem::last_write_time(file, ec);
+    if (ec) return {};
+    return std::to_string(size) + "@" + std::to_string(time.time_since_epoch().count());
+}
+
 Object* LoadFile(const std::string& file, rttr::type wanted) {
     if (Object* o = FromCache(file, wanted)) return o;
+    // A file that failed to load as this type, unchanged since: its error line
+    // has been written once already.
+    const std::string memoKey = file + "\n" + (wanted.is_valid() ? wanted.get_name().to_string() : "");
+    const std::string stamp = Stamp(file);
+    if (auto b = S().broken.find(memoKey); b != S().broken.end()) {
+        if (!stamp.empty() && b->second == stamp) {
+            SceneFile::NoteAssetFailureReported();
+            return nullptr;
+        }
+        S().broken.erase(b);
+    }
     std::vector<uint8_t> bytes;
     if (!AssetFiles::ReadAllBytes(file, bytes)) return nullptr;
+    SceneFile::TakeAssetFailureReported();
     Object* o = AssetLoaders::Load(file, bytes, wanted);
-    if (!o) return nullptr;
+    if (!o) {
+        if (SceneFile::TakeAssetFailureReported()) {
+            if (!stamp.empty()) S().broken[memoKey] = stamp;
+            SceneFile::NoteAssetFailureReported();
+        }
+        return nullptr;
+    }
     if (!Fits(o, wanted)) {  // a loader that produced something else than it declared
         AssetLoaders::DestroyAsset(o);
         return nullptr;
@@ -191,6 +223,7 @@ void Resources::UnloadAll() {
     all.insert(all.end(), S().adopted.begin(), S().adopted.end());
     S().cache.clear();
     S().adopted.clear();
+    S().broken.clear();
     for (auto& r : all)
         if (Object* o = r.TryGet()) AssetLoaders::DestroyAsset(o);
 }

@@ -11,6 +11,7 @@
 
 #include "Engine/Audio/AudioBackend.h"
 #include "Engine/Audio/AudioClip.h"
+#include "Engine/Audio/QuietAudioLibraries.h"
 
 namespace engine {
 namespace {
@@ -18,6 +19,7 @@ namespace {
 class OpenALBackend final : public AudioBackend {
 public:
     bool Open() {
+        QuietAudioLibraries();
         device_ = alcOpenDevice(nullptr);
         if (!device_) return false;
         context_ = alcCreateContext(device_, nullptr);

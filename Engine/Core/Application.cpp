@@ -14,6 +14,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Folders above the executable's searched for the project's Assets.
+constexpr int kAssetsSearchDepth = 4;
+
 struct AppState {
     std::mutex mutex;
     std::string dataPath;
@@ -57,14 +60,26 @@ std::string Application::dataPath() {
         std::lock_guard lock(s.mutex);
         if (!s.dataPath.empty()) return s.dataPath;
     }
-    if (std::string env = Env("TANK_DATA"); !env.empty()) return WithoutTrailingSlash(env);
+    // Absolute, so paths built on it do not depend on a later working folder.
+    if (std::string env = Env("TANK_DATA"); !env.empty()) return Normal(fs::absolute(env));
     std::error_code ec;
-    fs::path besideExe = fs::path(executableDir()) / ".." / ".." / "Assets";
-    if (fs::is_directory(besideExe, ec)) return Normal(besideExe);
+    // The project's Assets from the executable: the build trees put it at
+    // <root>/build/<preset>/bin (and <root>/build/bin, <root>/bin), so the
+    // nearest ancestor holding Assets/Scenes is the project's root.
+    fs::path dir = fs::path(executableDir());
+    for (int up = 0; up <= kAssetsSearchDepth && !dir.empty(); ++up) {
+        fs::path candidate = dir / "Assets";
+        if (fs::is_directory(candidate / "Scenes", ec)) return Normal(candidate);
+        if (dir == dir.parent_path()) break;
+        dir = dir.parent_path();
+    }
     return Normal(fs::current_path(ec) / "Assets");
 }
 
 void Application::SetDataPath(std::string path) {
+    std::error_code ec;
+    if (!path.empty() && fs::path(path).is_relative())
+        path = fs::absolute(path, ec).lexically_normal().string();
     AppState& s = State();
     std::lock_guard lock(s.mutex);
     s.dataPath = WithoutTrailingSlash(std::move(path));

@@ -6,8 +6,10 @@ namespace engine {
 
 class Application {
 public:
-    // The Assets folder: SetDataPath, else env TANK_DATA, else "<exe dir>/../../Assets"
-    // when that exists, else "<cwd>/Assets". No trailing slash.
+    // The Assets folder: SetDataPath, else env TANK_DATA, else the "Assets" (one
+    // holding "Scenes") of the executable's folder or the nearest of its four
+    // ancestors, else "<cwd>/Assets". Absolute (relative settings are taken from
+    // the working folder when set), no trailing slash.
     static std::string dataPath();
     static void SetDataPath(std::string path);  // empty restores the default lookup
 

@@ -7,7 +7,8 @@ namespace engine {
 
 struct HeadlessRunOptions {
     float frameSeconds = 1.0f / 60.0f;
-    // Simulated seconds to run; zero or less runs until Application::Quit().
+    // Simulated seconds to run (round(seconds / frameSeconds) frames, at least one);
+    // zero or less runs until Application::Quit().
     float seconds = 0.0f;
     // Pace frames to the wall clock.
     bool realtime = false;

@@ -3,7 +3,9 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -21,6 +23,9 @@ namespace engine {
 namespace {
 
 namespace fs = std::filesystem;
+
+// A temporary of an interrupted save older than this is removed at the next save.
+constexpr auto kStaleTemporaryAge = std::chrono::seconds(60);
 
 struct PrefsState {
     std::mutex mutex;
@@ -57,7 +62,15 @@ std::optional<std::string> EnsureLoaded(PrefsState& s) {
     text << in.rdbuf();
     nlohmann::json parsed = nlohmann::json::parse(text.str(), nullptr, false);
     if (parsed.is_discarded() || !parsed.is_object()) {
-        return "Prefs: settings file " + path + " is not a JSON object; starting with no settings";
+        // Kept aside before the next save replaces it: the player's settings may be
+        // mended by hand.
+        std::error_code ec;
+        fs::copy_file(path, path + ".bad", fs::copy_options::overwrite_existing, ec);
+        if (ec)
+            return "Prefs: settings file " + path + " is not a JSON object and could not be kept as " + path +
+                   ".bad (" + ec.message() + "); starting with no settings";
+        return "Prefs: settings file " + path + " is not a JSON object (kept as " + path +
+               ".bad); starting with no settings";
     }
     s.values = std::move(parsed);
     return std::nullopt;
@@ -76,13 +89,45 @@ bool WriteAll(int fd, const std::string& data) {
     return true;
 }
 
+// Our temporaries are "<file>.tmp-XXXXXX" (mkstemp's six letters and digits): a
+// naming no file of the player's is likely to have.
+constexpr const char* kTemporaryInfix = ".tmp-";
+
+bool IsOurTemporary(const std::string& name, const std::string& file) {
+    const std::string prefix = file + kTemporaryInfix;
+    if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0) return false;
+    for (size_t i = prefix.size(); i < name.size(); ++i)
+        if (!std::isalnum(static_cast<unsigned char>(name[i]))) return false;
+    return true;
+}
+
+// Removes temporaries that interrupted saves left behind. Only old ones: a
+// younger one may belong to a save running in another process right now.
+void RemoveStaleTemporaries(const fs::path& path) {
+    std::error_code ec;
+    const fs::path dir = path.has_parent_path() ? path.parent_path() : fs::path(".");
+    const std::string file = path.filename().string();
+    const auto now = fs::file_time_type::clock::now();
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (!IsOurTemporary(name, file) || !it->is_regular_file(ec)) continue;
+        auto written = it->last_write_time(ec);
+        if (ec) {
+            ec.clear();
+            continue;
+        }
+        if (now - written >= kStaleTemporaryAge) fs::remove(it->path(), ec), ec.clear();
+    }
+}
+
 // Writes the settings atomically: a temporary file in the same folder is written,
 // flushed to disk and renamed over the old file. Returns an error text or nothing.
 std::optional<std::string> SaveLocked(PrefsState& s) {
     const fs::path path = PathLocked(s);
     std::error_code ec;
     if (path.has_parent_path()) fs::create_directories(path.parent_path(), ec);
-    std::string tmpl = path.string() + ".XXXXXX";
+    RemoveStaleTemporaries(path);
+    std::string tmpl = path.string() + kTemporaryInfix + "XXXXXX";
     int fd = ::mkstemp(tmpl.data());
     if (fd < 0) return "Prefs: cannot write " + path.string() + ": " + std::strerror(errno);
     // Invalid UTF-8 in a stored string is replaced instead of failing every later save.

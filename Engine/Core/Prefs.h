@@ -5,8 +5,9 @@
 //
 // File: Prefs::SetFilePath, else env TANK_PREFS_FILE, else
 // $XDG_CONFIG_HOME/tank-race/prefs.json, else ~/.config/tank-race/prefs.json.
-// A file that does not parse gives one warning line; the settings start empty and
-// the file stays as it is until the next change is saved over it.
+// A file that does not parse gives one warning line and is copied aside as
+// "<file>.bad"; the settings start empty. Temporaries of interrupted saves
+// ("<file>.tmp-XXXXXX") older than a minute are removed at the next save.
 #include <string>
 
 namespace engine {

@@ -193,10 +193,48 @@ bool HttpClient::ParseUrl(const std::string& url, Url& out) {
     return true;
 }
 
+namespace {
+
+// The authority's range in `url` ("user:pass@host:port"), npos when there is no "://".
+std::pair<size_t, size_t> Authority(const std::string& url) {
+    size_t schemeEnd = url.find("://");
+    if (schemeEnd == std::string::npos) return {std::string::npos, 0};
+    size_t start = schemeEnd + 3;
+    size_t end = url.find_first_of("/?#", start);
+    if (end == std::string::npos) end = url.size();
+    return {start, end - start};
+}
+
+}  // namespace
+
+bool HttpClient::HasCredentials(const std::string& url) {
+    auto [start, length] = Authority(url);
+    return start != std::string::npos && url.substr(start, length).find('@') != std::string::npos;
+}
+
+std::string HttpClient::Redacted(const std::string& url) {
+    auto [start, length] = Authority(url);
+    if (start == std::string::npos) return url;
+    size_t at = url.substr(start, length).rfind('@');
+    if (at == std::string::npos) return url;
+    return url.substr(0, start) + url.substr(start + at + 1);
+}
+
 bool HttpClient::Post(std::string url, std::string body, std::string contentType) {
     Request request;
+    if (HasCredentials(url)) {
+        Log::Warning("HttpClient: cannot post to \"" + Redacted(url) +
+                     "\": URLs with credentials (user:password@) are refused");
+        return false;
+    }
     if (!ParseUrl(url, request.url)) {
-        Log::Warning("HttpClient: cannot post to \"" + url + "\": not an http(s) URL");
+        // What does not parse may still carry a password (one holding a '/'): leave
+        // out everything up to the last '@'.
+        std::string shown = url;
+        if (size_t scheme = url.find("://"), at = url.rfind('@');
+            scheme != std::string::npos && at != std::string::npos && at > scheme)
+            shown = url.substr(0, scheme + 3) + "…@" + url.substr(at + 1);
+        Log::Warning("HttpClient: cannot post to \"" + shown + "\": not an http(s) URL");
         return false;
     }
     request.text = std::move(url);

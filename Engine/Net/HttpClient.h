@@ -13,7 +13,8 @@ namespace engine {
 
 class HttpClient {
 public:
-    // False (and one warning line) when the URL cannot be parsed; nothing is queued.
+    // False (and one warning line, never showing credentials) when the URL cannot
+    // be parsed or holds credentials; nothing is queued.
     static bool Post(std::string url, std::string body, std::string contentType);
 
     // Waits until every queued request has been sent (or failed), at most
@@ -35,8 +36,13 @@ public:
         int port = 0;
         std::string path;  // begins with '/'
     };
-    // False when `url` is not an absolute http(s) URL with a host.
+    // False when `url` is not an absolute http(s) URL with a host (or holds credentials).
     static bool ParseUrl(const std::string& url, Url& out);
+    // Whether the URL's authority holds "user[:password]@". Such URLs are refused:
+    // the credentials would travel in the clear and show in every message.
+    static bool HasCredentials(const std::string& url);
+    // The URL without its "user[:password]@" part, for messages.
+    static std::string Redacted(const std::string& url);
 };
 
 }  // namespace engine

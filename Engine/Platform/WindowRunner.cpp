@@ -7,6 +7,7 @@
 #include <imgui_impl_sdl.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include "Engine/Audio/AudioDevice.h"
@@ -58,6 +59,7 @@ struct WindowRunner::Impl {
     float frameSeconds = 1.0f / 60.0f;
     int drawW = 0, drawH = 0;
     bool quit = false;
+    bool screenshotSaved = false;
     Uint64 lastCounter = 0;
     // The pointer as the events last placed it (window points); ImGui's SDL
     // backend only asks SDL for it while the window has keyboard focus, which
@@ -230,14 +232,21 @@ long WindowRunner::Run(std::string* why) {
     Impl& m = *impl_;
     if (!m.window && !Open(why)) return -1;
     long frames = 0;
-    const double start = Time::unscaledTimeAsDouble();
+    // The run's length in whole frames: summing frame steps on the clock drifts
+    // and would end a frame early or late.
+    const long total =
+        m.o.seconds > 0 ? std::max(1L, std::lround(static_cast<double>(m.o.seconds) / m.frameSeconds)) : 0;
+    m.screenshotSaved = false;
     while (true) {
         bool go = Frame();
         ++frames;
-        bool timeUp = m.o.seconds > 0 && Time::unscaledTimeAsDouble() - start >= m.o.seconds - 1e-6;
+        bool timeUp = total > 0 && frames >= total;
         if (go && m.o.afterFrame && !m.o.afterFrame()) go = false;
+        // The software renderer of the offscreen driver queues work without
+        // bound unless the loop waits for it: finish each frame before the next.
+        if (m.o.offscreen) glFinish();
         if (!go || timeUp) {
-            if (!m.o.screenshot.empty()) SaveScreenshot(m.o.screenshot);
+            if (!m.o.screenshot.empty()) m.screenshotSaved = SaveScreenshot(m.o.screenshot);
             SDL_GL_SwapWindow(m.window);
             break;
         }
@@ -278,6 +287,7 @@ void WindowRunner::Close() {
 }
 
 bool WindowRunner::isOpen() const { return impl_->window != nullptr; }
+bool WindowRunner::screenshotSaved() const { return impl_->screenshotSaved; }
 int WindowRunner::drawableWidth() const { return impl_->drawW; }
 int WindowRunner::drawableHeight() const { return impl_->drawH; }
 float WindowRunner::frameSeconds() const { return impl_->frameSeconds; }

@@ -57,12 +57,16 @@ public:
     bool Open(std::string* why);
     // One frame: events, the frame loop, drawing, presenting. False once quitting.
     bool Frame();
-    // Opens (unless open) and runs until the time is up, the window closes or
-    // Quit(); writes the screenshot. Returns the frames run (-1 when it could not open).
+    // Opens (unless open) and runs until the time is up (round(seconds / frame
+    // step) frames), the window closes or Quit(); writes the screenshot. Returns
+    // the frames run (-1 when it could not open). Offscreen runs wait for each
+    // frame to be drawn, which keeps the software renderer's queue short.
     long Run(std::string* why = nullptr);
     void Close();
 
     bool isOpen() const;
+    // Whether the last Run wrote the screenshot it was asked for.
+    bool screenshotSaved() const;
     int drawableWidth() const;
     int drawableHeight() const;
     float frameSeconds() const;

@@ -79,8 +79,11 @@ public:
 
     // Decodes PNG (or JPEG, BMP, TGA) bytes into this texture, replacing size and pixels.
     // False (texture unchanged) for bytes that are not an image.
+    // Images wider or taller than kMaxImageSide pixels are refused before they are
+    // decoded (a small file can decode to gigabytes); `why` gets the reason.
+    static constexpr int kMaxImageSide = 8192;
     bool LoadImage(const std::vector<std::uint8_t>& bytes, bool markNonReadable = false);
-    bool LoadImage(const std::uint8_t* data, size_t size);
+    bool LoadImage(const std::uint8_t* data, size_t size, std::string* why = nullptr);
     std::vector<std::uint8_t> EncodeToPNG() const;
     // Copies a rectangle of the active render texture (RenderTexture::active())
     // to (destX, destY). Without an active render texture nothing is copied and

@@ -74,11 +74,20 @@ bool Texture2D::LoadImage(const std::vector<std::uint8_t>& bytes, bool) {
     return LoadImage(bytes.data(), bytes.size());
 }
 
-bool Texture2D::LoadImage(const std::uint8_t* data, size_t size) {
-    if (!data || size == 0 || size > static_cast<size_t>(INT32_MAX)) return false;
+bool Texture2D::LoadImage(const std::uint8_t* data, size_t size, std::string* why) {
+    auto fail = [why](std::string reason) {
+        if (why) *why = std::move(reason);
+        return false;
+    };
+    if (!data || size == 0 || size > static_cast<size_t>(INT32_MAX)) return fail("not an image");
     int w = 0, h = 0, channels = 0;
+    if (!stbi_info_from_memory(data, static_cast<int>(size), &w, &h, &channels))
+        return fail(std::string("not a readable image (") + stbi_failure_reason() + ")");
+    if (w > kMaxImageSide || h > kMaxImageSide)
+        return fail(std::to_string(w) + " x " + std::to_string(h) + " pixels; images above " +
+                    std::to_string(kMaxImageSide) + " x " + std::to_string(kMaxImageSide) + " are refused");
     stbi_uc* img = stbi_load_from_memory(data, static_cast<int>(size), &w, &h, &channels, 4);
-    if (!img) return false;
+    if (!img) return fail(std::string("not a readable image (") + stbi_failure_reason() + ")");
     width_ = w;
     height_ = h;
     pixels_.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
@@ -131,8 +140,9 @@ Texture2D* Texture2D::LoadFromFile(const std::string& path) {
     }
     std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     auto* t = new Texture2D(0, 0);
-    if (!t->LoadImage(bytes)) {
-        Log::Error("Texture2D: not a readable image: " + path);
+    std::string why;
+    if (!t->LoadImage(bytes.data(), bytes.size(), &why)) {
+        Log::Error("Texture2D: cannot load image " + path + ": " + why);
         delete t;
         return nullptr;
     }

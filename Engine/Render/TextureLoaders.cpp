@@ -9,14 +9,17 @@
 #include "Engine/Core/Log.h"
 #include "Engine/Render/Sprite.h"
 #include "Engine/Render/Texture.h"
+#include "Engine/Serialize/SceneFile.h"
 
 namespace engine {
 namespace {
 
 std::unique_ptr<Texture2D> Decode(const std::string& path, const std::vector<uint8_t>& bytes) {
     auto tex = std::make_unique<Texture2D>(0, 0);
-    if (!tex->LoadImage(bytes)) {
-        Log::Error("Texture2D: cannot decode image '" + path + "'");
+    std::string why;
+    if (!tex->LoadImage(bytes.data(), bytes.size(), &why)) {
+        Log::Error("Texture2D: cannot decode image '" + path + "': " + why);
+        SceneFile::NoteAssetFailureReported();  // no "not found" line after this one
         return nullptr;
     }
     tex->set_name(AssetLoaders::BareName(path));

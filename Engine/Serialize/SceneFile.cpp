@@ -6,6 +6,7 @@
 #include <memory>
 #include <set>
 #include <sstream>
+#include <utility>
 #include <vector>
 
 #include "Engine/Core/Application.h"
@@ -73,6 +74,14 @@ bool CheckKind(serialize::SceneLoader& loader, const serialize::Json& doc, const
 
 void SceneFile::SetAssetResolver(AssetResolver resolver) { Resolver() = std::move(resolver); }
 
+namespace {
+thread_local bool assetFailureReported = false;
+}  // namespace
+
+void SceneFile::NoteAssetFailureReported() { assetFailureReported = true; }
+
+bool SceneFile::TakeAssetFailureReported() { return std::exchange(assetFailureReported, false); }
+
 const SceneFile::AssetResolver& SceneFile::assetResolver() { return Resolver(); }
 
 bool SceneFile::ReadFile(const std::string& path, std::string& out) {
@@ -98,7 +107,7 @@ bool SceneFile::BuildInto(Scene* target, const std::string& text, const std::str
         loader.Build(doc, target, false);
     }
     target->set_dormant(wasDormant);
-    return true;
+    return !loader.failed();
 }
 
 void SceneFile::WakeScene(Scene* scene) {
@@ -131,6 +140,10 @@ Scene* SceneFile::LoadScene(const std::string& pathOrJson, const std::string& na
     {
         ActiveSceneScope scope(scene);
         loader.Build(doc, scene, false);
+        if (loader.failed()) {
+            SceneRegistry::Unload(scene);
+            return nullptr;
+        }
         WakeScene(scene);  // objects made while waking join this scene
     }
     return scene;
@@ -165,7 +178,7 @@ SceneObject* SceneFile::LoadTemplate(const std::string& pathOrJson, const std::s
         roots = loader.Build(doc, scene.get(), true);
     }
     Building().erase(source);
-    if (roots.empty()) return nullptr;
+    if (roots.empty() || loader.failed()) return nullptr;
     SceneObject* root = roots.front();
     TemplateScenes().push_back(std::move(scene));
     return root;

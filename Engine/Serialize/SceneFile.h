@@ -27,11 +27,17 @@ public:
     using AssetResolver = std::function<Object*(const std::string& path, rttr::type wanted)>;
     static void SetAssetResolver(AssetResolver resolver);
     static const AssetResolver& assetResolver();
+    // The resolver notes that a null result was already explained by an error
+    // line (a file that exists but does not load); the loader then adds no "not
+    // found" line of its own. Take returns the note and clears it.
+    static void NoteAssetFailureReported();
+    static bool TakeAssetFailureReported();
 
     // Loads a scene into a new loaded scene and wakes it. `pathOrJson` is a file
     // path (relative paths are taken from Application::dataPath()) or JSON text
     // (anything starting with '{'). The scene is named after the file stem
-    // (`name` when given). Null when the file is missing or malformed.
+    // (`name` when given). Null when the file is missing or malformed, has no
+    // "objects" or nests deeper than the limits of JsonText.h.
     static Scene* LoadScene(const std::string& pathOrJson, const std::string& name = {});
 
     // Builds a template's object tree into a hidden scene whose objects never

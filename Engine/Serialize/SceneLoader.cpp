@@ -9,6 +9,7 @@
 #include "Engine/Reflect/TypeHooks.h"
 #include "Engine/Reflect/TypeNames.h"
 #include "Engine/Serialize/Instantiate.h"
+#include "Engine/Serialize/JsonText.h"
 #include "Engine/Serialize/SceneFile.h"
 #include "Engine/Serialize/TemplateCache.h"
 
@@ -32,10 +33,9 @@ rttr::type ComponentType(const std::string& name) {
 }  // namespace
 
 bool SceneLoader::Parse(const std::string& text, Json& out) {
-    try {
-        out = Json::parse(text);
-    } catch (const Json::exception& e) {
-        Log::Error(ProblemText(source_, "", std::string("malformed JSON: ") + e.what()));
+    std::string error;
+    if (!ParseJsonText(text, out, error)) {
+        Log::Error(ProblemText(source_, "", error));
         return false;
     }
     if (!out.is_object()) {
@@ -60,6 +60,7 @@ std::vector<SceneObject*> SceneLoader::Build(const Json& doc, Scene* scene, bool
     auto objects = doc.find("objects");
     if (objects == doc.end() || !objects->is_array()) {
         Problem("/objects", "missing \"objects\" array", false);
+        failed_ = true;
         return roots;
     }
     size_t count = objects->size();
@@ -67,8 +68,8 @@ std::vector<SceneObject*> SceneLoader::Build(const Json& doc, Scene* scene, bool
         Problem("/objects", "a template has exactly one root object, found " + std::to_string(count), false);
         count = std::min<size_t>(count, 1);
     }
-    for (size_t i = 0; i < count; ++i) {
-        if (SceneObject* o = BuildObject((*objects)[i], nullptr, "/objects/" + std::to_string(i)))
+    for (size_t i = 0; i < count && !failed_; ++i) {
+        if (SceneObject* o = BuildObject((*objects)[i], nullptr, "/objects/" + std::to_string(i), 0))
             roots.push_back(o);
     }
     // Every id is known now: set the members that hold references.
@@ -81,14 +82,14 @@ std::vector<SceneObject*> SceneLoader::Build(const Json& doc, Scene* scene, bool
     return roots;
 }
 
-SceneObject* SceneLoader::BuildObject(const Json& o, Transform* parent, const std::string& path) {
+SceneObject* SceneLoader::BuildObject(const Json& o, Transform* parent, const std::string& path, int depth) {
     if (!o.is_object()) {
         Problem(path, "expected an object", false);
         return nullptr;
     }
     for (auto it = o.begin(); it != o.end(); ++it)
         if (!KnownObjectKey(it.key())) Problem(path + "/" + it.key(), "unknown key '" + it.key() + "'", true);
-    if (o.contains("template")) return PlaceTemplate(o, parent, path);
+    if (o.contains("template")) return PlaceTemplate(o, parent, path, depth);
 
     std::string name = "GameObject";
     if (auto n = o.find("name"); n != o.end()) {
@@ -104,11 +105,12 @@ SceneObject* SceneLoader::BuildObject(const Json& o, Transform* parent, const st
     RememberId(o, obj, path);
     ApplyCommon(obj, o, path);
     if (auto c = o.find("components"); c != o.end()) AddComponents(obj, *c, path + "/components");
-    BuildChildren(obj, o, path);
+    BuildChildren(obj, o, path, depth);
     return obj;
 }
 
-SceneObject* SceneLoader::PlaceTemplate(const Json& o, Transform* parent, const std::string& path) {
+SceneObject* SceneLoader::PlaceTemplate(const Json& o, Transform* parent, const std::string& path,
+                                        int depth) {
     const Json& t = o["template"];
     if (!t.is_string()) {
         Problem(path + "/template", "expected a template path", false);
@@ -116,13 +118,16 @@ SceneObject* SceneLoader::PlaceTemplate(const Json& o, Transform* parent, const 
     }
     std::string templatePath = t.get<std::string>();
     SceneObject* source = nullptr;
+    SceneFile::TakeAssetFailureReported();
     if (const auto& resolver = SceneFile::assetResolver()) {
         source = dynamic_cast<SceneObject*>(resolver(templatePath, rttr::type::get<SceneObject>()));
     } else {
         source = TemplateCache::Get(templatePath);
     }
     if (!source) {
-        Problem(path + "/template", "template '" + templatePath + "' not found", false);
+        // A template file that exists but is broken has been reported by the asset store.
+        if (!SceneFile::TakeAssetFailureReported())
+            Problem(path + "/template", "template '" + templatePath + "' not found", false);
         return nullptr;
     }
     InstantiateOptions opts;
@@ -170,7 +175,7 @@ SceneObject* SceneLoader::PlaceTemplate(const Json& o, Transform* parent, const 
         }
     }
     if (auto c = o.find("components"); c != o.end()) AddComponents(obj, *c, path + "/components");
-    BuildChildren(obj, o, path);
+    BuildChildren(obj, o, path, depth);
     return obj;
 }
 
@@ -297,19 +302,29 @@ void SceneLoader::AddComponents(SceneObject* obj, const Json& comps, const std::
         obj->AddComponent(std::unique_ptr<Component>(made));
         SetMembers(made, c, p, {"type", "fields"});
         // "fields" holds values whose names clash with the entry's own keys (a field named "type").
-        if (auto f = c.find("fields"); f != c.end() && f->is_object()) SetMembers(made, *f, p + "/fields", {});
+        if (auto f = c.find("fields"); f != c.end() && f->is_object())
+            SetMembers(made, *f, p + "/fields", {});
     }
 }
 
-void SceneLoader::BuildChildren(SceneObject* obj, const Json& o, const std::string& path) {
+void SceneLoader::BuildChildren(SceneObject* obj, const Json& o, const std::string& path, int depth) {
     auto ch = o.find("children");
     if (ch == o.end()) return;
     if (!ch->is_array()) {
         Problem(path + "/children", "expected an array of objects", false);
         return;
     }
-    for (size_t i = 0; i < ch->size(); ++i)
-        BuildObject((*ch)[i], obj->transform(), path + "/children/" + std::to_string(i));
+    if (ch->empty()) return;
+    if (depth + 1 > kMaxChildDepth) {
+        // The file is refused: building (and later walking) deeper trees recurses.
+        Problem(path + "/children",
+                "objects nest deeper than " + std::to_string(kMaxChildDepth) + " levels of \"children\"",
+                false);
+        failed_ = true;
+        return;
+    }
+    for (size_t i = 0; i < ch->size() && !failed_; ++i)
+        BuildObject((*ch)[i], obj->transform(), path + "/children/" + std::to_string(i), depth + 1);
 }
 
 void SceneLoader::SetMembers(Object* target, const Json& values, const std::string& path,
@@ -362,6 +377,7 @@ Object* SceneLoader::ResolveAsset(const std::string& assetPath, const rttr::type
                                   const std::string& path) {
     const auto& resolver = SceneFile::assetResolver();
     Object* o = nullptr;
+    SceneFile::TakeAssetFailureReported();
     if (resolver) {
         o = resolver(assetPath, wanted);
     } else if (wanted == rttr::type::get<SceneObject>()) {
@@ -370,7 +386,7 @@ Object* SceneLoader::ResolveAsset(const std::string& assetPath, const rttr::type
         Problem(path, "no asset loader installed for '" + assetPath + "'", true);
         return nullptr;
     }
-    if (!o)
+    if (!o && !SceneFile::TakeAssetFailureReported())
         Problem(path, "asset '" + assetPath + "' (" + reflect::ShortTypeName(wanted) + ") not found", true);
     return o;
 }

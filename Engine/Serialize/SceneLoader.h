@@ -25,6 +25,9 @@ public:
     // Builds every object of `doc["objects"]` into `scene` (kept dormant by the
     // caller) and resolves references. Returns the roots built.
     std::vector<SceneObject*> Build(const Json& doc, Scene* scene, bool templateFile);
+    // The file cannot be used at all (no "objects", nesting too deep): the
+    // caller discards what was built.
+    bool failed() const { return failed_; }
 
     // ValueContext
     Object* ResolveRef(const Json& value, const rttr::type& wanted, const std::string& path) override;
@@ -41,12 +44,13 @@ private:
         std::string path;
     };
 
-    SceneObject* BuildObject(const Json& o, Transform* parent, const std::string& path);
-    SceneObject* PlaceTemplate(const Json& o, Transform* parent, const std::string& path);
+    // `depth`: how many "children" levels lie above the object.
+    SceneObject* BuildObject(const Json& o, Transform* parent, const std::string& path, int depth);
+    SceneObject* PlaceTemplate(const Json& o, Transform* parent, const std::string& path, int depth);
     void ApplyCommon(SceneObject* obj, const Json& o, const std::string& path);
     void ApplyTransform(SceneObject* obj, const Json& t, const std::string& path);
     void AddComponents(SceneObject* obj, const Json& comps, const std::string& path);
-    void BuildChildren(SceneObject* obj, const Json& o, const std::string& path);
+    void BuildChildren(SceneObject* obj, const Json& o, const std::string& path, int depth);
     // Sets members now, or later (after every id is known) for those holding references.
     void SetMembers(Object* target, const Json& values, const std::string& path,
                     const std::vector<std::string>& skip);
@@ -56,6 +60,7 @@ private:
     std::unordered_map<int64_t, SceneObject*> ids_;
     std::vector<Deferred> deferred_;
     Scene* scene_ = nullptr;
+    bool failed_ = false;
 };
 
 }  // namespace engine::serialize

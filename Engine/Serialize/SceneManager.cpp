@@ -13,10 +13,37 @@ namespace {
 
 std::string SourceName(const std::string& name) { return "Scenes/" + name + ".json"; }
 
-// Scene names stay inside the Scenes folder.
-bool ValidName(const std::string& name) {
-    return !name.empty() && name[0] != '/' && name.find("..") == std::string::npos &&
-           name.find('\\') == std::string::npos;
+// Scene names stay inside the Scenes folder: "" when `name` does, else why not.
+std::string Refusal(const std::string& name) {
+    if (name.empty()) return "refused: the scene name is empty";
+    if (name[0] == '/') return "refused: the name is an absolute path, scenes load from the Scenes folder";
+    if (name.find('\\') != std::string::npos) return "refused: the name holds '\\'";
+    if (name.find('\0') != std::string::npos) return "refused: the name holds a NUL byte";
+    for (size_t start = 0; start <= name.size();) {
+        size_t end = name.find('/', start);
+        if (end == std::string::npos) end = name.size();
+        if (name.compare(start, end - start, "..") == 0) return "refused: '..' would leave the Scenes folder";
+        start = end + 1;
+    }
+    return {};
+}
+
+// "Scene 'X' couldn't be loaded: <why>" where a missing file names the folder searched.
+std::string NotLoaded(const std::string& name, const std::string& why) {
+    return "Scene '" + name + "' couldn't be loaded: " + why;
+}
+
+// Reads the scene's file; false with the error line's text when it cannot.
+bool ReadScene(const std::string& name, std::string& text, std::string& error) {
+    if (std::string refusal = Refusal(name); !refusal.empty()) {
+        error = NotLoaded(name, refusal);
+        return false;
+    }
+    if (!SceneFile::ReadFile(SceneManager::ScenePath(name), text)) {
+        error = NotLoaded(name, SourceName(name) + " not found in " + Application::dataPath());
+        return false;
+    }
+    return true;
 }
 
 bool IsLoaded(Scene* s) {
@@ -75,9 +102,7 @@ void Advance() {
     PendingLoad& p = q.front();
     switch (p.stage) {
         case 0:
-            if (!ValidName(p.name) || !SceneFile::ReadFile(SceneManager::ScenePath(p.name), p.text)) {
-                std::string msg =
-                    "Scene '" + p.name + "' couldn't be loaded: " + SourceName(p.name) + " not found";
+            if (std::string msg; !ReadScene(p.name, p.text, msg)) {
                 Log::Error(msg);
                 auto op = p.op;
                 q.pop_front();
@@ -129,9 +154,9 @@ std::string SceneManager::ScenePath(const std::string& name) {
 }
 
 Scene* SceneManager::LoadScene(const std::string& name, LoadSceneMode mode) {
-    std::string text;
-    if (!ValidName(name) || !SceneFile::ReadFile(ScenePath(name), text)) {
-        Log::Error("Scene '" + name + "' couldn't be loaded: " + SourceName(name) + " not found");
+    std::string text, error;
+    if (!ReadScene(name, text, error)) {
+        Log::Error(error);
         return nullptr;
     }
     Scene* s = BuildScene(name, text);

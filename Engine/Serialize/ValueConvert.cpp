@@ -1,8 +1,10 @@
 #include "Engine/Serialize/ValueConvert.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <exception>
+#include <limits>
 
 #include "Engine/Core/Object.h"
 #include "Engine/Math/Bounds.h"
@@ -34,11 +36,19 @@ std::string Expected(const rttr::type& t, const Json& j) {
     return "expected " + reflect::ShortTypeName(t) + ", got " + Describe(j);
 }
 
+// A JSON number that a float holds: finite and within the float's range (a
+// larger one would become infinity).
+bool FitsFloat(const Json& j) {
+    if (!j.is_number()) return false;
+    double d = j.get<double>();
+    return std::isfinite(d) && std::fabs(d) <= static_cast<double>(std::numeric_limits<float>::max());
+}
+
 // [n0, n1, ...] with exactly `min`..`max` numbers.
 bool Numbers(const Json& j, size_t min, size_t max, float* out) {
     if (!j.is_array() || j.size() < min || j.size() > max) return false;
     for (size_t i = 0; i < j.size(); ++i) {
-        if (!j[i].is_number()) return false;
+        if (!FitsFloat(j[i])) return false;
         out[i] = j[i].get<float>();
     }
     return true;
@@ -107,7 +117,11 @@ bool ReadNumber(const Json& json, rttr::variant& value, const rttr::type& type, 
             v = json.get<int64_t>();
         }
     } else {
-        v = json.get<double>();
+        double d = json.get<double>();
+        bool single = type == rttr::type::get<float>();
+        if (!std::isfinite(d) || (single && !FitsFloat(json)))
+            return Fail(ctx, path, Expected(type, json) + " (out of range)");
+        v = d;
     }
     if (!v.convert(type)) return Fail(ctx, path, Expected(type, json) + " (out of range)");
     value = v;
@@ -245,7 +259,8 @@ bool ContainsRef(const Json& json) {
     if (json.is_object()) {
         if (json.contains("ref")) return true;
         // Records may hold references too (a list of rows, each naming its widget).
-        for (const Json& e : json) if (ContainsRef(e)) return true;
+        for (const Json& e : json)
+            if (ContainsRef(e)) return true;
         return false;
     }
     if (json.is_array())
@@ -286,7 +301,12 @@ bool ReadValue(const Json& json, rttr::variant& value, const rttr::type& typeIn,
         return true;
     }
     bool ok = false;
-    if (ReadMathArray(json, value, type, ok)) return ok ? true : Fail(ctx, path, Expected(type, json));
+    if (ReadMathArray(json, value, type, ok)) {
+        if (ok) return true;
+        bool outOfRange = std::any_of(json.begin(), json.end(),
+                                      [](const Json& n) { return n.is_number() && !FitsFloat(n); });
+        return Fail(ctx, path, Expected(type, json) + (outOfRange ? " (a number out of range)" : ""));
+    }
     if (type.is_sequential_container()) return ReadSequence(json, value, type, ctx, path);
     if (type.is_associative_container()) return ReadDictionary(json, value, type, ctx, path);
     if (type.is_class() && json.is_object()) {

@@ -1,6 +1,9 @@
 #include <sndfile.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -119,4 +122,37 @@ TEST_F(AudioDeviceTest, RealMixReachesTheWaveDriversFile) {
 }
 
 }  // namespace
+}  // namespace engine::test
+
+namespace engine::test {
+
+// The sound libraries' own diagnostics ("ALSA lib ...", "AL lib: (EE) ...") stay
+// off stderr while a device is tried, on machines with a card or without one.
+TEST(AudioDeviceOutputTest, OpeningTheDeviceWritesNothingOnStderr) {
+    char path[] = "/tmp/audio-stderr-XXXXXX";
+    int fd = mkstemp(path);
+    ASSERT_GE(fd, 0);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        dup2(fd, 2);
+        unsetenv("TANK_AUDIO");
+        unsetenv("ALSOFT_LOGLEVEL");
+        Log::SetConsoleOutput(false);  // the engine's own lines are not the point here
+        AudioDevice::ClearForcedNull();
+        AudioDevice::Shutdown();
+        (void)AudioDevice::backend();
+        AudioDevice::Shutdown();
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    close(fd);
+    std::ifstream in(path);
+    std::string err((std::istreambuf_iterator<char>(in)), {});
+    std::remove(path);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(err, "");
+}
+
 }  // namespace engine::test

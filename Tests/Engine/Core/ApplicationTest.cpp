@@ -43,14 +43,12 @@ private:
 TEST(ApplicationTest, DataPathPrefersSetPathThenEnvironmentThenBesideTheExecutable) {
     {
         EnvVar data("TANK_DATA", nullptr);
-        // The test executable sits in <build>/bin, two levels below the source tree.
-        fs::path expected =
-            fs::weakly_canonical(fs::path(Application::executableDir()) / ".." / ".." / "Assets");
-        if (fs::is_directory(expected)) {
-            EXPECT_EQ(Application::dataPath(), expected.string());
-        } else {
-            EXPECT_EQ(Application::dataPath(), (fs::current_path() / "Assets").string());
-        }
+        // The test executable sits in <root>/build/<preset>/bin: the project's
+        // Assets is found above it, whatever the working folder.
+        fs::path found = Application::dataPath();
+        EXPECT_TRUE(fs::is_directory(found / "Scenes")) << found;
+        std::string exe = fs::weakly_canonical(Application::executableDir()).string();
+        EXPECT_EQ(exe.rfind(found.parent_path().string() + "/", 0), 0u) << found << " for " << exe;
     }
     {
         EnvVar data("TANK_DATA", "/somewhere/Assets/");
@@ -59,6 +57,14 @@ TEST(ApplicationTest, DataPathPrefersSetPathThenEnvironmentThenBesideTheExecutab
         EXPECT_EQ(Application::dataPath(), "/explicit/Assets");
         Application::SetDataPath({});
         EXPECT_EQ(Application::dataPath(), "/somewhere/Assets");
+    }
+    {
+        // Relative settings become absolute: paths built on them stay right.
+        EnvVar data("TANK_DATA", "rel/Assets");
+        EXPECT_EQ(Application::dataPath(), (fs::current_path() / "rel/Assets").string());
+        Application::SetDataPath("other/./Assets");
+        EXPECT_EQ(Application::dataPath(), (fs::current_path() / "other/Assets").string());
+        Application::SetDataPath({});
     }
 }
 

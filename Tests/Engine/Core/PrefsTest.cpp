@@ -3,10 +3,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <sstream>
 
 #include "Engine/Core/LogCapture.h"
@@ -87,6 +89,29 @@ TEST_F(PrefsTest, CorruptFileWarnsOnceAndIsKeptUntilTheNextSave) {
     EXPECT_EQ(capture.Count(LogType::Warning), 1);
     auto saved = nlohmann::json::parse(ReadFile(file_));
     EXPECT_EQ(saved, (nlohmann::json{{"TessorMusic", 0}}));
+    // The unreadable settings were kept aside, not lost.
+    EXPECT_EQ(ReadFile(file_.string() + ".bad"), "{\"TessorAudio\": 0,");
+    EXPECT_TRUE(capture.Contains(file_.string() + ".bad"));
+}
+
+TEST_F(PrefsTest, NextSaveRemovesStaleTemporariesOfInterruptedSaves) {
+    fs::create_directories(file_.parent_path());
+    const fs::path folder = file_.parent_path();
+    auto make = [&](const std::string& name, std::chrono::minutes age) {
+        std::ofstream(folder / name) << "{\"pad\": \"xx";
+        fs::last_write_time(folder / name, fs::file_time_type::clock::now() - age);
+    };
+    make("prefs.json.tmp-a1B2c3", std::chrono::minutes(90));  // an interrupted save
+    make("prefs.json.tmp-Zz9Yy8", std::chrono::minutes(2));
+    make("prefs.json.tmp-young1", std::chrono::minutes(0));  // maybe another process saving now
+    make("prefs.json.backup", std::chrono::minutes(90));     // the player's own files stay
+    make("other.json.tmp-a1B2c3", std::chrono::minutes(90));
+    make("prefs.json.tmp-toolong1", std::chrono::minutes(90));
+    Prefs::SetInt("TessorAudio", 0);
+    std::set<std::string> left;
+    for (const auto& e : fs::directory_iterator(folder)) left.insert(e.path().filename().string());
+    EXPECT_EQ(left, (std::set<std::string>{"prefs.json", "prefs.json.tmp-young1", "prefs.json.backup",
+                                           "other.json.tmp-a1B2c3", "prefs.json.tmp-toolong1"}));
 }
 
 TEST_F(PrefsTest, NonObjectJsonCountsAsCorrupt) {

@@ -136,3 +136,21 @@ TEST(HttpClientTest, ParsesUrls) {
         EXPECT_EQ(u.path, c.path) << c.url;
     }
 }
+
+TEST(HttpClientTest, CredentialsInAUrlNeverReachTheLog) {
+    LogCapture capture(true);
+    const char* urls[] = {"http://user:secret@127.0.0.1:9/report", "https://user:secret@host",
+                          "http://user:se/cret@host/x"};
+    for (const char* url : urls) EXPECT_FALSE(HttpClient::Post(url, "x", "text/plain")) << url;
+    ASSERT_EQ(capture.Count(LogType::Warning), 3);
+    for (const auto& l : capture.lines()) {
+        EXPECT_EQ(l.text.find("secret"), std::string::npos) << l.text;
+        EXPECT_EQ(l.text.find("cret"), std::string::npos) << l.text;
+    }
+    EXPECT_NE(capture.lines()[0].text.find("\"http://127.0.0.1:9/report\""), std::string::npos)
+        << capture.lines()[0].text;
+    EXPECT_NE(capture.lines()[0].text.find("credentials"), std::string::npos) << capture.lines()[0].text;
+    EXPECT_EQ(HttpClient::pendingCount(), 0u);
+    EXPECT_EQ(HttpClient::Redacted("http://u:p@h:1/a@b"), "http://h:1/a@b");
+    EXPECT_EQ(HttpClient::Redacted("http://h/a@b"), "http://h/a@b");
+}

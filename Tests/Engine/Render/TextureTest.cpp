@@ -2,10 +2,14 @@
 
 #include <filesystem>
 
+#include "Engine/Assets/Resources.h"
+#include "Engine/Core/Application.h"
 #include "Engine/Core/LogCapture.h"
+#include "Engine/Core/Scene.h"
 #include "Engine/Render/ScreenCapture.h"
 #include "Engine/Render/Sprite.h"
 #include "Engine/Render/Texture.h"
+#include "Engine/Serialize/SceneFile.h"
 
 using namespace engine;
 
@@ -74,4 +78,55 @@ TEST(TextureTest, HeadlessScreenshotWarnsAndWritesNothing) {
     EXPECT_FALSE(ScreenCapture::HasRequest());
     EXPECT_FALSE(std::filesystem::exists(path));
     EXPECT_EQ(log.Count(LogType::Warning), 1);
+}
+
+TEST(TextureTest, ImagesAboveTheSizeLimitAreRefusedBeforeDecoding) {
+    Texture2D edge(1, Texture2D::kMaxImageSide);
+    Texture2D tall(1, Texture2D::kMaxImageSide + 1);
+    Texture2D wide(Texture2D::kMaxImageSide + 1, 1);
+    Texture2D back(2, 2);
+    std::string why;
+    auto png = edge.EncodeToPNG();
+    EXPECT_TRUE(back.LoadImage(png.data(), png.size(), &why)) << why;
+    EXPECT_EQ(back.height(), Texture2D::kMaxImageSide);
+    for (Texture2D* big : {&tall, &wide}) {
+        png = big->EncodeToPNG();
+        EXPECT_FALSE(back.LoadImage(png.data(), png.size(), &why));
+        EXPECT_NE(why.find("images above 8192 x 8192 are refused"), std::string::npos) << why;
+        EXPECT_EQ(back.height(), Texture2D::kMaxImageSide);  // unchanged
+    }
+    EXPECT_NE(why.find("8193 x 1 pixels"), std::string::npos) << why;
+
+    // Through the file loader: one error naming the file.
+    LogCapture log;
+    auto path = (std::filesystem::temp_directory_path() / "render_texture_big.png").string();
+    ASSERT_TRUE(tall.SaveToFile(path));
+    EXPECT_EQ(Texture2D::LoadFromFile(path), nullptr);
+    EXPECT_EQ(log.Count(LogType::Error), 1);
+    EXPECT_TRUE(log.Contains(path + ": 1 x 8193 pixels", LogType::Error));
+    std::filesystem::remove(path);
+}
+
+TEST(TextureTest, OversizedImageInTheAssetStoreIsOneErrorHoweverOftenAskedFor) {
+    char tmpl[] = "/tmp/texture-assets-XXXXXX";
+    std::filesystem::path dir = mkdtemp(tmpl);
+    std::filesystem::create_directories(dir / "Resources");
+    Texture2D tall(1, Texture2D::kMaxImageSide + 1);
+    ASSERT_TRUE(tall.SaveToFile((dir / "Resources" / "Big.png").string()));
+    Application::SetDataPath(dir.string());
+    {
+        LogCapture log;
+        EXPECT_EQ(Resources::Load<Sprite>("Big"), nullptr);
+        EXPECT_EQ(Resources::Load<Sprite>("Big"), nullptr);
+        Scene* s = SceneFile::LoadScene(
+            R"({"kind": "scene", "objects": [{"components": [{"type": "SpriteRenderer", "sprite": {"asset": "Big"}}]}]})");
+        EXPECT_NE(s, nullptr);
+        EXPECT_EQ(log.Count(LogType::Error), 1);
+        EXPECT_EQ(log.Count(LogType::Warning), 0);
+        EXPECT_TRUE(
+            log.Contains((dir / "Resources" / "Big.png").string() + "': 1 x 8193 pixels", LogType::Error));
+    }
+    Resources::UnloadAll();
+    Application::SetDataPath({});
+    std::filesystem::remove_all(dir);
 }

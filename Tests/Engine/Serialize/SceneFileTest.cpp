@@ -6,17 +6,14 @@
 #include "Engine/Core/RectTransform.h"
 #include "Engine/Serialize/SceneFile.h"
 #include "Engine/Serialize/TemplateCache.h"
+#include "Tests/Engine/Serialize/FixtureDir.h"
 #include "Tests/Engine/Serialize/SerializeProbe.h"
 #include "Tests/Support/EngineTest.h"
 
 namespace engine::test {
 namespace {
 
-std::string FixtureDir() {
-    // CTest runs the tests from the source folder (the compiler cache may make
-    // __FILE__ relative to the build folder, so it is not used).
-    return (std::filesystem::current_path() / "Tests/fixtures/scenes").lexically_normal().string();
-}
+std::string FixtureDir() { return SceneFixtureDir(); }
 
 class SceneFileTest : public EngineTest {
 protected:

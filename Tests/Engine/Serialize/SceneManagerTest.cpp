@@ -4,6 +4,7 @@
 
 #include "Engine/Core/Application.h"
 #include "Engine/Serialize/SceneManager.h"
+#include "Tests/Engine/Serialize/FixtureDir.h"
 #include "Tests/Engine/Serialize/SerializeProbe.h"
 #include "Tests/Support/EngineTest.h"
 
@@ -14,9 +15,7 @@ class SceneManagerTest : public EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        // CTest runs the tests from the source folder.
-        Application::SetDataPath(
-            (std::filesystem::current_path() / "Tests/fixtures/scenes").lexically_normal().string());
+        Application::SetDataPath(SceneFixtureDir());
     }
     void TearDown() override {
         SceneManager::sceneLoaded().Clear();

@@ -54,5 +54,14 @@ TEST_F(AudioSerObjTest, MainNameWinsAndPathRegistration) {
     EXPECT_FLOAT_EQ(AudioMa::GetAudioConfig("3")->volume, 0.9f);
 }
 
+TEST_F(AudioSerObjTest, UnparsableConfigIsOneErrorNamingTheFileLineAndColumn) {
+    folder.WriteBytes("AudioConfig.json", "[");
+    EXPECT_EQ(AudioSerObj::I(), nullptr);
+    EXPECT_EQ(AudioSerObj::I(), nullptr);  // asked again: not reported again
+    EXPECT_EQ(log->Count(engine::LogType::Error), 1);
+    EXPECT_TRUE(
+        log->Contains("AudioConfig.json: malformed JSON at line 1, column 2", engine::LogType::Error));
+}
+
 }  // namespace
 }  // namespace Tessor::test

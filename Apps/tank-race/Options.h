@@ -1,0 +1,31 @@
+#pragma once
+// The command line of tank-race: what a run is asked to do.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+struct Options {
+    bool headless = false;
+    bool autoplay = false;
+    float seconds = 120.0f;
+    uint32_t seed = 1;
+    std::string data;
+    std::string scene = "Race";
+    int gmPort = 0;
+    bool gmReaccept = false;
+    std::string reportUrl;
+    std::string summary;
+    std::string screenshot;
+    bool realtime = false;
+    bool verbose = false;
+};
+
+// Exit status of a run whose command line was wrong (usage printed).
+constexpr int kExitUsage = 2;
+// Exit status of a run that could not do its job (one error line said why).
+constexpr int kExitFailure = 1;
+
+// Reads the command line into `o`. Returns an exit status when the program
+// should end now (--help: 0; a bad command line: the message and the usage on
+// stderr, kExitUsage), nothing when the run goes ahead.
+std::optional<int> ParseOptions(int argc, char** argv, Options& o);
