@@ -8,7 +8,8 @@ namespace {
 engine::Color32 Mix(const engine::Color32& a, const engine::Color32& b, float t) {
     t = std::clamp(t, 0.0f, 1.0f);
     auto ch = [t](std::uint8_t x, std::uint8_t y) {
-        return static_cast<std::uint8_t>(static_cast<float>(x) + (static_cast<float>(y) - static_cast<float>(x)) * t + 0.5f);
+        return static_cast<std::uint8_t>(static_cast<float>(x) +
+                                         (static_cast<float>(y) - static_cast<float>(x)) * t + 0.5f);
     };
     return {ch(a.r, b.r), ch(a.g, b.g), ch(a.b, b.b), ch(a.a, b.a)};
 }

@@ -57,15 +57,16 @@ engine::Routine InfinityGridLayoutGroup::InitChildren() {
     if (g->constraint == engine::GridLayoutGroup::Constraint::FixedColumnCount && g->constraintCount <= 0 &&
         !warnedColumns_) {
         warnedColumns_ = true;
-        engine::Log::Warning("InfinityGridLayoutGroup: a column count of " + std::to_string(g->constraintCount) +
-                             " counts as 1");
+        engine::Log::Warning("InfinityGridLayoutGroup: a column count of " +
+                             std::to_string(g->constraintCount) + " counts as 1");
     }
     // Only the rows that fit the view and a margin are made: the rest is recycled.
     const int cols = Columns();
     float viewH = 0.0f;
     if (auto* parentRect = dynamic_cast<RectTransform*>(content->parent())) viewH = parentRect->rect().height;
     const float rowH = std::max(RowHeight(), 1.0f);
-    const int poolRows = static_cast<int>(std::ceil((viewH + static_cast<float>(std::max(offsetHeight, 0))) / rowH)) + 1;
+    const int poolRows =
+        static_cast<int>(std::ceil((viewH + static_cast<float>(std::max(offsetHeight, 0))) / rowH)) + 1;
     const int pool = std::min(amount, poolRows * cols);
     while (static_cast<int>(content->childCount()) < pool) {
         engine::Instantiate(content->GetChild(0)->gameObject(), content, true);
@@ -143,7 +144,8 @@ void InfinityGridLayoutGroup::Refill(RectTransform* child, int dataIndex) {
 
 void InfinityGridLayoutGroup::ScrollCallback(Vector2) {
     RectTransform* content = Content();
-    if (!hasInit || !content || static_cast<int>(content->childCount()) < minAmount || children.empty()) return;
+    if (!hasInit || !content || static_cast<int>(content->childCount()) < minAmount || children.empty())
+        return;
     engine::GridLayoutGroup* g = grid_.TryGet();
     if (!g || g->constraint != engine::GridLayoutGroup::Constraint::FixedColumnCount) return;
     const float rowH = RowHeight();
@@ -157,7 +159,8 @@ void InfinityGridLayoutGroup::ScrollCallback(Vector2) {
     engine::Ref<InfinityGridLayoutGroup> self(this);
     // Bounded by the pool per call: a far jump refills every row once at most.
     for (int guard = 0; guard < poolRows && realIndexUp / cols < wantFirst && self; ++guard) MoveTopRowDown();
-    for (int guard = 0; guard < poolRows && realIndexUp / cols > wantFirst && self; ++guard) MoveBottomRowUp();
+    for (int guard = 0; guard < poolRows && realIndexUp / cols > wantFirst && self; ++guard)
+        MoveBottomRowUp();
     if (!self) return;
     if (RectTransform* c = Content()) startPosition = c->anchoredPosition();
 }

@@ -34,9 +34,11 @@ void TextRoll::Update() {
         }
         RectTransform* right = nullptr;
         for (auto& r : rectList)
-            if (RectTransform* c = r.TryGet(); c && (!right || c->anchoredPosition().x > right->anchoredPosition().x))
+            if (RectTransform* c = r.TryGet();
+                c && (!right || c->anchoredPosition().x > right->anchoredPosition().x))
                 right = c;
-        item->set_anchoredPosition(Vector2(band->pivot().x * band->rect().width + right->anchoredPosition().x +
+        item->set_anchoredPosition(Vector2(band->pivot().x * band->rect().width +
+                                               right->anchoredPosition().x +
                                                right->pivot().x * right->rect().width,
                                            right->anchoredPosition().y));
         if (onNodeOne) onNodeOne(item);

@@ -7,7 +7,8 @@ namespace Tessor {
 
 void UGUIRtt::Awake() {
     drt = GetComponent<DynamicRenderTexture>();
-    if (drt.IsNull()) engine::Log::Warning("UGUIRtt: no DynamicRenderTexture on '" + gameObject()->name() + "'");
+    if (drt.IsNull())
+        engine::Log::Warning("UGUIRtt: no DynamicRenderTexture on '" + gameObject()->name() + "'");
     if (engine::RawImage* img = project.TryGet()) SetImage(img);
 }
 

@@ -37,7 +37,8 @@ void UGUISortChild::Sort() {
             w += c->rect().width;
         } else {
             const float ch = c->rect().height;
-            const float y = center ? maxHeight / 2 + h - ch / 2 - space * static_cast<float>(i) : h - ch / 2 - space / 2;
+            const float y =
+                center ? maxHeight / 2 + h - ch / 2 - space * static_cast<float>(i) : h - ch / 2 - space / 2;
             c->set_anchoredPosition(Vector2(0, y));
             h -= ch;
         }

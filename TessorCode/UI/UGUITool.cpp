@@ -5,6 +5,7 @@
 
 #include "Engine/Core/Log.h"
 #include "Engine/Core/NumberText.h"
+#include "Engine/Core/Time.h"
 #include "Engine/Serialize/Instantiate.h"
 #include "Engine/UI/Canvas.h"
 #include "Engine/UI/RectTransformUtility.h"
@@ -15,8 +16,8 @@ namespace Tessor {
 using engine::SceneObject;
 using engine::Transform;
 
-void UGUITool::RefreshChild(int dataCount, Transform* parent, const std::function<void(SceneObject*, int)>& refresh,
-                            SceneObject* row) {
+void UGUITool::RefreshChild(int dataCount, Transform* parent,
+                            const std::function<void(SceneObject*, int)>& refresh, SceneObject* row) {
     if (!parent) {
         engine::Log::Error("UGUITool.RefreshChild: no parent");
         return;
@@ -58,9 +59,10 @@ void SetActive(SceneObject* row, const char* name, bool on) {
 }
 }  // namespace
 
-void UGUITool::RefreshProperty(const std::vector<SceneObject*>& propertyList, int index, const std::string& attrName,
-                               float value, float nextValue, bool isMax) {
-    if (index < 0 || index >= static_cast<int>(propertyList.size()) || !propertyList[static_cast<size_t>(index)]) {
+void UGUITool::RefreshProperty(const std::vector<SceneObject*>& propertyList, int index,
+                               const std::string& attrName, float value, float nextValue, bool isMax) {
+    if (index < 0 || index >= static_cast<int>(propertyList.size()) ||
+        !propertyList[static_cast<size_t>(index)]) {
         engine::Log::Error("UGUITool.RefreshProperty: no property row " + std::to_string(index));
         return;
     }
@@ -70,7 +72,8 @@ void UGUITool::RefreshProperty(const std::vector<SceneObject*>& propertyList, in
     SetActive(row, value <= nextValue ? "ArrowImgUp" : "ArrowImgDown", true);
     engine::Text* origin = TextOf(row, "Origin");
     engine::Text* up = TextOf(row, "Up");
-    if (!origin || !up) engine::Log::Error("UGUITool.RefreshProperty: row '" + row->name() + "' lacks its texts");
+    if (!origin || !up)
+        engine::Log::Error("UGUITool.RefreshProperty: row '" + row->name() + "' lacks its texts");
     if (origin) origin->set_text(attrName + engine::text::FormatSingle(value * 100.0f) + "%");
     if (isMax) {
         if (up) up->set_text("满级");
@@ -94,12 +97,13 @@ void UGUITool::DoCenterChild(engine::ScrollRect*, int) {}
 engine::Routine UGUITool::AnimationNum(engine::Text* t, int mOldScore, int newScore, float time) {
     engine::Ref<engine::Text> text(t);
     if (time > 0.0f && mOldScore != newScore) {
-        const double step = (static_cast<double>(newScore) - mOldScore) / time * 0.01;
-        const bool rising = newScore > mOldScore;
-        double value = mOldScore;
+        // The shown value follows the game time since the start, so the count
+        // takes about `time` seconds whatever the frame rate.
+        const double start = engine::Time::time();
         while (true) {
-            value += step;
-            if (rising ? value >= newScore : value <= newScore) break;
+            const double f = (engine::Time::time() - start) / time;
+            if (f >= 1.0) break;
+            const double value = mOldScore + (static_cast<double>(newScore) - mOldScore) * f;
             engine::Text* shown = text.TryGet();
             if (!shown) co_return;
             shown->set_text(std::to_string(static_cast<long long>(std::floor(value))));

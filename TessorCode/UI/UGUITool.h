@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "Engine/Coroutines/Routine.h"
 #include "Engine/Core/RectTransform.h"
 #include "Engine/Core/SceneObject.h"
+#include "Engine/Coroutines/Routine.h"
 #include "Engine/Math/Vector2.h"
 #include "Engine/Math/Vector3.h"
 
@@ -36,7 +36,7 @@ public:
     static void AddChild(engine::SceneObject* parent, engine::SceneObject* ui);
     static void DoCenterChild(engine::ScrollRect* scroll, int index);
     // Counts the number in `t` from mOldScore to newScore over about `time` seconds
-    // (a step every 0.01 s of game time); it always ends showing newScore.
+    // (updated every 0.01 s of game time, at least once a frame); it always ends showing newScore.
     static engine::Routine AnimationNum(engine::Text* t, int mOldScore, int newScore, float time);
     // The screen point as a local point of `ui` (zero when it misses the plane).
     static engine::Vector2 ConvertUIPos(engine::Canvas* canvas, engine::RectTransform* ui,

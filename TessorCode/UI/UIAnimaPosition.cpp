@@ -29,7 +29,8 @@ void UIAnimaPosition::Update() {
     engine::Transform* t = target.TryGet();
     if (!t) return;
     Vector3 goal = t->position();
-    transform()->set_position(Vector3::MoveTowards(transform()->position(), goal, speed * engine::Time::deltaTime()));
+    transform()->set_position(
+        Vector3::MoveTowards(transform()->position(), goal, speed * engine::Time::deltaTime()));
     if (Vector3::Distance(transform()->position(), goal) < 10.0f) {
         engine::Transform* next = t == targetPoint.TryGet() ? originPoint.TryGet() : targetPoint.TryGet();
         Aim(next);

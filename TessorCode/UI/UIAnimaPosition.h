@@ -1,9 +1,9 @@
 #pragma once
 // Moves its object back and forth between `targetPoint` and `originPoint`, one
 // leg every `time` seconds, turning within 10 units of each end.
-#include "Engine/Math/AnimationCurve.h"
 #include "Engine/Core/Behaviour.h"
 #include "Engine/Core/Transform.h"
+#include "Engine/Math/AnimationCurve.h"
 
 namespace Tessor {
 

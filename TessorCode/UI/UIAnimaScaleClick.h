@@ -5,7 +5,9 @@
 
 namespace Tessor {
 
-class UIAnimaScaleClick : public engine::Behaviour, public engine::IPointerDownHandler, public engine::IPointerUpHandler {
+class UIAnimaScaleClick : public engine::Behaviour,
+                          public engine::IPointerDownHandler,
+                          public engine::IPointerUpHandler {
     RTTR_ENABLE(engine::Behaviour)
 public:
     float scaleAnima = 0.95f;

@@ -28,7 +28,8 @@ RTTR_REGISTRATION {
         rttr::value("Up", TextRoll::Direction::Up), rttr::value("Left", TextRoll::Direction::Left),
         rttr::value("Right", TextRoll::Direction::Right), rttr::value("Bottom", TextRoll::Direction::Bottom));
     rttr::registration::enumeration<UGUISortChild::LayoutType>("Tessor.UGUISortChild.LayoutType")(
-        rttr::value("Up", UGUISortChild::LayoutType::Up), rttr::value("Center", UGUISortChild::LayoutType::Center),
+        rttr::value("Up", UGUISortChild::LayoutType::Up),
+        rttr::value("Center", UGUISortChild::LayoutType::Center),
         rttr::value("Bottom", UGUISortChild::LayoutType::Bottom));
     rttr::registration::enumeration<UGUISortChild::LayoutDirection>("Tessor.UGUISortChild.LayoutDirection")(
         rttr::value("Horizontal", UGUISortChild::LayoutDirection::Horizontal),
@@ -43,7 +44,9 @@ RTTR_REGISTRATION {
         .Constructible()
         .Field("isOn", &UIToggleChange::isOn)
         .Field("isNotOn", &UIToggleChange::isNotOn);
-    Class<UIAnimaScaleClick>("Tessor.UIAnimaScaleClick").Constructible().Field("scaleAnima", &UIAnimaScaleClick::scaleAnima);
+    Class<UIAnimaScaleClick>("Tessor.UIAnimaScaleClick")
+        .Constructible()
+        .Field("scaleAnima", &UIAnimaScaleClick::scaleAnima);
     Class<UIAnimaPosition>("Tessor.UIAnimaPosition")
         .Constructible()
         .Field("targetPoint", &UIAnimaPosition::targetPoint)
@@ -111,7 +114,9 @@ RTTR_REGISTRATION {
         .Field("targetNode", &UGUIClip::targetNode)
         .Field("isEnable", &UGUIClip::isEnable)
         .Field("replaceShaderNames", &UGUIClip::replaceShaderNames);
-    Class<UGUIPostProcessing>("Tessor.UGUIPostProcessing").Constructible().Field("effect", &UGUIPostProcessing::effect);
+    Class<UGUIPostProcessing>("Tessor.UGUIPostProcessing")
+        .Constructible()
+        .Field("effect", &UGUIPostProcessing::effect);
     Class<DynamicRenderTexture>("Tessor.DynamicRenderTexture")
         .Constructible()
         .Field("width", &DynamicRenderTexture::width)

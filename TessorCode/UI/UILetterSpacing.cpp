@@ -55,7 +55,8 @@ void UILetterSpacing::ModifyMesh(engine::VertexHelper& vh) {
         if (skipTags) {
             std::string narrow;
             narrow.reserve(end - begin);
-            for (size_t i = begin; i < end; ++i) narrow.push_back(raw[i] < 0x80 ? static_cast<char>(raw[i]) : '\x7f');
+            for (size_t i = begin; i < end; ++i)
+                narrow.push_back(raw[i] < 0x80 ? static_cast<char>(raw[i]) : '\x7f');
             for (std::sregex_iterator it(narrow.begin(), narrow.end(), tags), stop; it != stop; ++it)
                 for (long k = 0; k < it->length(); ++k) isTag[static_cast<size_t>(it->position() + k)] = true;
         }

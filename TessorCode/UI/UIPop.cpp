@@ -30,7 +30,11 @@ void UIPop::Show(const BaseEventArgs& args) {
     if (!pop) return;
     mQueue.push_back({pop->isBulletPop, pop->text});
     if (layerControl.IsNull()) layerControl = GetComponent<engine::Canvas>();
-    if (engine::Canvas* c = layerControl.TryGet()) c->set_sortingOrder(8000);
+    // Over every other window (a nested canvas sorts by its own order only when overriding).
+    if (engine::Canvas* c = layerControl.TryGet()) {
+        c->overrideSorting = true;
+        c->set_sortingOrder(8000);
+    }
 }
 
 void UIPop::ReuseNode(UIPopText* node) {

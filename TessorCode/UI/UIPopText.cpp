@@ -4,8 +4,8 @@
 
 #include "Engine/Core/Log.h"
 #include "Engine/Core/Random.h"
-#include "Engine/Core/Screen.h"
 #include "Engine/Core/SceneObject.h"
+#include "Engine/Core/Screen.h"
 #include "Engine/Core/Time.h"
 #include "TessorCode/UI/UIMa.h"
 #include "TessorCode/UI/UIPop.h"
