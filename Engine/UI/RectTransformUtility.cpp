@@ -32,7 +32,8 @@ bool RectTransformUtility::ScreenPointToWorldPointInRectangle(const RectTransfor
     Vector3 normal = rect->rotation() * Vector3(0, 0, 1);
     Vector3 p0 = rect->position();
     float denom = Vector3::Dot(normal, dir);
-    if (std::fabs(denom) < 1e-8f) return false;
+    // Edge-on (within float rounding of a right angle): no hit.
+    if (std::fabs(denom) < 1e-6f) return false;
     float t = Vector3::Dot(normal, p0 - origin) / denom;
     worldPoint = origin + dir * t;
     return true;
