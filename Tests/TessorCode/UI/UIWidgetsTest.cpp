@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "Engine/Input/ScriptedInput.h"
+#include "Engine/UI/Image.h"
 #include "Engine/UI/Toggle.h"
 #include "TessorCode/UI/TextRoll.h"
+#include "TessorCode/UI/UGUIOverGUI.h"
 #include "TessorCode/UI/UIAnimaPosition.h"
 #include "TessorCode/UI/UIEventListener.h"
 #include "TessorCode/UI/UIToggleChange.h"
@@ -134,6 +137,27 @@ TEST_F(UIWidgetsTest, BandItemPassingTheLeftEdgeGoesBehindTheRightmost) {
     EXPECT_FLOAT_EQ(items[0]->anchoredPosition().y, 5.0f);
     EXPECT_FLOAT_EQ(items[1]->anchoredPosition().x, -50.0f);
     EXPECT_FLOAT_EQ(items[2]->anchoredPosition().x, 50.0f);
+}
+
+TEST_F(UIWidgetsTest, OverUIGivesTheTopmostHitAndLogsAllHitsInDebug) {
+    auto script = ScriptedInput::Install();
+    Child("Back", nullptr, {400, 400})->gameObject()->AddComponent<Image>();
+    Child("Front", nullptr, {100, 100})->gameObject()->AddComponent<Image>();
+    auto* over = SceneObject::Create("Over")->AddComponent<UGUIOverGUI>();
+    over->isDebug = true;
+    script->MoveMouse({360, 640});
+    Step(1);  // Start takes the scene's raycaster
+    ASSERT_FALSE(UGUIOverGUI::staticGR.IsNull());
+    SceneObject* hit = UGUIOverGUI::GetOverUI();
+    ASSERT_NE(hit, nullptr);
+    EXPECT_EQ(hit->name(), "Front");
+    EXPECT_TRUE(log->Contains("鼠标点击的UGUI Front\nBack\n"));
+    script->MoveMouse({10, 10});
+    Step(1);
+    EXPECT_EQ(UGUIOverGUI::GetOverUI(), nullptr);
+    UGUIOverGUI::staticGR = nullptr;
+    UGUIOverGUI::isStaticDebug = false;
+    EXPECT_EQ(UGUIOverGUI::GetOverUI(), nullptr);
 }
 
 }  // namespace
