@@ -122,6 +122,30 @@ TEST_F(UIEffectsTest, LetterSpacingPassesOverTagsAndCountsSpaces) {
     EXPECT_NEAR(after[10] - before[10], 6.0f, 1e-3f);
 }
 
+TEST_F(UIEffectsTest, LetterSpacingOnEmptyOrMalformedRichTextDoesNoHarm) {
+    for (const char* s : {"", "<b>open", "<color=>x</color>", "<size=12>a", "\n\n"}) {
+        Text* t = MakeText(s, TextAnchor::MiddleCenter);
+        auto* ls = t->gameObject()->AddComponent<UILetterSpacing>();
+        ls->useRichText = true;
+        ls->set_spacing(20);
+        t->Rebuild();
+        for (const UIVertex& v : t->vertices()) EXPECT_TRUE(std::isfinite(v.position.x)) << s;
+        Object::DestroyImmediate(t->gameObject());
+    }
+    // "<b>open" is literal text (unclosed): its tag still takes no space, "open" is spread from j = 0.
+    Text* t = MakeText("<b>open", TextAnchor::MiddleLeft);
+    t->Rebuild();
+    auto before = GlyphX(t);
+    auto* ls = t->gameObject()->AddComponent<UILetterSpacing>();
+    ls->useRichText = true;
+    ls->set_spacing(10);
+    t->Rebuild();
+    auto after = GlyphX(t);
+    EXPECT_NEAR(after[0] - before[0], 0.0f, 1e-3f);   // '<' of the tag stays
+    EXPECT_NEAR(after[3] - before[3], 0.0f, 1e-3f);   // 'o'
+    EXPECT_NEAR(after[6] - before[6], 12.0f, 1e-3f);  // 'n'
+}
+
 TEST_F(UIEffectsTest, LetterSpacingWithoutATextWarnsAndLeavesTheMesh) {
     auto* img = Child("Img", nullptr, {10, 10})->gameObject()->AddComponent<Image>();
     img->gameObject()->AddComponent<UILetterSpacing>()->set_spacing(50);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 #include <set>
 
@@ -9,6 +10,7 @@
 #include "Engine/UI/ScrollRect.h"
 #include "Engine/UI/Text.h"
 #include "TessorCode/UI/CalRectTranformSize.h"
+#include "TessorCode/UI/CalTextSize.h"
 #include "TessorCode/UI/InfinityGridLayoutGroup.h"
 #include "TessorCode/UI/UGUISortChild.h"
 #include "TessorCode/UI/UGUITool.h"
@@ -123,6 +125,21 @@ TEST_F(UILayoutToolsTest, AnimationNumAlwaysEndsOnTheNewScore) {
     }
 }
 
+TEST_F(UILayoutToolsTest, CalTextSizeSumsWholePixelAdvances) {
+    RectTransform* box = Child("Label", nullptr, {10, 30});
+    auto* t = box->gameObject()->AddComponent<Text>();
+    t->set_fontSize(27);
+    t->set_text("Width");
+    const Font* f = t->usedFont();
+    int expected = 0;
+    for (char c : std::string("Width")) expected += static_cast<int>(std::lround(f->Glyph(c, 27).advance));
+    EXPECT_FLOAT_EQ(CalTextSize::CalSize(box, t), static_cast<float>(expected));
+    EXPECT_FLOAT_EQ(box->rect().width, static_cast<float>(expected));
+    EXPECT_TRUE(log->Contains("计算文字的长度 " + std::to_string(expected)));
+    EXPECT_FLOAT_EQ(CalTextSize::CalSize(box, nullptr), -1.0f);
+    EXPECT_TRUE(log->Contains("CalTextSize", LogType::Error));
+}
+
 class GridTest : public UILayoutToolsTest {
 protected:
     // A scroll view whose content holds one row template in a grid of `columns`.
@@ -179,6 +196,31 @@ TEST_F(GridTest, ScrollingRecyclesTheTopRowWithTheNextDataRows) {
     g->ScrollCallback({0, 0});
     EXPECT_EQ(g->realIndexUp, 0);
     EXPECT_EQ(g->realIndex, 5);
+}
+
+TEST_F(GridTest, ASecondInitRestoresTheFirstPlacementAndStartsAtRowZero) {
+    InfinityGridLayoutGroup* g = MakeGrid(2, 100);
+    g->Init(1000);
+    Step(20);
+    auto* content = static_cast<RectTransform*>(g->transform());
+    const Vector2 startPos = content->anchoredPosition();
+    std::map<Transform*, Vector2> firstPlaces;
+    for (auto& c : g->children) firstPlaces[c.TryGet()] = c->anchoredPosition();
+    content->set_anchoredPosition(startPos + Vector2(0, 400));
+    g->ScrollCallback({0, 0});
+    ASSERT_GT(g->realIndexUp, 0);
+    shown.clear();
+    g->Init(30);
+    Step(20);
+    EXPECT_EQ(content->anchoredPosition(), startPos);
+    EXPECT_EQ(g->realIndexUp, 0);
+    EXPECT_EQ(g->realIndex, 5);
+    for (size_t i = 0; i < g->children.size(); ++i) {
+        Transform* c = g->children[i].TryGet();
+        EXPECT_EQ(shown[c], static_cast<int>(i));
+        EXPECT_EQ(g->children[i]->anchoredPosition(), firstPlaces[c]);
+    }
+    EXPECT_FLOAT_EQ(content->sizeDelta().y, 15 * 50.0f);
 }
 
 TEST_F(GridTest, ColumnCountZeroWarnsAndCountsAsOne) {
