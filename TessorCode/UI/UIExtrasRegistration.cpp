@@ -114,9 +114,25 @@ RTTR_REGISTRATION {
         .Field("targetNode", &UGUIClip::targetNode)
         .Field("isEnable", &UGUIClip::isEnable)
         .Field("replaceShaderNames", &UGUIClip::replaceShaderNames);
+    rttr::registration::enumeration<EMaterialProcessData>("Tessor.EMaterialProcessData")(
+        rttr::value("Color", EMaterialProcessData::Color),
+        rttr::value("Vector3", EMaterialProcessData::Vector3),
+        rttr::value("Vector2", EMaterialProcessData::Vector2),
+        rttr::value("Vector4", EMaterialProcessData::Vector4),
+        rttr::value("Float", EMaterialProcessData::Float), rttr::value("Int", EMaterialProcessData::Int));
+    Class<MaterialProcessData>("Tessor.MaterialProcessData")
+        .Constructible()
+        .Field("name", &MaterialProcessData::name)
+        .Field("type", &MaterialProcessData::type)
+        .Field("value", &MaterialProcessData::value)
+        .Field("color", &MaterialProcessData::color)
+        .Field("v4", &MaterialProcessData::v4)
+        .Field("f1", &MaterialProcessData::f1)
+        .Field("intValue", &MaterialProcessData::intValue);
     Class<UGUIPostProcessing>("Tessor.UGUIPostProcessing")
         .Constructible()
-        .Field("effect", &UGUIPostProcessing::effect);
+        .Field("effect", &UGUIPostProcessing::effect)
+        .Field("valList", &UGUIPostProcessing::valList);
     Class<DynamicRenderTexture>("Tessor.DynamicRenderTexture")
         .Constructible()
         .Field("width", &DynamicRenderTexture::width)

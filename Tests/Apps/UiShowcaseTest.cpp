@@ -1,6 +1,6 @@
 // The UI showcase scene: it loads with every piece, and an offscreen frame
 // really shows the floating text, the gradient, the clipped model and the
-// render texture in its raw image.
+// render texture in its raw image through a camera image effect.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -17,6 +17,7 @@
 #include "Engine/Serialize/SceneManager.h"
 #include "Engine/UI/Image.h"
 #include "TessorCode/UI/InfinityGridLayoutGroup.h"
+#include "TessorCode/UI/UGUIPostProcessing.h"
 #include "TessorCode/UI/UIPop.h"
 #include "Tests/Support/EngineTest.h"
 
@@ -45,6 +46,9 @@ TEST_F(UiShowcaseSceneTest, LoadsAndWiresItsUnits) {
     EXPECT_EQ(model->sharedMaterial()->shader()->name(), "Unlit/Color_Clip");
     auto* raw = SceneObject::Find("RawImage")->GetComponent<RawImage>();
     ASSERT_NE(raw->texture(), nullptr);
+    auto* effect = SceneObject::Find("RTT Camera")->GetComponent<Tessor::UGUIPostProcessing>();
+    ASSERT_NE(effect->instanceEffect(), nullptr);
+    EXPECT_EQ(effect->instanceEffect()->GetColor("_Color"), Color(0.5f, 1, 1, 1));
 }
 
 #ifdef TANK_RACE_BIN
@@ -111,8 +115,12 @@ TEST(UiShowcaseApp, OffscreenFrameShowsPopGradientClippedModelAndRenderTexture) 
     EXPECT_EQ(shot.Count(474, 220, 505, 380, Orange), 0);
     EXPECT_EQ(shot.Count(215, 220, 246, 380, Orange), 0);
 
-    // The raw image (x 510..710, y 160..360) shows what the render-texture camera sees.
-    EXPECT_TRUE(Orange(shot.At(610, 260)));
+    // The raw image (x 510..710, y 160..360) shows what the render-texture camera sees,
+    // through its image effect: the model's orange (255, 128, 0) tinted by _Color (0.5, 1, 1).
+    Color32 seen = shot.At(610, 260);
+    EXPECT_NEAR(seen.r, 128, 12);
+    EXPECT_NEAR(seen.g, 128, 12);
+    EXPECT_LT(seen.b, 20);
     Color32 corner = shot.At(516, 354);
     EXPECT_GT(corner.b, 60);
     EXPECT_LT(corner.r, 30);

@@ -623,7 +623,13 @@ void GLBackend::Blit(RenderTexture* source, RenderTexture* destination, Material
     SetColor(blit_, "_Color", tint);
     FullscreenQuad();
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(prevFbo));
-    if (destination) destination->MarkModified(), resources_.TargetFor(*destination);
+    if (destination) {
+        // The result is on the GPU: copy it back first, so that marking the texture
+        // modified uploads these same pixels rather than the stale CPU copy over it.
+        resources_.ReadBack(*destination);
+        destination->MarkModified();
+        resources_.TargetFor(*destination);
+    }
 }
 
 void GLBackend::DrawScreenTriangles(const std::vector<GLVertex>& verts,
