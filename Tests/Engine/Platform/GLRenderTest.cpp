@@ -224,6 +224,7 @@ TEST_F(GLRenderTest, ClipVariantDrawsOnlyInsideItsWorldRectangle) {
     m->set_shader(Shader::Find("Unlit/Color"));
     runner->Frame();
     EXPECT_GT(Average(w / 2 + 16, h / 2 - 2, 4, 4).r, 0.9f);
+    Object::DestroyImmediate(m);
 }
 
 TEST_F(GLRenderTest, SkyMaterialDrawsAGradient) {
