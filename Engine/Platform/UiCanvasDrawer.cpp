@@ -1,6 +1,7 @@
 #include "Engine/Platform/UiCanvasDrawer.h"
 
 #include "Engine/Render/GL/GLBackend.h"
+#include "Engine/Render/GL/GLClip.h"
 
 #ifdef TANK_HAVE_UI
 #include <algorithm>
@@ -114,7 +115,21 @@ void UiCanvasDrawer::Draw(gl::GLBackend& out) {
             return s;
         };
         Rect clip;
-        const bool clipped = g->ClipRect(clip, cam);
+        bool clipped = g->ClipRect(clip, cam);
+        if (Rect world; gl::ClipRectOf(g->material(), world)) {
+            // A clipping UI material: its world rectangle joins the masks' scissor.
+            Vector2 a = UIWorldToScreen(Vector3(world.xMin(), world.yMin(), 0), cam);
+            Vector2 b = UIWorldToScreen(Vector3(world.xMax(), world.yMax(), 0), cam);
+            Rect r = Rect::MinMaxRect(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x),
+                                      std::max(a.y, b.y));
+            if (clipped) {
+                float x0 = std::max(r.xMin(), clip.xMin()), y0 = std::max(r.yMin(), clip.yMin());
+                float x1 = std::min(r.xMax(), clip.xMax()), y1 = std::min(r.yMax(), clip.yMax());
+                r = Rect::MinMaxRect(x0, y0, std::max(x0, x1), std::max(y0, y1));
+            }
+            clip = r;
+            clipped = true;
+        }
         verts.clear();
         idx.clear();
 
@@ -124,31 +139,37 @@ void UiCanvasDrawer::Draw(gl::GLBackend& out) {
             const TextGenerator& gen = text->cachedTextGenerator();
             Canvas* root = c->rootCanvas() ? c->rootCanvas() : c;
             const float scale = std::max(root->scaleFactor(), 0.01f);
-            int size = gen.fontSizeUsedForBestFit() > 0 ? gen.fontSizeUsedForBestFit() : text->fontSize();
-            const int px = std::max(1, static_cast<int>(static_cast<float>(size) * scale + 0.5f));
-            const float k = static_cast<float>(size) / static_cast<float>(px);
-            Color col = g->color();
-            col.a *= groupAlpha;
-            for (const UICharInfo& ch : gen.characters()) {
-                if (ch.codepoint <= 32) continue;
-                const Glyph& gly = GlyphFor(font, ch.codepoint, px, static_cast<int>(text->fontStyle()));
-                if (gly.w <= 0 || gly.h <= 0) continue;
-                // stb offsets: x right, y down from the baseline to the bitmap's top.
-                float x0 = ch.cursorPos.x + static_cast<float>(gly.xoff) * k;
-                float y1 = ch.cursorPos.y - static_cast<float>(gly.yoff) * k;
-                float x1 = x0 + static_cast<float>(gly.w) * k, y0 = y1 - static_cast<float>(gly.h) * k;
-                Vector2 p[4] = {toScreen({x0, y0, 0}), toScreen({x0, y1, 0}), toScreen({x1, y1, 0}),
-                                toScreen({x1, y0, 0})};
-                float uv[4][2] = {{gly.u0, gly.v1}, {gly.u0, gly.v0}, {gly.u1, gly.v0}, {gly.u1, gly.v1}};
-                auto base = static_cast<std::uint32_t>(verts.size());
-                for (int i = 0; i < 4; ++i) {
-                    gl::GLVertex v;
-                    v.x = p[i].x, v.y = p[i].y;
-                    v.u = uv[i][0], v.v = uv[i][1];
-                    v.r = col.r, v.g = col.g, v.b = col.b, v.a = col.a;
-                    verts.push_back(v);
+            // Drawn from the mesh, so mesh modifiers (gradients, spacing) show:
+            // each vertex names its glyph, whose atlas cell its corner uv picks.
+            const auto& mv = g->vertices();
+            std::vector<bool> usable(mv.size(), false);
+            for (size_t i = 0; i < mv.size(); ++i) {
+                const UIVertex& uv = mv[i];
+                const UIGlyphInfo* info = gen.GlyphAt(uv.charIndex);
+                gl::GLVertex v;
+                if (info) {
+                    const int px =
+                        std::max(1, static_cast<int>(static_cast<float>(info->size) * scale + 0.5f));
+                    const Glyph& gly = GlyphFor(font, info->codepoint, px, static_cast<int>(info->style));
+                    if (gly.w > 0 && gly.h > 0) {
+                        usable[i] = true;
+                        v.u = gly.u0 + uv.uv0.x * (gly.u1 - gly.u0);
+                        v.v = gly.v1 - uv.uv0.y * (gly.v1 - gly.v0);
+                    }
                 }
-                idx.insert(idx.end(), {base, base + 1, base + 2, base + 2, base + 3, base});
+                Vector2 p = toScreen(uv.position);
+                v.x = p.x, v.y = p.y;
+                v.r = uv.color.r / 255.0f, v.g = uv.color.g / 255.0f, v.b = uv.color.b / 255.0f;
+                v.a = uv.color.a / 255.0f * groupAlpha;
+                verts.push_back(v);
+            }
+            const auto& mi = g->mesh().indices();
+            for (size_t t = 0; t + 2 < mi.size(); t += 3) {
+                bool ok = true;
+                for (size_t k = 0; k < 3; ++k)
+                    ok = ok && mi[t + k] >= 0 && mi[t + k] < static_cast<int>(mv.size()) && usable[mi[t + k]];
+                if (!ok) continue;
+                for (size_t k = 0; k < 3; ++k) idx.push_back(static_cast<std::uint32_t>(mi[t + k]));
             }
             out.DrawScreenTriangles(verts, idx, atlas_, true, clipped ? &clip : nullptr);
             ++drawn_;

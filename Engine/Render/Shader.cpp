@@ -49,6 +49,14 @@ struct Registry {
             {ColorProp("_TintColor", {0.5f, 0.5f, 0.5f, 0.5f}), TexProp("_MainTex")},
             RenderQueue::Transparent);
         Add(Shader::kErrorShaderName, {});
+        // Clipping variants: the base's properties plus the clip rectangle.
+        for (const char* base :
+             {"Standard", "Unlit/Color", "Unlit/Texture", "Legacy Shaders/Diffuse", "UI/Default"}) {
+            const Shader* b = shaders.at(base).get();
+            std::vector<ShaderProperty> props = b->properties();
+            for (const char* n : {"_MinX", "_MinY", "_MaxX", "_MaxY"}) props.push_back(FloatProp(n, 0.0f));
+            Add(std::string(base) + "_Clip", std::move(props), b->renderQueue());
+        }
         (void)VecProp;
     }
     Shader* Add(const std::string& name, std::vector<ShaderProperty> props,

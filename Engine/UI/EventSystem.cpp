@@ -164,11 +164,7 @@ EventSystem* EventSystem::current() {
 void EventSystem::RaycastAll(const PointerEventData& e, std::vector<RaycastResult>& results) {
     results.clear();
     for (GraphicRaycaster* r : GraphicRaycaster::all()) r->Raycast(e, results);
-    std::stable_sort(results.begin(), results.end(), [](const RaycastResult& a, const RaycastResult& b) {
-        if (a.sortingOrder != b.sortingOrder) return a.sortingOrder > b.sortingOrder;
-        if (a.depth != b.depth) return a.depth > b.depth;
-        return a.distance < b.distance;
-    });
+    std::stable_sort(results.begin(), results.end(), RaycastTopmostFirst);
     for (size_t i = 0; i < results.size(); ++i) results[i].index = static_cast<int>(i);
 }
 

@@ -1,5 +1,7 @@
 #include "Engine/UI/Font.h"
 
+#include <cmath>
+
 #include <stb_truetype.h>
 
 #include <fstream>
@@ -184,6 +186,10 @@ std::vector<uint8_t> Font::RenderGlyph(char32_t c, int size, FontStyle style, in
         stbtt_FreeBitmap(bmp, nullptr);
     }
     return out;
+}
+
+int Font::CharacterAdvance(char32_t codepoint, int pixelSize, FontStyle style) const {
+    return static_cast<int>(std::lround(Glyph(codepoint, pixelSize, style).advance));
 }
 
 }  // namespace engine

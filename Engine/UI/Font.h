@@ -44,6 +44,8 @@ public:
 
     // Metrics at `pixelSize` (em size in pixels).
     GlyphMetrics Glyph(char32_t codepoint, int pixelSize, FontStyle style = FontStyle::Normal) const;
+    // The advance rounded to whole pixels (what text measuring sums).
+    int CharacterAdvance(char32_t codepoint, int pixelSize, FontStyle style = FontStyle::Normal) const;
     float Kerning(char32_t a, char32_t b, int pixelSize, FontStyle style = FontStyle::Normal) const;
     float Ascent(int pixelSize, FontStyle style = FontStyle::Normal) const;
     float Descent(int pixelSize, FontStyle style = FontStyle::Normal) const;  // negative

@@ -36,6 +36,7 @@ void GraphicRaycaster::Raycast(const PointerEventData& e, std::vector<RaycastRes
     Canvas* mine = canvas();
     if (!mine || !isActiveAndEnabled()) return;
     Camera* cam = mine->eventCamera();
+    const size_t first = results.size();
     // Draw order: depth-first over the root canvas's tree.
     Canvas* root = mine->rootCanvas();
     int depth = 0;
@@ -59,6 +60,13 @@ void GraphicRaycaster::Raycast(const PointerEventData& e, std::vector<RaycastRes
         r.distance = cam ? Vector3::Distance(cam->transform()->position(), r.worldPosition) : 0.0f;
         results.push_back(r);
     }
+    std::stable_sort(results.begin() + static_cast<long>(first), results.end(), RaycastTopmostFirst);
+}
+
+bool RaycastTopmostFirst(const RaycastResult& a, const RaycastResult& b) {
+    if (a.sortingOrder != b.sortingOrder) return a.sortingOrder > b.sortingOrder;
+    if (a.depth != b.depth) return a.depth > b.depth;
+    return a.distance < b.distance;
 }
 
 }  // namespace engine

@@ -15,7 +15,7 @@ public:
     bool ignoreReversedGraphics = true;
 
     Canvas* canvas() const;
-    // Appends the hits of this canvas (unsorted; the EventSystem orders them).
+    // Appends the hits of this canvas, topmost first (the order EventSystem::RaycastAll uses).
     void Raycast(const PointerEventData& e, std::vector<RaycastResult>& results) const;
 
     static const std::vector<GraphicRaycaster*>& all();
@@ -23,5 +23,8 @@ public:
     void OnEngineDisable() override;
     ~GraphicRaycaster() override;
 };
+
+// Topmost first: higher canvas order, then later draw depth, then nearer.
+bool RaycastTopmostFirst(const RaycastResult& a, const RaycastResult& b);
 
 }  // namespace engine

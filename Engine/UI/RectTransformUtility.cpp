@@ -9,6 +9,16 @@ namespace engine {
 bool RectTransformUtility::ScreenPointToLocalPointInRectangle(const RectTransform* rect,
                                                               const Vector2& screenPoint, const Camera* cam,
                                                               Vector2& localPoint) {
+    Vector3 hit;
+    if (!ScreenPointToWorldPointInRectangle(rect, screenPoint, cam, hit)) return false;
+    Vector3 local = rect->InverseTransformPoint(hit);
+    localPoint = Vector2(local.x, local.y);
+    return true;
+}
+
+bool RectTransformUtility::ScreenPointToWorldPointInRectangle(const RectTransform* rect,
+                                                              const Vector2& screenPoint, const Camera* cam,
+                                                              Vector3& worldPoint) {
     if (!rect) return false;
     Vector3 origin, dir;
     if (cam) {
@@ -22,11 +32,10 @@ bool RectTransformUtility::ScreenPointToLocalPointInRectangle(const RectTransfor
     Vector3 normal = rect->rotation() * Vector3(0, 0, 1);
     Vector3 p0 = rect->position();
     float denom = Vector3::Dot(normal, dir);
-    if (std::fabs(denom) < 1e-8f) return false;
+    // Edge-on (within float rounding of a right angle): no hit.
+    if (std::fabs(denom) < 1e-6f) return false;
     float t = Vector3::Dot(normal, p0 - origin) / denom;
-    Vector3 hit = origin + dir * t;
-    Vector3 local = rect->InverseTransformPoint(hit);
-    localPoint = Vector2(local.x, local.y);
+    worldPoint = origin + dir * t;
     return true;
 }
 

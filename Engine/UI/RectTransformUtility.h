@@ -14,6 +14,10 @@ public:
     // the rect's plane.
     static bool ScreenPointToLocalPointInRectangle(const RectTransform* rect, const Vector2& screenPoint,
                                                    const Camera* cam, Vector2& localPoint);
+    // The world point on `rect`'s plane under a screen point; false when the
+    // ray misses the plane (worldPoint is then left as it was).
+    static bool ScreenPointToWorldPointInRectangle(const RectTransform* rect, const Vector2& screenPoint,
+                                                   const Camera* cam, Vector3& worldPoint);
     static bool RectangleContainsScreenPoint(const RectTransform* rect, const Vector2& screenPoint,
                                              const Camera* cam);
     static Vector2 WorldToScreenPoint(const Camera* cam, const Vector3& world);

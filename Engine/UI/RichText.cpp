@@ -85,6 +85,7 @@ struct Token {
     int size = 0;
     Color color;
     std::u32string source;  // the tag as typed
+    int at = 0;             // position in the typed text
     bool literal = false;
     bool valid = true;  // a known tag with a usable value
 };
@@ -147,9 +148,10 @@ std::vector<StyledChar> ParseRichText(const std::string& text, bool richText, bo
     std::vector<StyledChar> out;
     if (!richText) {
         out.reserve(u.size());
-        for (char32_t c : u) {
+        for (size_t i = 0; i < u.size(); ++i) {
             StyledChar sc;
-            sc.c = c;
+            sc.c = u[i];
+            sc.source = static_cast<int>(i);
             out.push_back(sc);
         }
         return out;
@@ -165,6 +167,7 @@ std::vector<StyledChar> ParseRichText(const std::string& text, bool richText, bo
                 Token t;
                 if (ReadTag(Narrow(u.substr(i + 1, close - i - 1)), t)) {
                     t.source = u.substr(i, close - i + 1);
+                    t.at = static_cast<int>(i);
                     if (!t.valid) {
                         t.literal = true;
                         malformed = true;
@@ -177,6 +180,7 @@ std::vector<StyledChar> ParseRichText(const std::string& text, bool richText, bo
         }
         Token t;
         t.c = u[i];
+        t.at = static_cast<int>(i);
         tokens.push_back(std::move(t));
     }
     // Pair tags; anything unpaired stays literal.
@@ -204,9 +208,10 @@ std::vector<StyledChar> ParseRichText(const std::string& text, bool richText, bo
         std::vector<Color> colors;
     } st;
     out.reserve(tokens.size());
-    auto emit = [&](char32_t c) {
+    auto emit = [&](char32_t c, int at) {
         StyledChar sc;
         sc.c = c;
+        sc.source = at;
         sc.bold = st.bold > 0;
         sc.italic = st.italic > 0;
         sc.size = st.sizes.empty() ? 0 : st.sizes.back();
@@ -218,9 +223,9 @@ std::vector<StyledChar> ParseRichText(const std::string& text, bool richText, bo
     };
     for (const Token& t : tokens) {
         if (t.type == Token::Type::Char) {
-            emit(t.c);
+            emit(t.c, t.at);
         } else if (t.literal) {
-            for (char32_t c : t.source) emit(c);
+            for (size_t k = 0; k < t.source.size(); ++k) emit(t.source[k], t.at + static_cast<int>(k));
         } else if (t.type == Token::Type::Open) {
             switch (t.kind) {
                 case TagKind::B:

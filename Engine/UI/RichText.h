@@ -17,6 +17,8 @@ struct StyledChar {
     int size = 0;  // 0: the text's own size
     bool hasColor = false;
     Color color;
+    // Position in the typed text, in characters (tags and spaces counted).
+    int source = 0;
 };
 
 // UTF-8 to UTF-32; invalid bytes become U+FFFD.

@@ -53,6 +53,7 @@ bool TextGenerator::Layout(const std::string& text, const TextGenerationSettings
     lines_.clear();
     chars_.clear();
     verts_.clear();
+    glyphs_.clear();
     plain_.clear();
     extents_ = Vector2(0, 0);
     usedSize_ = baseSize;
@@ -177,7 +178,7 @@ bool TextGenerator::Layout(const std::string& text, const TextGenerationSettings
         for (const auto& p : line) {
             const StyledChar& sc = styled[p.index];
             Vector2 origin(lineX + p.x, baseline);
-            chars_.push_back({origin, p.advance, sc.c});
+            chars_.push_back({origin, p.advance, sc.c, sc.source});
             if (sc.c == ' ' || sc.c == '\t' || sc.c == '\n') continue;
             GlyphMetrics g = font->Glyph(sc.c, p.size, p.style);
             if (g.xMax <= g.xMin || g.yMax <= g.yMin) continue;
@@ -186,14 +187,22 @@ bool TextGenerator::Layout(const std::string& text, const TextGenerationSettings
                               : base;
             float x0 = origin.x + g.xMin, x1 = origin.x + g.xMax;
             float y0 = origin.y + g.yMin, y1 = origin.y + g.yMax;
-            verts_.push_back({Vector3(x0, y0, 0), col, Vector2(0, 0)});
-            verts_.push_back({Vector3(x0, y1, 0), col, Vector2(0, 1)});
-            verts_.push_back({Vector3(x1, y1, 0), col, Vector2(1, 1)});
-            verts_.push_back({Vector3(x1, y0, 0), col, Vector2(1, 0)});
+            const int line = static_cast<int>(li);
+            verts_.push_back({Vector3(x0, y0, 0), col, Vector2(0, 0), sc.source, line});
+            verts_.push_back({Vector3(x0, y1, 0), col, Vector2(0, 1), sc.source, line});
+            verts_.push_back({Vector3(x1, y1, 0), col, Vector2(1, 1), sc.source, line});
+            verts_.push_back({Vector3(x1, y0, 0), col, Vector2(1, 0), sc.source, line});
+            glyphs_.push_back({sc.c, p.size, p.style, sc.source, line});
         }
         y -= m.height * s.lineSpacing;
     }
     return fitted;
+}
+
+const UIGlyphInfo* TextGenerator::GlyphAt(int charIndex) const {
+    auto it = std::lower_bound(glyphs_.begin(), glyphs_.end(), charIndex,
+                               [](const UIGlyphInfo& g, int c) { return g.charIndex < c; });
+    return it != glyphs_.end() && it->charIndex == charIndex ? &*it : nullptr;
 }
 
 float TextGenerator::GetPreferredWidth(const std::string& text, const TextGenerationSettings& s) {

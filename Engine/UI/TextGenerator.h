@@ -46,6 +46,16 @@ struct UICharInfo {
     Vector2 cursorPos;    // local position of the glyph's origin on the baseline
     float charWidth = 0;  // advance
     char32_t codepoint = 0;
+    int sourceIndex = 0;  // position in the typed text (tags counted)
+};
+
+// What a glyph quad shows, for drawing it from a (possibly modified) mesh.
+struct UIGlyphInfo {
+    char32_t codepoint = 0;
+    int size = 0;
+    FontStyle style = FontStyle::Normal;
+    int charIndex = 0;  // position in the typed text
+    int line = 0;
 };
 
 class TextGenerator {
@@ -58,7 +68,12 @@ public:
     int lineCount() const { return static_cast<int>(lines_.size()); }
     int characterCount() const { return static_cast<int>(chars_.size()); }
     // Four vertices per visible glyph (bottom-left, top-left, top-right, bottom-right).
+    // Each vertex carries its glyph's charIndex and lineIndex.
     const std::vector<UIVertex>& verts() const { return verts_; }
+    // One entry per glyph quad, in mesh order (ascending charIndex).
+    const std::vector<UIGlyphInfo>& glyphs() const { return glyphs_; }
+    // The glyph whose typed position is `charIndex`, or null.
+    const UIGlyphInfo* GlyphAt(int charIndex) const;
     // The size the text takes unconstrained along the wrap width.
     float GetPreferredWidth(const std::string& text, const TextGenerationSettings& s);
     float GetPreferredHeight(const std::string& text, const TextGenerationSettings& s);
@@ -77,6 +92,7 @@ private:
     std::vector<UILineInfo> lines_;
     std::vector<UICharInfo> chars_;
     std::vector<UIVertex> verts_;
+    std::vector<UIGlyphInfo> glyphs_;
     std::u32string plain_;
     Vector2 extents_;
     int usedSize_ = 0;

@@ -37,6 +37,10 @@ struct UIVertex {
     Vector3 position;
     Color32 color{255, 255, 255, 255};
     Vector2 uv0;
+    // Text meshes: the typed character (tags and spaces counted) and the layout
+    // line the vertex's glyph belongs to; -1 elsewhere.
+    int charIndex = -1;
+    int lineIndex = -1;
 };
 
 }  // namespace engine

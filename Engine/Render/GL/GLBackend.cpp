@@ -1,4 +1,5 @@
 #include "Engine/Render/GL/GLBackend.h"
+#include "Engine/Render/GL/GLClip.h"
 
 #include <algorithm>
 #include <cmath>
@@ -322,6 +323,7 @@ GLBackend::Bound GLBackend::BindMaterial(Material* material, const MaterialPrope
     glBindTexture(GL_TEXTURE_2D, magenta ? white_ : TextureFor(mainTex));
     glUniform1i(p.Uniform("_MainTex"), 0);
     glUniform1f(p.Uniform("uAlphaOnly"), 0.0f);
+    ApplyClip(p, magenta ? nullptr : material);
     if (magenta) {
         SetColor(p, "_Color", Color::magenta * tint);
         glUniform4f(p.Uniform("_MainTex_ST"), 1, 1, 0, 0);
@@ -621,7 +623,13 @@ void GLBackend::Blit(RenderTexture* source, RenderTexture* destination, Material
     SetColor(blit_, "_Color", tint);
     FullscreenQuad();
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(prevFbo));
-    if (destination) destination->MarkModified(), resources_.TargetFor(*destination);
+    if (destination) {
+        // The result is on the GPU: copy it back first, so that marking the texture
+        // modified uploads these same pixels rather than the stale CPU copy over it.
+        resources_.ReadBack(*destination);
+        destination->MarkModified();
+        resources_.TargetFor(*destination);
+    }
 }
 
 void GLBackend::DrawScreenTriangles(const std::vector<GLVertex>& verts,
@@ -647,6 +655,7 @@ void GLBackend::DrawScreenTriangles(const std::vector<GLVertex>& verts,
     glBindTexture(GL_TEXTURE_2D, texture ? texture : white_);
     glUniform1i(unlit_.Uniform("_MainTex"), 0);
     glUniform1f(unlit_.Uniform("uAlphaOnly"), alphaTexture ? 1.0f : 0.0f);
+    ApplyClip(unlit_, nullptr);
     SetColor(unlit_, "_Color", Color::white);
     glUniform4f(unlit_.Uniform("_MainTex_ST"), 1, 1, 0, 0);
     const Matrix4x4 saved = viewProj_;

@@ -43,8 +43,13 @@ uniform vec3 uDirColor[4];
 uniform int uPointCount;
 uniform vec4 uPointPosRange[8];
 uniform vec3 uPointColor[8];
+uniform vec4 uClipRect;
+uniform float uClipOn;
 out vec4 fragColor;
 void main() {
+    if (uClipOn > 0.5 && (vWorld.x < uClipRect.x || vWorld.y < uClipRect.y || vWorld.x > uClipRect.z ||
+                          vWorld.y > uClipRect.w))
+        discard;
     vec4 base = texture(_MainTex, vUv) * _Color * vColor;
     vec3 n = normalize(vNormal);
     vec3 light = uAmbient;
@@ -72,8 +77,13 @@ in vec4 vColor;
 uniform sampler2D _MainTex;
 uniform vec4 _Color;
 uniform float uAlphaOnly;
+uniform vec4 uClipRect;
+uniform float uClipOn;
 out vec4 fragColor;
 void main() {
+    if (uClipOn > 0.5 && (vWorld.x < uClipRect.x || vWorld.y < uClipRect.y || vWorld.x > uClipRect.z ||
+                          vWorld.y > uClipRect.w))
+        discard;
     vec4 t = texture(_MainTex, vUv);
     if (uAlphaOnly > 0.5) t = vec4(1.0, 1.0, 1.0, t.r);
     fragColor = t * _Color * vColor;

@@ -185,6 +185,48 @@ TEST_F(GLRenderTest, ImageEffectBlitsTheFrameThroughItsMaterial) {
     Object::DestroyImmediate(m);
 }
 
+TEST_F(GLRenderTest, ImageEffectOnATargetCameraKeepsItsResult) {
+    MakeCamera(Color::black);
+    auto* rt = new RenderTexture(32, 32);
+    auto* o = SceneObject::Create("RT Camera");
+    auto* c = o->AddComponent<Camera>();
+    c->clearFlags = CameraClearFlags::SolidColor;
+    c->backgroundColor = Color(1, 1, 1, 1);
+    c->targetTexture = rt;
+    auto* m = new Material(Shader::Find("Unlit/Color"));
+    m->set_color(Color(0, 0, 1, 1));
+    o->AddComponent<TintEffect>()->material = m;
+    runner->Frame();
+    Color px = rt->GetPixel(16, 16);
+    EXPECT_LT(px.r, 0.05f);
+    EXPECT_NEAR(px.b, 1.0f, 0.01f);
+    Object::DestroyImmediate(o);
+    Object::DestroyImmediate(m);
+    Object::DestroyImmediate(rt);
+}
+
+TEST_F(GLRenderTest, ClipVariantDrawsOnlyInsideItsWorldRectangle) {
+    MakeCamera(Color::black);
+    auto* m = new Material(Shader::Find("Unlit/Color_Clip"));
+    m->set_color(Color(1, 0, 0, 1));
+    Cube(m, 3.0f);
+    // Keep the left half of the cube (world x below 0).
+    m->SetFloat("_MinX", -10);
+    m->SetFloat("_MinY", -10);
+    m->SetFloat("_MaxX", 0);
+    m->SetFloat("_MaxY", 10);
+    runner->Frame();
+    const int w = runner->backend()->screenWidth(), h = runner->backend()->screenHeight();
+    Color left = Average(w / 2 - 20, h / 2 - 2, 4, 4), right = Average(w / 2 + 16, h / 2 - 2, 4, 4);
+    EXPECT_GT(left.r, 0.9f);
+    EXPECT_LT(right.r, 0.05f);
+    // The same material on the plain shader draws both halves.
+    m->set_shader(Shader::Find("Unlit/Color"));
+    runner->Frame();
+    EXPECT_GT(Average(w / 2 + 16, h / 2 - 2, 4, 4).r, 0.9f);
+    Object::DestroyImmediate(m);
+}
+
 TEST_F(GLRenderTest, SkyMaterialDrawsAGradient) {
     Camera* cam = MakeCamera(Color::black);
     cam->clearFlags = CameraClearFlags::Skybox;

@@ -71,6 +71,12 @@ TEST_F(EventSystemTest, RaycastAllListsHitsFrontToBack) {
     std::vector<std::string> names;
     for (auto& h : hits) names.push_back(h.gameObject->name());
     EXPECT_EQ(names, (std::vector<std::string>{"overlay", "front", "child", "back"}));
+    // One canvas's raycaster gives its own hits in the same topmost-first order.
+    std::vector<RaycastResult> own;
+    canvasObj->GetComponent<GraphicRaycaster>()->Raycast(e, own);
+    names.clear();
+    for (auto& h : own) names.push_back(h.gameObject->name());
+    EXPECT_EQ(names, (std::vector<std::string>{"front", "child", "back"}));
     (void)child;
     (void)front;
     (void)overlay;

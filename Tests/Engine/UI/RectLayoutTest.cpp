@@ -3,6 +3,7 @@
 #include "Engine/UI/CanvasScaler.h"
 #include "Engine/UI/Image.h"
 #include "Engine/UI/LayoutGroup.h"
+#include "Engine/UI/RectTransformUtility.h"
 #include "Tests/Engine/UI/UITestFixture.h"
 
 using namespace engine;
@@ -160,3 +161,21 @@ TEST_F(RectLayoutTest, VerticalGroupWithFitterGrowsToContent) {
 }
 
 }  // namespace
+
+TEST_F(RectLayoutTest, ScreenPointToWorldPointOnARectsPlane) {
+    RectTransform* r = Child("R", nullptr, {100, 100}, {100, 50});
+    Step(1);
+    Vector3 world;
+    ASSERT_TRUE(RectTransformUtility::ScreenPointToWorldPointInRectangle(r, {470, 690}, nullptr, world));
+    EXPECT_NEAR(world.x, 470.0f, 1e-3f);
+    EXPECT_NEAR(world.y, 690.0f, 1e-3f);
+    Vector2 local;
+    ASSERT_TRUE(RectTransformUtility::ScreenPointToLocalPointInRectangle(r, {470, 690}, nullptr, local));
+    EXPECT_NEAR(local.x, 10.0f, 1e-3f);
+    EXPECT_NEAR(local.y, 0.0f, 1e-3f);
+    // Seen edge-on the plane is never hit, and the point is left as it was.
+    r->set_localRotation(Quaternion::Euler(0, 90, 0));
+    world = Vector3(1, 2, 3);
+    EXPECT_FALSE(RectTransformUtility::ScreenPointToWorldPointInRectangle(r, {470, 690}, nullptr, world));
+    EXPECT_EQ(world, Vector3(1, 2, 3));
+}

@@ -221,3 +221,27 @@ TEST(UIStress, CanvasOfRowsRebuildsAndTearsDown) {
     PlayerLoop::Reset();
 }
 }  // namespace
+
+namespace {
+
+TEST_F(TextTest, GlyphQuadsKnowTheirTypedCharacterAndLine) {
+    // Tags and spaces count in the typed positions; a wrapped line and a line feed both start a line.
+    Text* t = MakeText("a<b>b</b> c\nd", {600, 300});
+    t->Rebuild();
+    std::vector<std::pair<int, int>> quads;
+    const auto& v = t->vertices();
+    ASSERT_EQ(v.size() % 4, 0u);
+    for (size_t i = 0; i < v.size(); i += 4) {
+        for (size_t k = 1; k < 4; ++k) EXPECT_EQ(v[i + k].charIndex, v[i].charIndex);
+        quads.emplace_back(v[i].charIndex, v[i].lineIndex);
+    }
+    EXPECT_EQ(quads, (std::vector<std::pair<int, int>>{{0, 0}, {4, 0}, {10, 0}, {12, 1}}));
+    const TextGenerator& gen = t->cachedTextGenerator();
+    ASSERT_NE(gen.GlyphAt(4), nullptr);
+    EXPECT_EQ(gen.GlyphAt(4)->codepoint, U'b');
+    EXPECT_EQ(gen.GlyphAt(4)->style, FontStyle::Bold);
+    EXPECT_EQ(gen.GlyphAt(1), nullptr);  // inside the tag
+    EXPECT_EQ(gen.GlyphAt(9), nullptr);  // the space has no quad
+}
+
+}  // namespace

@@ -1,0 +1,12 @@
+#pragma once
+// A floating text waiting to be shown.
+#include <string>
+
+namespace Tessor {
+
+struct PopText {
+    bool IsBullet = false;  // scrolls across the screen instead of rising
+    std::string text;
+};
+
+}  // namespace Tessor

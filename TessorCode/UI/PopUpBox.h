@@ -1,0 +1,31 @@
+#pragma once
+// A replaceable message-box service for debug code; the default only logs.
+#include <memory>
+#include <string>
+
+namespace Tessor {
+
+class IDebugPop {
+public:
+    virtual ~IDebugPop() = default;
+    virtual void Box(const std::string& msg) = 0;
+    virtual void PopBox(const std::string& msg) = 0;
+};
+
+class PopUpBox : public IDebugPop {
+public:
+    void Box(const std::string& msg) override;
+    void PopBox(const std::string& msg) override;
+};
+
+class IPopUpBoxMa {
+public:
+    // The installed service; a PopUpBox is installed when there is none.
+    static IDebugPop& I();
+    static void SetIPopUpBox(std::shared_ptr<IDebugPop> i);
+
+private:
+    static inline std::shared_ptr<IDebugPop> service_;
+};
+
+}  // namespace Tessor

@@ -1,0 +1,25 @@
+#pragma once
+// Finds the topmost UI element under the pointer through a UI raycaster.
+#include "Engine/Core/Behaviour.h"
+#include "Engine/Core/SceneObject.h"
+#include "Engine/UI/GraphicRaycaster.h"
+
+namespace Tessor {
+
+class UGUIOverGUI : public engine::Behaviour {
+    RTTR_ENABLE(engine::Behaviour)
+public:
+    engine::Ref<engine::GraphicRaycaster> gr;
+    bool isDebug = false;
+    bool isOverDebug = false;
+    static inline engine::Ref<engine::GraphicRaycaster> staticGR;
+    static inline bool isStaticDebug = false;
+
+    // The topmost hit under the pointer through `gr` (or staticGR); null when none.
+    static engine::SceneObject* GetOverUI(engine::GraphicRaycaster* gr = nullptr);
+
+    void Start() override;
+    void Update() override;
+};
+
+}  // namespace Tessor
