@@ -15,6 +15,8 @@
 #include "Game/TankAI.h"
 #include "Game/TankWheel.h"
 #include "Game/Terminus.h"
+#include "Game/UIResult.h"
+#include "TessorCode/UI/UIBasicsMa.h"
 #include "Tests/Support/EngineTest.h"
 
 using namespace engine;
@@ -47,6 +49,26 @@ TEST_F(RaceSceneTest, LoadsCleanlyWithEveryRequiredPiece) {
     StepSeconds(5.0f);
     EXPECT_EQ(log->Count(LogType::Error) + log->Count(LogType::Exception), 0);
     EXPECT_TRUE(SceneObject::FindObjectOfType<TankWheel>()->isOperation);
+}
+
+TEST_F(RaceSceneTest, ContinueOnTheResultScreenRacesTheLevelAgain) {
+    SceneManager::LoadScene("Race");
+    StepSeconds(5.0f);
+    Ref<TankWheel> first = SceneObject::FindObjectOfType<TankWheel>();
+    first->Death();
+    Step(2);
+    auto* result = Tessor::UIBasicsMa::GetUI<UIResult>();
+    ASSERT_NE(result, nullptr);
+    ASSERT_TRUE(result->mBtnContinue);
+    result->mBtnContinue->onClick.Invoke();
+    StepSeconds(1.0f);
+    EXPECT_TRUE(first.IsNull());
+    auto* again = SceneObject::FindObjectOfType<TankWheel>();
+    ASSERT_NE(again, nullptr);
+    EXPECT_FALSE(again->isDead);
+    EXPECT_FALSE(again->isOperation);  // a new countdown
+    for (const auto& l : log->lines())
+        EXPECT_TRUE(l.type != LogType::Error && l.type != LogType::Exception) << l.text;
 }
 
 #ifdef TANK_RACE_BIN
