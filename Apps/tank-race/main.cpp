@@ -14,6 +14,7 @@
 
 #include "Apps/tank-race/Autopilot.h"
 #include "Apps/tank-race/RaceObserver.h"
+#include "Apps/tank-race/RaceTools.h"
 #include "Apps/tank-race/Windowed.h"
 #include "Engine/Core/Application.h"
 #include "Engine/Core/HeadlessRunner.h"
@@ -24,6 +25,7 @@
 #include "Engine/Net/HttpClient.h"
 #include "Engine/Serialize/SceneManager.h"
 #include "Game/GameInit.h"
+#include "Game/RaceRequirements.h"
 #include "TessorCode/Debug/VxDebug.h"
 #include "TessorCode/GM/WebGMControl.h"
 
@@ -132,19 +134,29 @@ int main(int argc, char** argv) {
     app.add_option("--screenshot", o.screenshot, "Save a PNG of the last frame");
     app.add_flag("--realtime", o.realtime, "Pace a headless run to the wall clock");
     app.add_flag("--verbose", o.verbose, "Print the game's information lines too");
+    RaceToolOptions tools;
+    AddRaceToolOptions(app, tools);
     CLI11_PARSE(app, argc, argv);
     // The race's own narration stays readable; warnings and errors always show.
     Log::SetConsoleInfo(o.verbose);
 
     if (!o.data.empty())
         Application::SetDataPath(std::filesystem::absolute(o.data).lexically_normal().string());
+    std::vector<std::string> passOn;
+    if (!o.data.empty()) passOn.insert(passOn.end(), {"--data", Application::dataPath()});
+    passOn.insert(passOn.end(), {"--scene", o.scene});
+    if (int status = RunStandaloneTool(tools, passOn); status >= 0) return status;
+    RaceSession session(tools, app.count("--seconds") > 0, o.headless);
+    if (!session.Prepare(o.seed, o.autoplay, o.seconds)) return 1;
     Random::InitState(o.seed);
 
     if (!o.reportUrl.empty()) {
         Tessor::VxDebug::url = o.reportUrl;
         Tessor::VxDebug::mIsSendServer = true;
     }
+    SceneManager::sceneLoaded().Add([](Scene* s, LoadSceneMode) { RaceRequirements::ReportOnLoad(s); });
     SceneManager::LoadScene(o.scene);
+    session.Start(o.scene);
     if (o.gmPort > 0) Tessor::WebGMControl::Place(std::to_string(o.gmPort));
     RaceObserver race;
     if (!race.HasFinishLine()) Log::Error("scene '" + o.scene + "' has no finish line (Terminus)");
@@ -160,7 +172,7 @@ int main(int argc, char** argv) {
         race.Observe();
         if (pilot) pilot->AfterFrame();
         narrator.AfterFrame(race);
-        return true;
+        return session.AfterFrame(race);
     };
     // A window (or the offscreen GL window for a screenshot) when there can be one.
     long frames = RunWindowed(o.headless, o.screenshot, run);
@@ -170,6 +182,7 @@ int main(int argc, char** argv) {
                 frames);
     int status = 0;
     if (!o.summary.empty() && !WriteSummary(o.summary, o, frames, race)) status = 1;
+    if (!session.Finish(race)) status = 1;
     HttpClient::Flush(2.0);
     PlayerLoop::Shutdown();
     return status;
