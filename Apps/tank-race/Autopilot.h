@@ -28,8 +28,9 @@ struct AutopilotSettings {
     float minGain = 1.5f;
     // Seconds of predicted slide checked against the hazards.
     float horizon = 1.8f;
-    // Clearance kept from a hazard's edge, units (about half a tank).
-    float clearance = 1.0f;
+    // Clearance kept between the tank's centre and a hazard's edge, units: half a
+    // tank's length, grown by a pick-up, turned any way.
+    float clearance = 1.6f;
 };
 
 class Autopilot {

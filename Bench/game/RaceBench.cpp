@@ -45,6 +45,35 @@ void BM_HeadlessRace120s(benchmark::State& state) {
 }
 BENCHMARK(BM_HeadlessRace120s)->Unit(benchmark::kSecond)->Iterations(1);
 
+// The autopilot over seeds 1 to 20, at most 150 simulated seconds each: how many
+// races it finishes (the bar is 18) and the winner's time.
+int g_pilotFinished = -1;
+
+void BM_AutopilotSeeds1To20(benchmark::State& state) {
+    Application::SetDataPath(std::string(TANK_SOURCE_DIR) + "/Assets");
+    int finished = 0;
+    for (auto _ : state) {
+        finished = 0;
+        for (uint32_t seed = 1; seed <= 20; ++seed) {
+            PlayerLoop::Reset();
+            Random::InitState(seed);
+            SceneManager::LoadScene("Race");
+            Autopilot pilot;
+            RaceObserver race;
+            for (int f = 0; f < 150 * 60 && race.PlayerOutcome() == "racing"; ++f) {
+                PlayerLoop::Step(1.0f / 60.0f);
+                race.Observe();
+                pilot.AfterFrame();
+            }
+            if (race.PlayerOutcome() == "finished") ++finished;
+            PlayerLoop::Shutdown();
+        }
+    }
+    g_pilotFinished = finished;
+    state.counters["finished_of_20"] = finished;
+}
+BENCHMARK(BM_AutopilotSeeds1To20)->Unit(benchmark::kSecond)->Iterations(1);
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -54,5 +83,7 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     std::printf("target: at least 200 simulated seconds per wall-clock second\n");
+    if (g_pilotFinished >= 0)
+        std::printf("autopilot finished %d of seeds 1-20 (bar: at least 18)\n", g_pilotFinished);
     return 0;
 }

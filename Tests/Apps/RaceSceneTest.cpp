@@ -3,13 +3,17 @@
 #include <nlohmann/json.hpp>
 
 #include <unistd.h>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "Apps/tank-race/Autopilot.h"
+#include "Apps/tank-race/RaceObserver.h"
 #include "Engine/Core/Application.h"
+#include "Engine/Render/Camera.h"
 #include "Engine/Serialize/SceneManager.h"
 #include "Game/GameInit.h"
 #include "Game/TankAI.h"
@@ -113,3 +117,31 @@ TEST(RaceApp, UnknownOptionGivesUsageAndFailure) {
     EXPECT_NE(std::system(cmd.c_str()), 0);
 }
 #endif
+
+TEST_F(RaceSceneTest, CameraKeepsThePlayerInTheLowerThirdWithTheTrackAhead) {
+    SceneManager::LoadScene("Race");
+    Autopilot pilot;
+    RaceObserver race;
+    Camera* camera = Camera::main();
+    ASSERT_NE(camera, nullptr);
+    auto* player = SceneObject::FindObjectOfType<TankWheel>();
+    float highest = 0.0f, lowest = 1.0f;
+    for (int frame = 0; frame < 60 * 60 && !player->isDead; ++frame) {
+        Step(1, 1.0f / 60.0f);
+        race.Observe();
+        pilot.AfterFrame();
+        if (frame % 30 != 0) continue;
+        Vector3 at = camera->WorldToViewportPoint(player->transform()->position());
+        highest = std::max(highest, at.y);
+        lowest = std::min(lowest, at.y);
+        EXPECT_GT(at.x, 0.0f);
+        EXPECT_LT(at.x, 1.0f);
+        // The track 40 units ahead of the tank is on the screen too.
+        Vector3 ahead =
+            camera->WorldToViewportPoint(player->transform()->position() + Vector3(0.0f, 0.0f, 40.0f));
+        EXPECT_LT(ahead.y, 1.0f);
+        EXPECT_GT(ahead.z, 0.0f);
+    }
+    EXPECT_LT(highest, 1.0f / 3.0f);
+    EXPECT_GT(lowest, 0.0f);
+}
