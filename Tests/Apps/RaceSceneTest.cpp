@@ -145,3 +145,26 @@ TEST_F(RaceSceneTest, CameraKeepsThePlayerInTheLowerThirdWithTheTrackAhead) {
     EXPECT_LT(highest, 1.0f / 3.0f);
     EXPECT_GT(lowest, 0.0f);
 }
+
+TEST_F(RaceSceneTest, TheGuidesExampleIsTheShippedSprintLevelAndTheAutopilotFinishesIt) {
+    std::string doc = Slurp(std::string(TANK_SOURCE_DIR) + "/docs/scene-format.md");
+    size_t start = doc.find("```json\n");
+    ASSERT_NE(start, std::string::npos);
+    start += 8;
+    size_t end = doc.find("```", start);
+    auto example = nlohmann::json::parse(doc.substr(start, end - start));
+    auto shipped = nlohmann::json::parse(Slurp(std::string(TANK_SOURCE_DIR) + "/Assets/Scenes/Sprint.json"));
+    EXPECT_EQ(example, shipped);
+
+    SceneManager::LoadScene("Sprint");
+    for (const auto& l : log->lines())
+        EXPECT_TRUE(l.type != LogType::Error && l.type != LogType::Exception) << l.text;
+    Autopilot pilot;
+    RaceObserver race;
+    for (int frame = 0; frame < 90 * 60 && race.PlayerOutcome() == "racing"; ++frame) {
+        Step(1, 1.0f / 60.0f);
+        race.Observe();
+        pilot.AfterFrame();
+    }
+    EXPECT_EQ(race.PlayerOutcome(), "finished");
+}
