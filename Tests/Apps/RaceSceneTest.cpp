@@ -13,13 +13,18 @@
 #include "Apps/tank-race/Autopilot.h"
 #include "Apps/tank-race/RaceObserver.h"
 #include "Engine/Core/Application.h"
+#include "Engine/Core/Time.h"
+#include "Engine/Physics/Collider.h"
 #include "Engine/Render/Camera.h"
 #include "Engine/Serialize/SceneManager.h"
 #include "Game/GameInit.h"
+#include "Game/Mine.h"
 #include "Game/TankAI.h"
 #include "Game/TankWheel.h"
 #include "Game/Terminus.h"
+#include "Game/Tornado.h"
 #include "Game/UIResult.h"
+#include "Game/WaterItem.h"
 #include "TessorCode/UI/UIBasicsMa.h"
 #include "Tests/Support/EngineTest.h"
 
@@ -125,6 +130,12 @@ TEST_F(RaceSceneTest, CameraKeepsThePlayerInTheLowerThirdWithTheTrackAhead) {
     Camera* camera = Camera::main();
     ASSERT_NE(camera, nullptr);
     auto* player = SceneObject::FindObjectOfType<TankWheel>();
+    std::vector<Collider*> hazards;
+    for (auto* m : SceneObject::FindObjectsOfType<Mine>()) hazards.push_back(m->GetComponent<Collider>());
+    for (auto* w : SceneObject::FindObjectsOfType<WaterItem>())
+        hazards.push_back(w->GetComponent<Collider>());
+    for (auto* t : SceneObject::FindObjectsOfType<Tornado>()) hazards.push_back(t->GetComponent<Collider>());
+    ASSERT_GE(hazards.size(), 5u);
     float highest = 0.0f, lowest = 1.0f;
     for (int frame = 0; frame < 60 * 60 && !player->isDead; ++frame) {
         Step(1, 1.0f / 60.0f);
@@ -141,6 +152,18 @@ TEST_F(RaceSceneTest, CameraKeepsThePlayerInTheLowerThirdWithTheTrackAhead) {
             camera->WorldToViewportPoint(player->transform()->position() + Vector3(0.0f, 0.0f, 40.0f));
         EXPECT_LT(ahead.y, 1.0f);
         EXPECT_GT(ahead.z, 0.0f);
+        // Some part of every hazard 5 to 25 units ahead is on the screen, in time to steer around it.
+        Vector3 p = player->transform()->position();
+        for (Collider* h : hazards) {
+            Bounds b = h->bounds();
+            Vector3 nearest(std::clamp(p.x, b.min().x, b.max().x), b.center.y,
+                            std::clamp(p.z, b.min().z, b.max().z));
+            float dz = nearest.z - p.z;
+            if (dz < 5.0f || dz > 25.0f) continue;
+            Vector3 v = camera->WorldToViewportPoint(nearest);
+            EXPECT_TRUE(v.x > 0.0f && v.x < 1.0f && v.y > 0.0f && v.y < 1.0f && v.z > 0.0f)
+                << h->gameObject()->name() << " is off the screen at t=" << Time::time();
+        }
     }
     EXPECT_LT(highest, 1.0f / 3.0f);
     EXPECT_GT(lowest, 0.0f);
