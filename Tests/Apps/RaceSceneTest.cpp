@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -17,6 +18,10 @@
 #include "Engine/Physics/Collider.h"
 #include "Engine/Render/Camera.h"
 #include "Engine/Serialize/SceneManager.h"
+#include "Engine/Spline/SplinePath.h"
+#include "Game/Conveyor.h"
+#include "Game/ElasticPlane.h"
+#include "Game/ElasticSphere.h"
 #include "Game/GameInit.h"
 #include "Game/Mine.h"
 #include "Game/TankAI.h"
@@ -190,4 +195,38 @@ TEST_F(RaceSceneTest, TheGuidesExampleIsTheShippedSprintLevelAndTheAutopilotFini
         pilot.AfterFrame();
     }
     EXPECT_EQ(race.PlayerOutcome(), "finished");
+}
+
+TEST_F(RaceSceneTest, EveryTrackPieceIsInTheLevelAndWithinReachOfTheRacingLine) {
+    SceneManager::LoadScene("Race");
+    Step(1);
+    auto* path = SceneObject::FindObjectOfType<SplinePath>();
+    ASSERT_NE(path, nullptr);
+    Bounds ground = SceneObject::Find("Ground")->GetComponent<Collider>()->bounds();
+    std::vector<Behaviour*> pieces;
+    auto add = [&pieces](auto list) { pieces.insert(pieces.end(), list.begin(), list.end()); };
+    add(SceneObject::FindObjectsOfType<Mine>());
+    add(SceneObject::FindObjectsOfType<WaterItem>());
+    add(SceneObject::FindObjectsOfType<Tornado>());
+    add(SceneObject::FindObjectsOfType<ElasticPlane>());
+    add(SceneObject::FindObjectsOfType<ElasticSphere>());
+    add(SceneObject::FindObjectsOfType<Conveyor>());
+    ASSERT_GE(pieces.size(), 8u);
+    for (Behaviour* piece : pieces) {
+        Bounds b = piece->GetComponent<Collider>()->bounds();
+        std::string name = piece->gameObject()->name();
+        EXPECT_TRUE(b.center.x > ground.min().x && b.center.x < ground.max().x &&
+                    b.center.z > ground.min().z && b.center.z < ground.max().z)
+            << name << " is not on the track";
+        // The racing line passes within 8 units of some part of the piece (the track is 20 wide:
+        // a tank that drifts from the line meets it).
+        float gap = 1e9f;
+        for (int i = 0; i <= 400; ++i) {
+            Vector3 q = path->Evaluate(i / 400.0);
+            float dx = std::max({b.min().x - q.x, 0.0f, q.x - b.max().x});
+            float dz = std::max({b.min().z - q.z, 0.0f, q.z - b.max().z});
+            gap = std::min(gap, std::sqrt(dx * dx + dz * dz));
+        }
+        EXPECT_LT(gap, 8.0f) << name << " is out of reach of the racing line";
+    }
 }
