@@ -63,12 +63,13 @@ struct RaceSession::Impl {
     double outcomeTime = 0.0;
 };
 
-RaceSession::RaceSession(const RaceToolOptions& tools, bool secondsGiven, bool headless) : impl_(new Impl) {
+RaceSession::RaceSession(const RaceToolOptions& tools, bool secondsGiven, bool headless)
+    : impl_(std::make_unique<Impl>()) {
     impl_->tools = tools;
     impl_->endAfterOutcome = !secondsGiven && (headless || !platform::WindowRunner::HasDisplay());
 }
 
-RaceSession::~RaceSession() { delete impl_; }
+RaceSession::~RaceSession() = default;
 
 bool RaceSession::Prepare(uint32_t& seed, bool& autoplay, float& seconds) {
     if (impl_->endAfterOutcome) seconds = kLongestRace;

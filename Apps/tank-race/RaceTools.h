@@ -2,6 +2,7 @@
 // tank-race's level tools: --validate, --record/--replay, --trace, and the batch
 // of seeds with its balance report. main() adds the options and calls in here.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -44,5 +45,5 @@ public:
 
 private:
     struct Impl;
-    Impl* impl_;
+    std::unique_ptr<Impl> impl_;
 };

@@ -159,7 +159,6 @@ int main(int argc, char** argv) {
     session.Start(o.scene);
     if (o.gmPort > 0) Tessor::WebGMControl::Place(std::to_string(o.gmPort));
     RaceObserver race;
-    if (!race.HasFinishLine()) Log::Error("scene '" + o.scene + "' has no finish line (Terminus)");
 
     std::unique_ptr<Autopilot> pilot;
     if (o.autoplay) pilot = std::make_unique<Autopilot>();
