@@ -15,6 +15,7 @@
 #include "Apps/tank-race/RaceObserver.h"
 #include "Engine/Core/Application.h"
 #include "Engine/Core/Time.h"
+#include "Engine/Input/Input.h"
 #include "Engine/Physics/Collider.h"
 #include "Engine/Render/Camera.h"
 #include "Engine/Serialize/SceneManager.h"
@@ -189,12 +190,20 @@ TEST_F(RaceSceneTest, TheGuidesExampleIsTheShippedSprintLevelAndTheAutopilotFini
         EXPECT_TRUE(l.type != LogType::Error && l.type != LogType::Exception) << l.text;
     Autopilot pilot;
     RaceObserver race;
+    auto* player = SceneObject::FindObjectOfType<TankWheel>();
+    std::vector<float> taps;
     for (int frame = 0; frame < 90 * 60 && race.PlayerOutcome() == "racing"; ++frame) {
         Step(1, 1.0f / 60.0f);
+        if (Input::GetMouseButtonDown(0)) taps.push_back(Time::time());
         race.Observe();
         pilot.AfterFrame();
     }
     EXPECT_EQ(race.PlayerOutcome(), "finished");
+    // The pilot taps like a careful player: never twice within one fire period.
+    ASSERT_GT(taps.size(), 5u);
+    for (size_t i = 1; i < taps.size(); ++i)
+        EXPECT_GE(taps[i] - taps[i - 1], player->forwardCD - 1e-3f)
+            << "taps at " << taps[i - 1] << " and " << taps[i];
 }
 
 TEST_F(RaceSceneTest, EveryTrackPieceIsInTheLevelAndWithinReachOfTheRacingLine) {
