@@ -35,6 +35,14 @@ bool ReadRaceResult(const std::string& tracePath, RaceResult& out) {
                 r.path.emplace_back(p.at(0).get<float>(), p.at(1).get<float>());
             out.tanks.push_back(std::move(r));
         }
+        for (const auto& p : j.value("pieces", nlohmann::json::array())) {
+            TrackPiece piece;
+            piece.kind = p.at("kind").get<std::string>();
+            const auto& box = p.at("box");
+            piece.minX = box.at(0).get<float>(), piece.minZ = box.at(1).get<float>();
+            piece.maxX = box.at(2).get<float>(), piece.maxZ = box.at(3).get<float>();
+            out.pieces.push_back(piece);
+        }
     } catch (...) {
         return false;
     }
@@ -49,26 +57,37 @@ std::string Seconds(double t) {
     return buf;
 }
 
-// Top view: x across, z up the image; each tank's path in its colour, deaths as red crosses.
+// Top view, the race running left to right (z across, x up): water in blue and
+// mines in orange, each tank's path (the player's blue, rivals' grey), deaths as
+// red crosses.
 bool WriteMap(const std::vector<RaceResult>& results, const std::string& path) {
     float minX = std::numeric_limits<float>::max(), maxX = -minX, minZ = minX, maxZ = -minX;
-    for (const auto& r : results)
+    auto grow = [&](float x, float z) {
+        minX = std::min(minX, x), maxX = std::max(maxX, x);
+        minZ = std::min(minZ, z), maxZ = std::max(maxZ, z);
+    };
+    for (const auto& r : results) {
         for (const auto& t : r.tanks)
-            for (auto [x, z] : t.path) {
-                minX = std::min(minX, x), maxX = std::max(maxX, x);
-                minZ = std::min(minZ, z), maxZ = std::max(maxZ, z);
-            }
+            for (auto [x, z] : t.path) grow(x, z);
+        for (const auto& p : r.pieces) grow(p.minX, p.minZ), grow(p.maxX, p.maxZ);
+    }
     if (minX > maxX) minX = -10, maxX = 10, minZ = 0, maxZ = 100;
     minX -= 2, maxX += 2, minZ -= 2, maxZ += 2;
-    const int height = 800;
-    float scale = height / (maxZ - minZ);
-    int width = std::max(64, static_cast<int>((maxX - minX) * scale));
+    const int width = 1600;
+    float scale = width / (maxZ - minZ);
+    int height = std::max(32, static_cast<int>((maxX - minX) * scale));
     Texture2D map(width, height);
     std::vector<Color> pixels(static_cast<size_t>(width) * height, Color(0.93f, 0.93f, 0.9f, 1.0f));
     auto plot = [&](float x, float z, const Color& c) {
-        int px = static_cast<int>((x - minX) * scale), py = static_cast<int>((z - minZ) * scale);
+        int px = static_cast<int>((z - minZ) * scale), py = static_cast<int>((x - minX) * scale);
         if (px >= 0 && px < width && py >= 0 && py < height) pixels[static_cast<size_t>(py) * width + px] = c;
     };
+    if (!results.empty())
+        for (const auto& p : results.front().pieces) {
+            Color c = p.kind == "water" ? Color(0.55f, 0.75f, 0.95f, 1.0f) : Color(0.95f, 0.6f, 0.2f, 1.0f);
+            for (float x = p.minX; x <= p.maxX; x += 0.5f / scale)
+                for (float z = p.minZ; z <= p.maxZ; z += 0.5f / scale) plot(x, z, c);
+        }
     for (const auto& r : results)
         for (const auto& t : r.tanks) {
             Color c = t.isPlayer ? Color(0.1f, 0.3f, 0.9f, 1.0f) : Color(0.45f, 0.45f, 0.45f, 1.0f);

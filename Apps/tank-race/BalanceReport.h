@@ -15,10 +15,16 @@ struct TankRun {
     std::vector<std::pair<float, float>> path;  // (x, z)
 };
 
+struct TrackPiece {
+    std::string kind;  // "mine" or "water"
+    float minX = 0, minZ = 0, maxX = 0, maxZ = 0;
+};
+
 struct RaceResult {
     int seed = 0;
     bool ran = false;
     std::vector<TankRun> tanks;
+    std::vector<TrackPiece> pieces;
 };
 
 // Reads a race's trace (written with --trace). False when it is missing or broken.

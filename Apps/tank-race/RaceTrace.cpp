@@ -99,5 +99,18 @@ nlohmann::ordered_json RaceTrace::ToJson() const {
         j["path"] = path;
         tanks.push_back(j);
     }
-    return {{"tanks", tanks}};
+    // The deadly pieces, for a map of the track: [minX, minZ, maxX, maxZ] where they started.
+    nlohmann::ordered_json pieces = nlohmann::ordered_json::array();
+    auto add = [&](Behaviour* piece, const char* kind) {
+        for (Collider* c : piece->GetComponents<Collider>()) {
+            Bounds b = c->bounds();
+            pieces.push_back(
+                {{"name", piece->gameObject()->name()},
+                 {"kind", kind},
+                 {"box", {round2(b.min().x), round2(b.min().z), round2(b.max().x), round2(b.max().z)}}});
+        }
+    };
+    for (Mine* m : SceneObject::FindObjectsOfType<Mine>()) add(m, "mine");
+    for (WaterItem* w : SceneObject::FindObjectsOfType<WaterItem>()) add(w, "water");
+    return {{"tanks", tanks}, {"pieces", pieces}};
 }
