@@ -71,7 +71,7 @@ RaceSession::RaceSession(const RaceToolOptions& tools, bool secondsGiven, bool h
 
 RaceSession::~RaceSession() = default;
 
-bool RaceSession::Prepare(uint32_t& seed, bool& autoplay, float& seconds) {
+bool RaceSession::Prepare(uint32_t& seed, std::string& scene, bool& autoplay, float& seconds) {
     if (impl_->endAfterOutcome) seconds = kLongestRace;
     if (!impl_->tools.replay.empty()) {
         std::ifstream f(impl_->tools.replay);
@@ -89,6 +89,7 @@ bool RaceSession::Prepare(uint32_t& seed, bool& autoplay, float& seconds) {
             impl_->replayTaps.push_back(tap.get<int>());
         }
         seed = j["seed"].get<uint32_t>();
+        if (j.contains("scene") && j["scene"].is_string()) scene = j["scene"].get<std::string>();
         autoplay = false;  // the recording taps now
     }
     impl_->seed = seed;

@@ -32,9 +32,10 @@ public:
     // Without --seconds a headless run ends 3 s after the player's outcome.
     RaceSession(const RaceToolOptions& tools, bool secondsGiven, bool headless);
     ~RaceSession();
-    // Before the scene loads: reads a replay (its seed replaces `seed`, its taps the
-    // autopilot) and sets the longest run when no --seconds was given. False on error.
-    bool Prepare(uint32_t& seed, bool& autoplay, float& seconds);
+    // Before the scene loads: reads a replay (its seed and scene replace `seed` and
+    // `scene`, its taps the autopilot) and sets the longest run when no --seconds
+    // was given. False on error.
+    bool Prepare(uint32_t& seed, std::string& scene, bool& autoplay, float& seconds);
     // After the scene loaded.
     void Start(const std::string& scene);
     // After every frame; false ends the run (3 s after the player's outcome when

@@ -147,7 +147,7 @@ int main(int argc, char** argv) {
     passOn.insert(passOn.end(), {"--scene", o.scene});
     if (int status = RunStandaloneTool(tools, passOn); status >= 0) return status;
     RaceSession session(tools, app.count("--seconds") > 0, o.headless);
-    if (!session.Prepare(o.seed, o.autoplay, o.seconds)) return 1;
+    if (!session.Prepare(o.seed, o.scene, o.autoplay, o.seconds)) return 1;
     Random::InitState(o.seed);
 
     if (!o.reportUrl.empty()) {

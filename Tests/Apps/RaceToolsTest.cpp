@@ -148,8 +148,8 @@ TEST_F(RaceToolsTest, AReplayReproducesItsRecording) {
     auto recording = nlohmann::json::parse(Slurp(rec));
     EXPECT_EQ(recording["seed"], 5);
     EXPECT_GT(recording["taps"].size(), 5u);
-    // The seed comes from the recording, not from the command line.
-    ASSERT_EQ(Run("--headless --scene Sprint --seed 9 --seconds 40 --replay " + rec + " --summary " +
+    // The seed and the scene come from the recording, not from the command line.
+    ASSERT_EQ(Run("--headless --scene Race --seed 9 --seconds 40 --replay " + rec + " --summary " +
                   (dir / "b.json").string() + Data()),
               0)
         << out;
