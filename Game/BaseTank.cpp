@@ -15,6 +15,21 @@ Rigidbody* BaseTank::body() const {
     return GetComponent<Rigidbody>();
 }
 
+void BaseTank::FixedUpdate() {
+    if (isDead) return;
+    Rigidbody* rb = body();
+    if (!rb) return;
+    if (rb->collisionDetectionMode() != CollisionDetectionMode::Continuous)
+        rb->set_collisionDetectionMode(CollisionDetectionMode::Continuous);
+    Vector3 v = rb->velocity();
+    float s = v.magnitude();
+    if (maxSpeed > 0.0f && s > maxSpeed) rb->set_velocity(v * (maxSpeed / s));
+    if (transform()->position().y < fallDeathY) {
+        Log::Info(gameObject()->name() + " fell out of the world");
+        Death();
+    }
+}
+
 void BaseTank::TurnTurret() {
     Transform* up = tankUp.get();
     up->set_localRotation(up->localRotation() * Quaternion::Euler(0.0f, speed * Time::deltaTime(), 0.0f));
@@ -73,6 +88,8 @@ RTTR_REGISTRATION {
         .Field("isDead", &BaseTank::isDead)
         .Field("isConveyor", &BaseTank::isConveyor)
         .Field("selfColor", &BaseTank::selfColor)
+        .Field("maxSpeed", &BaseTank::maxSpeed)
+        .Field("fallDeathY", &BaseTank::fallDeathY)
         .Method("Death", &BaseTank::Death)
         .Method("Highlight", &BaseTank::Highlight)
         .Method("Stop", &BaseTank::Stop);

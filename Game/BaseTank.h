@@ -38,9 +38,17 @@ public:
     bool isConveyor = false;
     // The tank's colour in the ranking list.
     engine::Color selfColor;
+    // Safety limits of the physics: a body never moves faster than maxSpeed (so
+    // repeated bounces cannot run away), and a tank below fallDeathY has left the
+    // world and dies.
+    float maxSpeed = 20.0f;
+    float fallDeathY = -5.0f;
 
     // The body the tank's pushes go to: rigidBody, else the body on its own object.
     engine::Rigidbody* body() const;
+
+    // Each physics step: continuous collision on the body, the speed cap and the fall check.
+    void FixedUpdate() override;
 
     virtual void Death() {}
     virtual void Highlight() {}

@@ -9,7 +9,4 @@ class ElasticPlane : public engine::Behaviour {
 public:
     void OnCollisionEnter(const engine::Collision& collision) override;
     void OnTriggerEnter(engine::Collider* other) override;
-
-private:
-    static void Bounce(BaseTank* tank);
 };

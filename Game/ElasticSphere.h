@@ -19,6 +19,9 @@ public:
     void Crash(BaseTank* tank);
 
 private:
+    // Sets the tank off: toward the target, else back 1.4 times as fast as `incoming`.
+    void Bounce(BaseTank* tank, const engine::Vector3& incoming);
+
     engine::Ref<engine::Animator> animator_;
     bool animatorWarned_ = false;
 };

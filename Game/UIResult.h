@@ -1,5 +1,6 @@
 #pragma once
-// The result screen: plays its sound when shown and pulses its button.
+// The result screen: plays its sound when shown and pulses its button; the
+// button races the level again.
 #include "Engine/UI/Button.h"
 #include "TessorCode/UI/BaseBasicsUI.h"
 
@@ -10,4 +11,6 @@ public:
 
     void OnEnable() override;
     void Start() override;
+    // Loads the active scene again (a new race).
+    static void Continue();
 };

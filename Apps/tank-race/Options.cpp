@@ -46,7 +46,7 @@ CLI::Validator ReportUrl() {
 
 }  // namespace
 
-std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
+std::optional<int> ParseOptions(int argc, char** argv, Options& o, RaceToolOptions& tools) {
     CLI::App app{"tank-race: the tank racing game"};
     app.option_defaults()->always_capture_default();
     // What is wrong in one line, then the usage.
@@ -75,8 +75,10 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
     app.add_option("--screenshot", o.screenshot, "Save a PNG of the last frame")->type_name("FILE");
     app.add_flag("--realtime", o.realtime, "Pace a headless run to the wall clock");
     app.add_flag("--verbose", o.verbose, "Print the game's information lines too");
+    AddRaceToolOptions(app, tools);
     try {
         app.parse(argc, argv);
+        o.secondsGiven = app.count("--seconds") > 0;
     } catch (const CLI::CallForHelp& e) {
         return app.exit(e);
     } catch (const CLI::CallForAllHelp& e) {

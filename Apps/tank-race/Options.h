@@ -4,10 +4,14 @@
 #include <optional>
 #include <string>
 
+#include "Apps/tank-race/RaceTools.h"
+
 struct Options {
     bool headless = false;
     bool autoplay = false;
     float seconds = 120.0f;
+    // --seconds was given (a headless run then lasts exactly that long).
+    bool secondsGiven = false;
     uint32_t seed = 1;
     std::string data;
     std::string scene = "Race";
@@ -28,4 +32,4 @@ constexpr int kExitFailure = 1;
 // Reads the command line into `o`. Returns an exit status when the program
 // should end now (--help: 0; a bad command line: the message and the usage on
 // stderr, kExitUsage), nothing when the run goes ahead.
-std::optional<int> ParseOptions(int argc, char** argv, Options& o);
+std::optional<int> ParseOptions(int argc, char** argv, Options& o, RaceToolOptions& tools);

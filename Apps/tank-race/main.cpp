@@ -19,6 +19,7 @@
 #include "Apps/tank-race/Autopilot.h"
 #include "Apps/tank-race/Options.h"
 #include "Apps/tank-race/RaceObserver.h"
+#include "Apps/tank-race/RaceTools.h"
 #include "Apps/tank-race/StopSignals.h"
 #include "Apps/tank-race/Windowed.h"
 #include "Engine/Audio/AudioDevice.h"
@@ -31,6 +32,7 @@
 #include "Engine/Net/HttpClient.h"
 #include "Engine/Serialize/SceneManager.h"
 #include "Game/GameInit.h"
+#include "Game/RaceRequirements.h"
 #include "TessorCode/Debug/VxDebug.h"
 #include "TessorCode/GM/WebGMControl.h"
 
@@ -73,6 +75,9 @@ bool WriteSummary(const std::string& path, const Options& o, long frames, const 
 class Narrator {
 public:
     void AfterFrame(const RaceObserver& race) {
+        // A scene that does not race (a showcase, a playground) has no ranking
+        // and no outcome to tell.
+        if (!race.HasFinishLine()) return;
         // The countdown routine shows downTime, then counts it down: each new
         // value means the one above it is on the screen.
         if (GameInit* gi = GameInit::I()) {
@@ -121,13 +126,20 @@ bool CanWrite(const std::string& path) {
 
 int main(int argc, char** argv) {
     Options o;
-    if (auto status = ParseOptions(argc, argv, o)) return *status;
+    RaceToolOptions tools;
+    if (auto status = ParseOptions(argc, argv, o, tools)) return *status;
     // The race's own narration stays readable; warnings and errors always show.
     Log::SetConsoleInfo(o.verbose);
     InstallStopSignals();
 
     if (!o.data.empty())
         Application::SetDataPath(std::filesystem::absolute(o.data).lexically_normal().string());
+    std::vector<std::string> passOn;
+    if (!o.data.empty()) passOn.insert(passOn.end(), {"--data", Application::dataPath()});
+    passOn.insert(passOn.end(), {"--scene", o.scene});
+    if (int status = RunStandaloneTool(tools, passOn); status >= 0) return status;
+    RaceSession session(tools, o.secondsGiven, o.headless);
+    if (!session.Prepare(o.seed, o.scene, o.autoplay, o.seconds)) return 1;
     Random::InitState(o.seed);
     // Decided before anything can open a device: a run without a window plays
     // no sound, on any machine.
@@ -141,15 +153,16 @@ int main(int argc, char** argv) {
         Tessor::VxDebug::url = o.reportUrl;
         Tessor::VxDebug::mIsSendServer = true;
     }
+    SceneManager::sceneLoaded().Add([](Scene* s, LoadSceneMode) { RaceRequirements::ReportOnLoad(s); });
     if (!SceneManager::LoadScene(o.scene)) {
         Log::Error("no race: scene '" + o.scene + "' could not be loaded (searched " +
                    Application::dataPath() + "/Scenes)");
         HttpClient::Flush(2.0);
         return kExitFailure;
     }
+    session.Start(o.scene);
     if (o.gmPort > 0) Tessor::WebGMControl::Place(std::to_string(o.gmPort))->reaccept = o.gmReaccept;
     RaceObserver race;
-    if (!race.HasFinishLine()) Log::Error("scene '" + o.scene + "' has no finish line (Terminus)");
 
     std::unique_ptr<Autopilot> pilot;
     if (o.autoplay) pilot = std::make_unique<Autopilot>();
@@ -162,7 +175,8 @@ int main(int argc, char** argv) {
         race.Observe();
         if (pilot) pilot->AfterFrame();
         narrator.AfterFrame(race);
-        return StopSignal() == 0;
+        bool go = session.AfterFrame(race);
+        return go && StopSignal() == 0;
     };
     // A window (or the offscreen GL window for a screenshot) when there can be one.
     WindowedResult windowed = RunWindowed(o.headless, o.screenshot, run);
@@ -170,11 +184,16 @@ int main(int argc, char** argv) {
     if (frames < 0) frames = HeadlessRunner::Run(run);
 
     if (int signal = StopSignal()) std::printf("stopped by %s\n", signal == SIGINT ? "SIGINT" : "SIGTERM");
-    std::printf("outcome: %s after %.1f s (%ld frames)\n", race.PlayerOutcome().c_str(), Time::unscaledTime(),
-                frames);
+    if (race.HasFinishLine())
+        std::printf("outcome: %s after %.1f s (%ld frames)\n", race.PlayerOutcome().c_str(), Time::unscaledTime(),
+                    frames);
+    else
+        std::printf("ran '%s' for %.1f s (%ld frames): no finish line, no race\n", o.scene.c_str(),
+                    Time::unscaledTime(), frames);
     int status = 0;
     if (windowed.screenshotFailed) status = kExitFailure;
     if (!o.summary.empty() && !WriteSummary(o.summary, o, frames, race)) status = kExitFailure;
+    if (!session.Finish(race)) status = kExitFailure;
     HttpClient::Flush(2.0);
     PlayerLoop::Shutdown();
     return status;

@@ -3,8 +3,15 @@
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
 
 #include "Apps/tank-race/Autopilot.h"
 #include "Apps/tank-race/RaceObserver.h"
@@ -45,6 +52,70 @@ void BM_HeadlessRace120s(benchmark::State& state) {
 }
 BENCHMARK(BM_HeadlessRace120s)->Unit(benchmark::kSecond)->Iterations(1);
 
+// The autopilot over seeds 1 to 20, at most 150 simulated seconds each: how many
+// races it finishes (the bar is 18) and the winner's time.
+int g_pilotFinished = -1;
+
+void BM_AutopilotSeeds1To20(benchmark::State& state) {
+    Application::SetDataPath(std::string(TANK_SOURCE_DIR) + "/Assets");
+    int finished = 0;
+    for (auto _ : state) {
+        finished = 0;
+        for (uint32_t seed = 1; seed <= 20; ++seed) {
+            PlayerLoop::Reset();
+            Random::InitState(seed);
+            SceneManager::LoadScene("Race");
+            Autopilot pilot;
+            RaceObserver race;
+            for (int f = 0; f < 150 * 60 && race.PlayerOutcome() == "racing"; ++f) {
+                PlayerLoop::Step(1.0f / 60.0f);
+                race.Observe();
+                pilot.AfterFrame();
+            }
+            if (race.PlayerOutcome() == "finished") ++finished;
+            PlayerLoop::Shutdown();
+        }
+    }
+    g_pilotFinished = finished;
+    state.counters["finished_of_20"] = finished;
+}
+BENCHMARK(BM_AutopilotSeeds1To20)->Unit(benchmark::kSecond)->Iterations(1);
+
+#ifdef TANK_RACE_BIN
+// The batch runner against the same races one after another: batch time divided
+// by (serial time / cores). The bar is 1.3.
+double g_batchRatio = -1.0;
+
+double WallSeconds(const std::string& cmd) {
+    auto start = std::chrono::steady_clock::now();
+    if (std::system(cmd.c_str()) != 0) std::fprintf(stderr, "failed: %s\n", cmd.c_str());
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void BM_SeedBatchAgainstSerialRaces(benchmark::State& state) {
+    std::string bin = TANK_RACE_BIN;
+    std::string data = std::string(" --data ") + TANK_SOURCE_DIR + "/Assets";
+    std::string dir = "/tmp/bench-seed-batch-" + std::to_string(getpid());
+    unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    for (auto _ : state) {
+        double serial = 0.0;
+        for (int seed = 1; seed <= 20; ++seed)
+            serial +=
+                WallSeconds(bin + " --headless --autoplay --seconds 150 --seed " + std::to_string(seed) +
+                            " --trace " + dir + "-trace.json" + data + " > /dev/null 2>&1");
+        double batch = WallSeconds(bin + " --seeds 1-20 --jobs " + std::to_string(cores) + " --report " +
+                                   dir + data + " > /dev/null 2>&1");
+        g_batchRatio = batch / (serial / cores);
+        state.counters["serial_s"] = serial;
+        state.counters["batch_s"] = batch;
+        state.counters["ratio"] = g_batchRatio;
+    }
+    std::filesystem::remove_all(dir);
+    std::filesystem::remove(dir + "-trace.json");
+}
+BENCHMARK(BM_SeedBatchAgainstSerialRaces)->Unit(benchmark::kSecond)->Iterations(1);
+#endif
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -54,5 +125,11 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     std::printf("target: at least 200 simulated seconds per wall-clock second\n");
+#ifdef TANK_RACE_BIN
+    if (g_batchRatio >= 0)
+        std::printf("seed batch: %.2f x (serial time / cores) (bar: at most 1.3)\n", g_batchRatio);
+#endif
+    if (g_pilotFinished >= 0)
+        std::printf("autopilot finished %d of seeds 1-20 (bar: at least 18)\n", g_pilotFinished);
     return 0;
 }

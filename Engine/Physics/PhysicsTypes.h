@@ -32,6 +32,10 @@ constexpr bool HasFlag(RigidbodyConstraints set, RigidbodyConstraints flag) {
     return (static_cast<int>(set) & static_cast<int>(flag)) == static_cast<int>(flag);
 }
 
+// Discrete bodies are tested for contact at the end of each step; continuous ones are
+// also swept along their motion, so a fast body cannot pass through a thin wall.
+enum class CollisionDetectionMode { Discrete = 0, Continuous = 1 };
+
 // How two materials' friction or bounciness combine (the larger mode of the pair wins,
 // in the order Average < Minimum < Multiply < Maximum).
 enum class PhysicMaterialCombine { Average = 0, Minimum = 2, Multiply = 1, Maximum = 3 };

@@ -503,6 +503,17 @@ void PhysicsWorld::ApplyBodySettings(Rigidbody* rb) {
     b->setAngularFactor(btVector3(HasFlag(c, RigidbodyConstraints::FreezeRotationX) ? 0 : 1,
                                   HasFlag(c, RigidbodyConstraints::FreezeRotationY) ? 0 : 1,
                                   HasFlag(c, RigidbodyConstraints::FreezeRotationZ) ? 0 : 1));
+    // Continuous: a step that moves the body further than the sphere inside its shape
+    // is swept, and the body stops at the first thing in its way.
+    btScalar radius = 0;
+    if (rb->collisionDetection_ == CollisionDetectionMode::Continuous && b->getCollisionShape()) {
+        btVector3 lo, hi;
+        b->getCollisionShape()->getAabb(btTransform::getIdentity(), lo, hi);
+        btVector3 ext = (hi - lo) * 0.5f;
+        radius = std::max<btScalar>(0.0f, std::min({ext.x(), ext.y(), ext.z()}));
+    }
+    b->setCcdMotionThreshold(radius);
+    b->setCcdSweptSphereRadius(radius);
 }
 
 // ---- sync and step ----

@@ -27,6 +27,9 @@ RTTR_REGISTRATION {
         rttr::value("FreezePosition", RigidbodyConstraints::FreezePosition),
         rttr::value("FreezeRotation", RigidbodyConstraints::FreezeRotation),
         rttr::value("FreezeAll", RigidbodyConstraints::FreezeAll));
+    rttr::registration::enumeration<CollisionDetectionMode>("CollisionDetectionMode")(
+        rttr::value("Discrete", CollisionDetectionMode::Discrete),
+        rttr::value("Continuous", CollisionDetectionMode::Continuous));
     rttr::registration::enumeration<PhysicMaterialCombine>("PhysicMaterialCombine")(
         rttr::value("Average", PhysicMaterialCombine::Average),
         rttr::value("Minimum", PhysicMaterialCombine::Minimum),
@@ -49,6 +52,8 @@ RTTR_REGISTRATION {
         .property("useGravity", &Rigidbody::useGravity, &Rigidbody::set_useGravity)
         .property("isKinematic", &Rigidbody::isKinematic, &Rigidbody::set_isKinematic)
         .property("constraints", &Rigidbody::constraints, &Rigidbody::set_constraints)
+        .property("collisionDetectionMode", &Rigidbody::collisionDetectionMode,
+                  &Rigidbody::set_collisionDetectionMode)
         .property("maxAngularVelocity", &Rigidbody::maxAngularVelocity, &Rigidbody::set_maxAngularVelocity)
         .property("velocity", &Rigidbody::velocity, &Rigidbody::set_velocity)
         .property("angularVelocity", &Rigidbody::angularVelocity, &Rigidbody::set_angularVelocity);

@@ -58,6 +58,11 @@ void Rigidbody::set_drag(float d) {
     if (runtime_) PhysicsWorld::Get().ApplyBodySettings(this);
 }
 
+void Rigidbody::set_collisionDetectionMode(CollisionDetectionMode m) {
+    collisionDetection_ = m;
+    if (runtime_) PhysicsWorld::Get().ApplyBodySettings(this);
+}
+
 void Rigidbody::set_angularDrag(float d) {
     if (!std::isfinite(d) || d < 0) {
         Log::Error(Who(this) + ": angularDrag must be zero or positive; ignored");

@@ -43,6 +43,8 @@ public:
     // not moved by forces, gravity or contacts; it still pushes dynamic bodies.
     bool isKinematic() const { return isKinematic_; }
     void set_isKinematic(bool k);
+    CollisionDetectionMode collisionDetectionMode() const { return collisionDetection_; }
+    void set_collisionDetectionMode(CollisionDetectionMode m);
     bool detectCollisions() const { return detectCollisions_; }
     void set_detectCollisions(bool d);
 
@@ -107,6 +109,7 @@ private:
     bool isKinematic_ = false;
     bool detectCollisions_ = true;
     bool centerOfMassSet_ = false;
+    CollisionDetectionMode collisionDetection_ = CollisionDetectionMode::Discrete;
     Vector3 centerOfMass_ = Vector3::zero;
     RigidbodyConstraints constraints_ = RigidbodyConstraints::None;
     // Velocities kept while the body is not in the world.

@@ -3,6 +3,8 @@
 #include <nlohmann/json.hpp>
 
 #include <unistd.h>
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -10,15 +12,31 @@
 #include <string>
 #include <vector>
 
+#include "Apps/tank-race/Autopilot.h"
+#include "Apps/tank-race/RaceObserver.h"
 #include "Engine/Core/Application.h"
 #include "Engine/Render/Camera.h"
 #include "Engine/Serialize/SceneManager.h"
 #include "Game/Conveyor.h"
+#include "Engine/Core/Time.h"
+#include "Engine/Input/Input.h"
+#include "Engine/Physics/Collider.h"
+#include "Engine/Render/Camera.h"
+#include "Engine/Serialize/SceneManager.h"
+#include "Engine/Spline/SplinePath.h"
+#include "Game/Conveyor.h"
+#include "Game/ElasticPlane.h"
+#include "Game/ElasticSphere.h"
 #include "Game/GameInit.h"
+#include "Game/Mine.h"
 #include "Game/TankAI.h"
 #include "Game/TankWheel.h"
 #include "Game/Terminus.h"
 #include "TessorCode/GM/MinCSRef.h"
+#include "Game/Tornado.h"
+#include "Game/UIResult.h"
+#include "Game/WaterItem.h"
+#include "TessorCode/UI/UIBasicsMa.h"
 #include "Tests/Support/EngineTest.h"
 
 using namespace engine;
@@ -51,6 +69,26 @@ TEST_F(RaceSceneTest, LoadsCleanlyWithEveryRequiredPiece) {
     StepSeconds(5.0f);
     EXPECT_EQ(log->Count(LogType::Error) + log->Count(LogType::Exception), 0);
     EXPECT_TRUE(SceneObject::FindObjectOfType<TankWheel>()->isOperation);
+}
+
+TEST_F(RaceSceneTest, ContinueOnTheResultScreenRacesTheLevelAgain) {
+    SceneManager::LoadScene("Race");
+    StepSeconds(5.0f);
+    Ref<TankWheel> first = SceneObject::FindObjectOfType<TankWheel>();
+    first->Death();
+    Step(2);
+    auto* result = Tessor::UIBasicsMa::GetUI<UIResult>();
+    ASSERT_NE(result, nullptr);
+    ASSERT_TRUE(result->mBtnContinue);
+    result->mBtnContinue->onClick.Invoke();
+    StepSeconds(1.0f);
+    EXPECT_TRUE(first.IsNull());
+    auto* again = SceneObject::FindObjectOfType<TankWheel>();
+    ASSERT_NE(again, nullptr);
+    EXPECT_FALSE(again->isDead);
+    EXPECT_FALSE(again->isOperation);  // a new countdown
+    for (const auto& l : log->lines())
+        EXPECT_TRUE(l.type != LogType::Error && l.type != LogType::Exception) << l.text;
 }
 
 #ifdef TANK_RACE_BIN
@@ -128,4 +166,113 @@ TEST_F(RaceSceneTest, DocumentedConsoleCommandsAnswerAsShown) {
     }
     EXPECT_EQ(SceneObject::Find("Conveyor")->GetComponent<Conveyor>()->speed, 6.5f);
     EXPECT_EQ(SceneObject::Find("Main Camera")->GetComponent<Camera>()->backgroundColor, before);
+TEST_F(RaceSceneTest, CameraKeepsThePlayerInTheLowerThirdWithTheTrackAhead) {
+    SceneManager::LoadScene("Race");
+    Autopilot pilot;
+    RaceObserver race;
+    Camera* camera = Camera::main();
+    ASSERT_NE(camera, nullptr);
+    auto* player = SceneObject::FindObjectOfType<TankWheel>();
+    std::vector<Collider*> hazards;
+    for (auto* m : SceneObject::FindObjectsOfType<Mine>()) hazards.push_back(m->GetComponent<Collider>());
+    for (auto* w : SceneObject::FindObjectsOfType<WaterItem>())
+        hazards.push_back(w->GetComponent<Collider>());
+    for (auto* t : SceneObject::FindObjectsOfType<Tornado>()) hazards.push_back(t->GetComponent<Collider>());
+    ASSERT_GE(hazards.size(), 5u);
+    float highest = 0.0f, lowest = 1.0f;
+    for (int frame = 0; frame < 60 * 60 && !player->isDead; ++frame) {
+        Step(1, 1.0f / 60.0f);
+        race.Observe();
+        pilot.AfterFrame();
+        if (frame % 30 != 0) continue;
+        Vector3 at = camera->WorldToViewportPoint(player->transform()->position());
+        highest = std::max(highest, at.y);
+        lowest = std::min(lowest, at.y);
+        EXPECT_GT(at.x, 0.0f);
+        EXPECT_LT(at.x, 1.0f);
+        // The track 40 units ahead of the tank is on the screen too.
+        Vector3 ahead =
+            camera->WorldToViewportPoint(player->transform()->position() + Vector3(0.0f, 0.0f, 40.0f));
+        EXPECT_LT(ahead.y, 1.0f);
+        EXPECT_GT(ahead.z, 0.0f);
+        // Some part of every hazard 5 to 25 units ahead is on the screen, in time to steer around it.
+        Vector3 p = player->transform()->position();
+        for (Collider* h : hazards) {
+            Bounds b = h->bounds();
+            Vector3 nearest(std::clamp(p.x, b.min().x, b.max().x), b.center.y,
+                            std::clamp(p.z, b.min().z, b.max().z));
+            float dz = nearest.z - p.z;
+            if (dz < 5.0f || dz > 25.0f) continue;
+            Vector3 v = camera->WorldToViewportPoint(nearest);
+            EXPECT_TRUE(v.x > 0.0f && v.x < 1.0f && v.y > 0.0f && v.y < 1.0f && v.z > 0.0f)
+                << h->gameObject()->name() << " is off the screen at t=" << Time::time();
+        }
+    }
+    EXPECT_LT(highest, 1.0f / 3.0f);
+    EXPECT_GT(lowest, 0.0f);
+}
+
+TEST_F(RaceSceneTest, TheGuidesExampleIsTheShippedSprintLevelAndTheAutopilotFinishesIt) {
+    std::string doc = Slurp(std::string(TANK_SOURCE_DIR) + "/docs/scene-format.md");
+    size_t start = doc.find("```json\n");
+    ASSERT_NE(start, std::string::npos);
+    start += 8;
+    size_t end = doc.find("```", start);
+    auto example = nlohmann::json::parse(doc.substr(start, end - start));
+    auto shipped = nlohmann::json::parse(Slurp(std::string(TANK_SOURCE_DIR) + "/Assets/Scenes/Sprint.json"));
+    EXPECT_EQ(example, shipped);
+
+    SceneManager::LoadScene("Sprint");
+    for (const auto& l : log->lines())
+        EXPECT_TRUE(l.type != LogType::Error && l.type != LogType::Exception) << l.text;
+    Autopilot pilot;
+    RaceObserver race;
+    auto* player = SceneObject::FindObjectOfType<TankWheel>();
+    std::vector<float> taps;
+    for (int frame = 0; frame < 90 * 60 && race.PlayerOutcome() == "racing"; ++frame) {
+        Step(1, 1.0f / 60.0f);
+        if (Input::GetMouseButtonDown(0)) taps.push_back(Time::time());
+        race.Observe();
+        pilot.AfterFrame();
+    }
+    EXPECT_EQ(race.PlayerOutcome(), "finished");
+    // The pilot taps like a careful player: never twice within one fire period.
+    ASSERT_GT(taps.size(), 5u);
+    for (size_t i = 1; i < taps.size(); ++i)
+        EXPECT_GE(taps[i] - taps[i - 1], player->forwardCD - 1e-3f)
+            << "taps at " << taps[i - 1] << " and " << taps[i];
+}
+
+TEST_F(RaceSceneTest, EveryTrackPieceIsInTheLevelAndWithinReachOfTheRacingLine) {
+    SceneManager::LoadScene("Race");
+    Step(1);
+    auto* path = SceneObject::FindObjectOfType<SplinePath>();
+    ASSERT_NE(path, nullptr);
+    Bounds ground = SceneObject::Find("Ground")->GetComponent<Collider>()->bounds();
+    std::vector<Behaviour*> pieces;
+    auto add = [&pieces](auto list) { pieces.insert(pieces.end(), list.begin(), list.end()); };
+    add(SceneObject::FindObjectsOfType<Mine>());
+    add(SceneObject::FindObjectsOfType<WaterItem>());
+    add(SceneObject::FindObjectsOfType<Tornado>());
+    add(SceneObject::FindObjectsOfType<ElasticPlane>());
+    add(SceneObject::FindObjectsOfType<ElasticSphere>());
+    add(SceneObject::FindObjectsOfType<Conveyor>());
+    ASSERT_GE(pieces.size(), 8u);
+    for (Behaviour* piece : pieces) {
+        Bounds b = piece->GetComponent<Collider>()->bounds();
+        std::string name = piece->gameObject()->name();
+        EXPECT_TRUE(b.center.x > ground.min().x && b.center.x < ground.max().x &&
+                    b.center.z > ground.min().z && b.center.z < ground.max().z)
+            << name << " is not on the track";
+        // The racing line passes within 8 units of some part of the piece (the track is 20 wide:
+        // a tank that drifts from the line meets it).
+        float gap = 1e9f;
+        for (int i = 0; i <= 400; ++i) {
+            Vector3 q = path->Evaluate(i / 400.0);
+            float dx = std::max({b.min().x - q.x, 0.0f, q.x - b.max().x});
+            float dz = std::max({b.min().z - q.z, 0.0f, q.z - b.max().z});
+            gap = std::min(gap, std::sqrt(dx * dx + dz * dz));
+        }
+        EXPECT_LT(gap, 8.0f) << name << " is out of reach of the racing line";
+    }
 }

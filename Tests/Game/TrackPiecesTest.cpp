@@ -1,9 +1,13 @@
 // Track pieces and pick-ups acting on tanks.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "Engine/Animation/Animator.h"
 #include "Engine/Assets/Resources.h"
 #include "Engine/Physics/Collision.h"
+#include "Engine/Physics/SphereCollider.h"
 #include "Engine/Render/Material.h"
 #include "Engine/Render/MeshRenderer.h"
 #include "Game/Conveyor.h"
@@ -78,75 +82,75 @@ TEST_F(TrackPiecesTest, ConveyorFlagClearsWhenTheTankLeaves) {
     EXPECT_FALSE(tank->isConveyor);
 }
 
-TEST_F(TrackPiecesTest, ElasticPlaneSendsATankBackFasterOnEntry) {
-    MakePiece<ElasticPlane>({0.0f, 0.0f, 2.0f}, {10.0f, 10.0f, 0.2f});
-    auto* tank = MakeTank<TankAI>("Tank");
-    tank->rigidBody->set_velocity({0.0f, 0.0f, 5.0f});
-    StepSeconds(1.0f, 0.02f);
-    Vector3 v = tank->rigidBody->velocity();
-    EXPECT_NEAR(v.z, -7.0f, 1e-4f);
-    EXPECT_NEAR(v.x, 0.0f, 1e-4f);
-}
+// Each elastic piece, hit through a real contact or trigger entry at 5 units per
+// second: the tank leaves 1.4 times as fast the other way (the solver's stop of
+// the tank must not count) or, for a sphere with a child, toward the child at 15.
+struct ElasticCase {
+    const char* name;
+    bool sphere;
+    bool trigger;
+    bool withChild;
+    Vector3 out;
+};
 
-TEST_F(TrackPiecesTest, ElasticPlaneContactFindsTheTankOnTheOtherParty) {
-    auto* plane = SceneObject::Create("Plane")->AddComponent<ElasticPlane>();
-    auto* tank = MakeTank<TankAI>("Tank");
-    tank->rigidBody->set_velocity({1.0f, 0.0f, 5.0f});
-    Collision hitTurret;
-    hitTurret.gameObject = tank->tankUp->gameObject();
-    plane->OnCollisionEnter(hitTurret);
-    EXPECT_NEAR(tank->rigidBody->velocity().z, 5.0f, 1e-5f);
-    Collision hit;
-    hit.gameObject = tank->gameObject();
-    plane->OnCollisionEnter(hit);
-    EXPECT_NEAR(tank->rigidBody->velocity().x, -1.4f, 1e-5f);
-    EXPECT_NEAR(tank->rigidBody->velocity().z, -7.0f, 1e-5f);
-}
-
-class SphereTest : public TrackPiecesTest {
+class ElasticTest : public TrackPiecesTest, public ::testing::WithParamInterface<ElasticCase> {
 protected:
-    ElasticSphere* MakeSphere(bool withChild) {
-        SceneObject* obj = SceneObject::Create("Sphere");
-        obj->transform()->set_position({0.0f, 0.0f, 5.0f});
-        auto* anim = obj->AddComponent<Animator>();
-        AnimatorState idle;
-        idle.name = "idle";
-        AnimatorState bounce;
-        bounce.name = "tanqiu_01";
-        anim->states = {idle, bounce};
-        if (withChild) {
-            SceneObject* child = SceneObject::Create("Target", obj->transform());
-            child->transform()->set_position({3.0f, 0.0f, 4.0f});
+    // The piece sits 2.5 units ahead (+z) of the tank.
+    void MakeElastic(const ElasticCase& c) {
+        SceneObject* obj = SceneObject::Create("Elastic");
+        obj->transform()->set_position({0.0f, 0.0f, 2.5f});
+        if (c.sphere) {
+            obj->AddComponent<SphereCollider>()->set_isTrigger(c.trigger);
+            auto* anim = obj->AddComponent<Animator>();
+            AnimatorState bounce;
+            bounce.name = "tanqiu_01";
+            anim->states = {bounce};
+            if (c.withChild) {
+                SceneObject* child = SceneObject::Create("Target", obj->transform());
+                // The tank touches the sphere at z = 1.5: from there the child lies along (0.6, 0, -0.8).
+                child->transform()->set_position({12.0f, 0.0f, -14.5f});
+            }
+            obj->AddComponent<ElasticSphere>();
+        } else {
+            auto* box = obj->AddComponent<BoxCollider>();
+            box->set_size({10.0f, 10.0f, 1.0f});
+            box->set_isTrigger(c.trigger);
+            obj->AddComponent<ElasticPlane>();
         }
-        return obj->AddComponent<ElasticSphere>();
     }
 };
 
-TEST_F(SphereTest, WithoutTargetItBouncesLikeThePlane) {
-    ElasticSphere* sphere = MakeSphere(false);
+TEST_P(ElasticTest, BouncesWithTheVelocityFromBeforeTheContact) {
+    const ElasticCase& c = GetParam();
+    MakeElastic(c);
     auto* tank = MakeTank<TankAI>("Tank");
-    Step(1);
+    Step(1, 0.02f);
     tank->rigidBody->set_velocity({0.0f, 0.0f, 5.0f});
-    sphere->OnTriggerEnter(RootCollider(tank));
-    EXPECT_NEAR(tank->rigidBody->velocity().z, -7.0f, 1e-5f);
-    EXPECT_EQ(sphere->GetComponent<Animator>()->currentState()->name, "tanqiu_01");
-}
-
-TEST_F(SphereTest, WithAChildItShootsTheTankTowardItAtFifteen) {
-    ElasticSphere* sphere = MakeSphere(true);
-    auto* tank = MakeTank<TankAI>("Tank");
-    Step(1);
-    ASSERT_TRUE(sphere->target);
-    tank->rigidBody->set_velocity({0.0f, 0.0f, 5.0f});
-    Collision hit;
-    hit.gameObject = tank->gameObject();
-    sphere->OnCollisionEnter(hit);
+    StepSeconds(1.0f, 0.02f);
     Vector3 v = tank->rigidBody->velocity();
-    EXPECT_NEAR(v.x, 0.6f * 15.0f, 1e-4f);
-    EXPECT_NEAR(v.z, 0.8f * 15.0f, 1e-4f);
+    // A solid contact leaves a little of the solver's work in the result.
+    float tol = c.trigger ? 1e-3f : 0.25f;
+    EXPECT_NEAR(v.x, c.out.x, tol) << c.name;
+    EXPECT_NEAR(v.z, c.out.z, tol) << c.name;
+    EXPECT_NEAR(v.y, 0.0f, tol) << c.name;
 }
 
-TEST_F(SphereTest, WithoutAnAnimatorItBouncesAndLogsOnce) {
+INSTANTIATE_TEST_SUITE_P(
+    Pieces, ElasticTest,
+    ::testing::Values(ElasticCase{"solid plane", false, false, false, {0.0f, 0.0f, -7.0f}},
+                      ElasticCase{"trigger plane", false, true, false, {0.0f, 0.0f, -7.0f}},
+                      ElasticCase{"solid sphere", true, false, false, {0.0f, 0.0f, -7.0f}},
+                      ElasticCase{"trigger sphere", true, true, false, {0.0f, 0.0f, -7.0f}},
+                      ElasticCase{
+                          "sphere with a child", true, false, true, {0.6f * 15.0f, 0.0f, -0.8f * 15.0f}}),
+    [](const auto& info) {
+        std::string n = info.param.name;
+        for (char& ch : n)
+            if (ch == ' ') ch = '_';
+        return n;
+    });
+
+TEST_F(TrackPiecesTest, SphereWithoutAnAnimatorBouncesAndLogsOnce) {
     auto* sphere = SceneObject::Create("Sphere")->AddComponent<ElasticSphere>();
     auto* tank = MakeTank<TankAI>("Tank");
     Step(1);
@@ -155,6 +159,56 @@ TEST_F(SphereTest, WithoutAnAnimatorItBouncesAndLogsOnce) {
     sphere->Crash(tank);
     EXPECT_NEAR(tank->rigidBody->velocity().z, 1.96f, 1e-4f);
     EXPECT_EQ(log->Count(LogType::Error), 1);
+}
+
+TEST_F(TrackPiecesTest, ElasticPlaneIgnoresATurretTouchingItAsATrigger) {
+    // A trigger entry of the turret's collider alone is not the tank's root.
+    auto* box = SceneObject::Create("Plane")->AddComponent<BoxCollider>();
+    box->transform()->set_position({0.0f, 3.0f, 0.0f});
+    box->set_size({2.0f, 0.4f, 2.0f});
+    box->set_isTrigger(true);
+    box->gameObject()->AddComponent<ElasticPlane>();
+    auto* tank = MakeTank<TankAI>("Tank");
+    tank->tankUp->set_localPosition({0.0f, 3.0f, 0.0f});
+    tank->rigidBody->set_velocity({0.0f, 0.0f, 1.0f});
+    Step(3, 0.02f);
+    EXPECT_NEAR(tank->rigidBody->velocity().z, 1.0f, 1e-4f);
+}
+
+TEST_F(TrackPiecesTest, TanksBetweenTwoElasticWallsStayUnderTheSpeedCapAndInside) {
+    // Two solid planes 6 units apart: each bounce adds 40%, the cap holds the
+    // speed and continuous collision keeps the tank between the walls.
+    for (float z : {-3.0f, 3.0f}) {
+        SceneObject* obj = SceneObject::Create("Wall");
+        obj->transform()->set_position({0.0f, 0.0f, z});
+        obj->AddComponent<BoxCollider>()->set_size({10.0f, 10.0f, 0.2f});
+        obj->AddComponent<ElasticPlane>();
+    }
+    auto* tank = MakeTank<TankAI>("Tank");
+    Step(1, 0.02f);
+    tank->rigidBody->set_velocity({0.0f, 0.0f, 10.0f});
+    float fastest = 0.0f;
+    for (int i = 0; i < 300; ++i) {
+        Step(1, 0.02f);
+        fastest = std::max(fastest, tank->rigidBody->velocity().magnitude());
+        ASSERT_LT(std::fabs(tank->transform()->position().z), 3.0f) << "left the walls at frame " << i;
+    }
+    // The cap applies before each physics step; a bounce may add its 40% after it.
+    EXPECT_LE(fastest, tank->maxSpeed * 1.4f + 0.5f);
+    EXPECT_GT(fastest, 12.0f);
+}
+
+TEST_F(TrackPiecesTest, ATankBelowTheWorldDies) {
+    auto* tank = MakeTank<TankWheel>("Player", {0.0f, 0.0f, 0.0f});
+    auto* rival = MakeTank<TankAI>("Rival", {3.0f, 0.0f, 0.0f});
+    tank->rigidBody->set_useGravity(true);
+    rival->rigidBody->set_useGravity(true);
+    StepSeconds(0.5f, 0.02f);
+    EXPECT_FALSE(tank->isDead);
+    StepSeconds(1.5f, 0.02f);  // past fallDeathY (-5) with nothing below
+    EXPECT_TRUE(tank->isDead);
+    EXPECT_TRUE(rival->isDead);
+    EXPECT_TRUE(tank->rigidBody->isKinematic());
 }
 
 class KillerTest : public TrackPiecesTest {

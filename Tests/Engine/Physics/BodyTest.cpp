@@ -85,3 +85,31 @@ TEST_F(PhysicsTest, BadInputIsRefusedWithAnErrorAndNeverGivesNaN) {
 }
 
 }  // namespace engine::test
+
+namespace engine::test {
+
+// A 0.5-unit box at 100 units per second moves 2 units per step: discretely it
+// passes a 0.2-unit wall between two steps; swept, it stops at the wall.
+TEST_F(PhysicsTest, ContinuousBodiesStopAtAThinWallThatDiscreteOnesPassThrough) {
+    for (auto mode : {CollisionDetectionMode::Discrete, CollisionDetectionMode::Continuous}) {
+        SceneObject* wall = SceneObject::Create("Wall");
+        wall->transform()->set_position({0, 0, 5.1f});
+        wall->AddComponent<BoxCollider>()->set_size({10, 10, 0.2f});
+        SceneObject* box = Box({0, 0, 0}, 1.0f, Vector3(0.5f, 0.5f, 0.5f));
+        auto* rb = box->GetComponent<Rigidbody>();
+        rb->set_useGravity(false);
+        rb->set_collisionDetectionMode(mode);
+        EXPECT_EQ(rb->collisionDetectionMode(), mode);
+        rb->set_velocity({0, 0, 100});
+        Steps(10);
+        float z = box->transform()->position().z;
+        if (mode == CollisionDetectionMode::Discrete)
+            EXPECT_GT(z, 6.0f) << "a discrete body was expected to pass";
+        else
+            EXPECT_LT(z, 5.1f) << "a continuous body passed the wall";
+        Object::DestroyImmediate(box);
+        Object::DestroyImmediate(wall);
+    }
+}
+
+}  // namespace engine::test

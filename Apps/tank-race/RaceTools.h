@@ -1,0 +1,50 @@
+#pragma once
+// tank-race's level tools: --validate, --record/--replay, --trace, and the batch
+// of seeds with its balance report. main() adds the options and calls in here.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace CLI {
+class App;
+}
+class RaceObserver;
+
+struct RaceToolOptions {
+    std::string validate;  // scene file or name to check
+    std::string record;    // write the player's taps here
+    std::string replay;    // play the taps (and seed) of this recording
+    std::string trace;     // write the tanks' paths and deaths here
+    std::string seeds;     // "A-B": a batch of races
+    int jobs = 0;          // parallel races of a batch (0: one per core)
+    std::string report;    // folder of the batch's report
+};
+
+void AddRaceToolOptions(CLI::App& app, RaceToolOptions& tools);
+
+// --validate and --seeds replace the race: their exit status, or -1 to race.
+int RunStandaloneTool(const RaceToolOptions& tools, const std::vector<std::string>& passOn);
+
+// The parts of a race the tools take part in.
+class RaceSession {
+public:
+    // Without --seconds a headless run ends 3 s after the player's outcome.
+    RaceSession(const RaceToolOptions& tools, bool secondsGiven, bool headless);
+    ~RaceSession();
+    // Before the scene loads: reads a replay (its seed and scene replace `seed` and
+    // `scene`, its taps the autopilot) and sets the longest run when no --seconds
+    // was given. False on error.
+    bool Prepare(uint32_t& seed, std::string& scene, bool& autoplay, float& seconds);
+    // After the scene loaded.
+    void Start(const std::string& scene);
+    // After every frame; false ends the run (3 s after the player's outcome when
+    // no --seconds was given).
+    bool AfterFrame(const RaceObserver& race);
+    // Writes the recording and the trace. False when one could not be written.
+    bool Finish(const RaceObserver& race);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
