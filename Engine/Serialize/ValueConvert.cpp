@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <exception>
+#include <unordered_map>
 
 #include "Engine/Core/Object.h"
 #include "Engine/Math/Bounds.h"
@@ -235,7 +236,16 @@ bool ReadDictionary(const Json& json, rttr::variant& value, const rttr::type& ty
     return all;
 }
 
+std::unordered_map<rttr::type, ValueReader>& CustomReaders() {
+    static std::unordered_map<rttr::type, ValueReader> readers;
+    return readers;
+}
+
 }  // namespace
+
+void RegisterValueReader(const rttr::type& type, ValueReader reader) {
+    CustomReaders()[type] = std::move(reader);
+}
 
 std::string ProblemText(const std::string& source, const std::string& path, const std::string& message) {
     return source + ": " + (path.empty() ? std::string("/") : path) + ": " + message;
@@ -245,7 +255,8 @@ bool ContainsRef(const Json& json) {
     if (json.is_object()) {
         if (json.contains("ref")) return true;
         // Records may hold references too (a list of rows, each naming its widget).
-        for (const Json& e : json) if (ContainsRef(e)) return true;
+        for (const Json& e : json)
+            if (ContainsRef(e)) return true;
         return false;
     }
     if (json.is_array())
@@ -285,6 +296,8 @@ bool ReadValue(const Json& json, rttr::variant& value, const rttr::type& typeIn,
         value = v;
         return true;
     }
+    if (auto it = CustomReaders().find(type); it != CustomReaders().end())
+        return it->second(json, value, ctx, path);
     bool ok = false;
     if (ReadMathArray(json, value, type, ok)) return ok ? true : Fail(ctx, path, Expected(type, json));
     if (type.is_sequential_container()) return ReadSequence(json, value, type, ctx, path);
