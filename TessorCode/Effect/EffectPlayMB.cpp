@@ -8,16 +8,29 @@
 
 namespace Tessor {
 
+namespace {
+// On `root` or below it with every object on the way active (by the objects'
+// own flags: while the root wakes, its children do not count as active in the
+// hierarchy yet).
+bool ActiveBelow(const engine::Component* c, const engine::Transform* root) {
+    for (const engine::Transform* t = c->transform(); t; t = t->parent()) {
+        if (!t->gameObject()->activeSelf()) return false;
+        if (t == root) return true;
+    }
+    return false;
+}
+template <typename T>
+void Gather(engine::SceneObject* root, std::vector<engine::Ref<T>>& out) {
+    out.clear();
+    for (T* c : root->GetComponentsInChildren<T>(true))
+        if (ActiveBelow(c, root->transform())) out.emplace_back(c);
+}
+}  // namespace
+
 void EffectPlayMB::Awake() {
-    systemList.clear();
-    animatorList.clear();
-    mRendererList.clear();
-    for (auto* p : gameObject()->GetComponentsInChildren<engine::ParticleSystem>(false))
-        systemList.emplace_back(p);
-    for (auto* a : gameObject()->GetComponentsInChildren<engine::Animator>(false))
-        animatorList.emplace_back(a);
-    for (auto* r : gameObject()->GetComponentsInChildren<engine::Renderer>(false))
-        mRendererList.emplace_back(r);
+    Gather(gameObject(), systemList);
+    Gather(gameObject(), animatorList);
+    Gather(gameObject(), mRendererList);
     CalMaxPlayTime();
     if (!layerName.empty()) SetSortingLayer(layerName);
 }

@@ -131,7 +131,10 @@ void EffectUnitMB::Fly(const Vector3& target, bool track) {
     const Vector3 now = from + (to - from) * k + casterRotation * sway;
     transform()->set_position(now);
     if (now.x != lastPosition.x || now.y != lastPosition.y || now.z != lastPosition.z) {
-        transform()->set_rotation(engine::Quaternion::LookRotation((now - lastPosition).normalized()));
+        // A step of rounding noise (at the end of a flight) has no direction worth facing.
+        const Vector3 step = now - lastPosition;
+        if (step.magnitude() > 1e-4f)
+            transform()->set_rotation(engine::Quaternion::LookRotation(step.normalized()));
         lastPosition = now;
     }
     if (curTime >= duration) {
