@@ -43,8 +43,11 @@ void BM_PlainLoopTwoComponents(benchmark::State& state) {
         for (const auto& e : w.entityList) {
             bool a = false, b = false;
             for (const auto& c : e->components) {
-                a = a || dynamic_cast<ComA*>(c.get());
-                b = b || dynamic_cast<ComB*>(c.get());
+                if (!a && dynamic_cast<ComA*>(c.get())) {
+                    a = true;
+                } else if (!b && dynamic_cast<ComB*>(c.get())) {
+                    b = true;
+                }
             }
             if (a && b) {
                 found = e.get();
