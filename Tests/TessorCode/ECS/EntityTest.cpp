@@ -82,9 +82,9 @@ TEST_F(EntityTest, InitialisationStepsInBatchAndQueueModes) {
         ASSERT_EQ(entity->monoList.size(), 2u);
         entity->PrepareInit();
         EXPECT_EQ(prepared, 0);  // preparation waits for the end of the frame
+        EXPECT_TRUE(trace.empty());
         EXPECT_EQ(f.root->GetComponent<UEntityDelivery>()->entity, entity);
         EXPECT_EQ(b->entity, entity);
-        EXPECT_TRUE(b->hadTypedEntityAtPrepare || trace.empty());
         Step(1);
         EXPECT_EQ(prepared, 1);
         EXPECT_TRUE(b->hadTypedEntityAtPrepare);
