@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "Engine/Animation/StateHook.h"
 #include "Engine/Math/AnimationCurve.h"
 #include "Engine/Math/Vector2.h"
 
@@ -38,6 +39,8 @@ struct AnimatorState {
     float speed = 1.0f;
     // When set, the state moves on to this one when a non-looping clip has played out.
     std::string next;
+    // Hooks called on entering, playing and leaving this state, in order.
+    std::vector<StateHook> behaviours;
 };
 
 enum class AnimatorParameterType { Float = 1, Int = 3, Bool = 4, Trigger = 9 };

@@ -21,7 +21,9 @@ void SetComponent(Vector3& v, char axis, float value) {
 }
 }  // namespace
 
-void Animator::Awake() {
+void Animator::Awake() { Compile(); }
+
+void Animator::Compile() {
     compiled_.clear();
     for (auto& s : states) {
         std::vector<AnimationCurve> curves;
@@ -32,6 +34,11 @@ void Animator::Awake() {
         }
         compiled_.push_back(std::move(curves));
     }
+}
+
+void Animator::OnEnable() {
+    if (compiled_.size() != states.size()) Compile();
+    values_.clear();
     for (auto& p : parameters) {
         Value v;
         v.f = p.defaultFloat;
@@ -39,6 +46,8 @@ void Animator::Awake() {
         v.b = p.defaultBool;
         values_[p.name] = v;
     }
+    current_ = -1;
+    time_ = 0.0f;
     if (states.empty()) return;
     int start = defaultState.empty() ? 0 : FindState(defaultState);
     if (start < 0) {
@@ -80,24 +89,48 @@ void Animator::Play(const std::string& stateName, int, float normalizedTime) {
                      (gameObject() ? gameObject()->name() : std::string()) + "'");
         return;
     }
-    if (compiled_.size() != states.size()) Awake();
+    if (compiled_.size() != states.size()) Compile();
     Enter(idx, normalizedTime);
 }
 
-void Animator::Enter(int index, float normalizedTime) {
+bool Animator::CallHooks(int stateIndex, HookCall call, const AnimatorStateInfo& info) {
+    if (stateIndex < 0 || stateIndex >= static_cast<int>(states.size())) return true;
+    // A snapshot that also keeps each hook alive while it runs: a hook may
+    // destroy this animator's object, and with it the state that holds it.
+    std::vector<std::shared_ptr<StateMachineBehaviour>> hooks;
+    for (const StateHook& h : states[static_cast<size_t>(stateIndex)].behaviours)
+        if (h) hooks.push_back(h.shared());
+    if (hooks.empty()) return true;
+    Ref<Animator> self(this);
+    for (auto& h : hooks) {
+        PlayerLoop::Guard([&] {
+            switch (call) {
+                case HookCall::Enter:
+                    h->OnStateEnter(this, info, 0);
+                    break;
+                case HookCall::Update:
+                    h->OnStateUpdate(this, info, 0);
+                    break;
+                case HookCall::Exit:
+                    h->OnStateExit(this, info, 0);
+                    break;
+            }
+        });
+        if (!self) return false;
+    }
+    return true;
+}
+
+bool Animator::Enter(int index, float normalizedTime) {
     if (current_ >= 0) {
         AnimatorStateInfo old = GetCurrentAnimatorStateInfo();
-        auto it = hooks_.find(old.name);
-        if (it != hooks_.end())
-            for (auto& h : it->second) PlayerLoop::Guard([&] { h->OnStateExit(this, old, 0); });
+        if (!CallHooks(current_, HookCall::Exit, old)) return false;
     }
+    if (index < 0 || index >= static_cast<int>(states.size())) return true;
     current_ = index;
-    time_ = normalizedTime * states[index].clip.length;
+    time_ = normalizedTime * states[static_cast<size_t>(index)].clip.length;
     Apply();
-    AnimatorStateInfo now = GetCurrentAnimatorStateInfo();
-    auto it = hooks_.find(now.name);
-    if (it != hooks_.end())
-        for (auto& h : it->second) PlayerLoop::Guard([&] { h->OnStateEnter(this, now, 0); });
+    return CallHooks(current_, HookCall::Enter, GetCurrentAnimatorStateInfo());
 }
 
 void Animator::Update() { Advance(Time::deltaTime()); }
@@ -105,9 +138,13 @@ void Animator::Update() { Advance(Time::deltaTime()); }
 void Animator::Advance(float seconds) {
     const AnimatorState* s = currentState();
     if (!s) return;
+    Ref<Animator> self(this);
     float before = time_;
     time_ += seconds * speed * s->speed;
     FireEvents(before, time_);
+    if (!self) return;  // an event receiver destroyed the object
+    s = currentState();
+    if (!s) return;
     if (!s->clip.loop && time_ >= s->clip.length && !s->next.empty()) {
         int next = FindState(s->next);
         if (next >= 0) {
@@ -117,9 +154,8 @@ void Animator::Advance(float seconds) {
     }
     Apply();
     AnimatorStateInfo info = GetCurrentAnimatorStateInfo();
-    auto it = hooks_.find(info.name);
-    if (it != hooks_.end())
-        for (auto& h : it->second) PlayerLoop::Guard([&] { h->OnStateUpdate(this, info, 0); });
+    if (!CallHooks(current_, HookCall::Update, info)) return;
+    if (!isActiveAndEnabled()) return;  // a hook switched the animator or its object off
     // Transitions, in order; the first that holds wins.
     for (auto& t : transitions) {
         if (!t.from.empty() && t.from != info.name) continue;
@@ -186,7 +222,12 @@ void Animator::FireEvents(float fromTime, float toTime) {
     for (auto& [fn, arg] : due) {
         if (!self) return;
         bool called = false;
-        for (Behaviour* b : gameObject()->GetComponents<Behaviour>()) {
+        std::vector<Ref<Behaviour>> receivers;
+        for (Behaviour* b : gameObject()->GetComponents<Behaviour>()) receivers.emplace_back(b);
+        for (const Ref<Behaviour>& r : receivers) {
+            if (!self) return;
+            if (!r) continue;  // removed by an earlier receiver
+            Behaviour* b = r.get();
             rttr::type t = rttr::type::get(*b);
             rttr::method m = t.get_method(fn);
             if (!m.is_valid()) continue;
@@ -200,6 +241,7 @@ void Animator::FireEvents(float fromTime, float toTime) {
                 }
             });
         }
+        if (!self) return;
         if (!called)
             Log::Error("'" + gameObject()->name() + "' AnimationEvent '" + fn + "' has no receiver!");
     }
@@ -268,18 +310,24 @@ bool Animator::GetBool(const std::string& n) const {
 void Animator::SetTrigger(const std::string& n) { SetBool(n, true); }
 void Animator::ResetTrigger(const std::string& n) { SetBool(n, false); }
 
-StateMachineBehaviour* Animator::AddStateBehaviour(const std::string& stateName,
-                                                   std::unique_ptr<StateMachineBehaviour> b) {
-    auto* raw = b.get();
-    hooks_[stateName].push_back(std::move(b));
+StateMachineBehaviour* Animator::AddStateBehaviour(const std::string& stateName, StateHook hook) {
+    int idx = FindState(stateName);
+    if (idx < 0) {
+        Log::Error("Animator.AddStateBehaviour: no state named '" + stateName + "' on '" +
+                   (gameObject() ? gameObject()->name() : std::string()) + "'");
+        return nullptr;
+    }
+    StateMachineBehaviour* raw = hook.get();
+    states[static_cast<size_t>(idx)].behaviours.push_back(std::move(hook));
     return raw;
 }
 
 std::vector<StateMachineBehaviour*> Animator::GetBehaviours(const std::string& stateName) const {
     std::vector<StateMachineBehaviour*> out;
-    auto it = hooks_.find(stateName);
-    if (it != hooks_.end())
-        for (auto& h : it->second) out.push_back(h.get());
+    int idx = FindState(stateName);
+    if (idx >= 0)
+        for (auto& h : states[static_cast<size_t>(idx)].behaviours)
+            if (h) out.push_back(h.get());
     return out;
 }
 
@@ -318,7 +366,8 @@ RTTR_REGISTRATION {
         .Field("name", &AnimatorState::name)
         .Field("clip", &AnimatorState::clip)
         .Field("speed", &AnimatorState::speed)
-        .Field("next", &AnimatorState::next);
+        .Field("next", &AnimatorState::next)
+        .Field("behaviours", &AnimatorState::behaviours);
     Class<AnimatorParameter>("AnimatorParameter")
         .Constructible()
         .Field("name", &AnimatorParameter::name)

@@ -42,12 +42,13 @@ public:
     void SetTrigger(const std::string& name);
     void ResetTrigger(const std::string& name);
 
-    // Hooks run on entering, playing and leaving a state.
-    StateMachineBehaviour* AddStateBehaviour(const std::string& stateName,
-                                             std::unique_ptr<StateMachineBehaviour> b);
+    // Hooks run on entering, playing and leaving a state; kept in the state's
+    // `behaviours`, so copies of the animator get copies of them. Null (and an
+    // error line) when there is no state of that name.
+    StateMachineBehaviour* AddStateBehaviour(const std::string& stateName, StateHook hook);
     template <typename T>
     T* AddStateBehaviour(const std::string& stateName) {
-        return static_cast<T*>(AddStateBehaviour(stateName, std::make_unique<T>()));
+        return static_cast<T*>(AddStateBehaviour(stateName, StateHook(std::make_shared<T>())));
     }
     std::vector<StateMachineBehaviour*> GetBehaviours(const std::string& stateName) const;
 
@@ -55,6 +56,9 @@ public:
     void Advance(float seconds);
 
     void Awake() override;
+    // Enabling (again) starts the default state from the beginning with the
+    // parameters at their defaults: a pooled copy replays like a new one.
+    void OnEnable() override;
     void Update() override;
 
 private:
@@ -63,8 +67,12 @@ private:
         int i = 0;
         bool b = false;
     };
+    enum class HookCall { Enter, Update, Exit };
+    void Compile();
     int FindState(const std::string& name) const;
-    void Enter(int index, float normalizedTime);
+    // False when a hook destroyed this animator (nothing may be touched then).
+    bool Enter(int index, float normalizedTime);
+    bool CallHooks(int stateIndex, HookCall call, const AnimatorStateInfo& info);
     void Apply();
     void FireEvents(float fromTime, float toTime);
     bool ConditionHolds(const AnimatorTransition& t) const;
@@ -74,7 +82,6 @@ private:
     int current_ = -1;
     float time_ = 0.0f;  // seconds in the current state
     std::map<std::string, Value> values_;
-    std::map<std::string, std::vector<std::unique_ptr<StateMachineBehaviour>>> hooks_;
     // Curves compiled per state: parallel to clip.curves.
     std::vector<std::vector<AnimationCurve>> compiled_;
 };

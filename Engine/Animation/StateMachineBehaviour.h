@@ -1,6 +1,7 @@
 #pragma once
 // Hooks attached to a state of an Animator: called when the state is entered,
 // on every frame it plays, and when it is left.
+#include <rttr/type>
 #include <string>
 
 namespace engine {
@@ -18,7 +19,10 @@ struct AnimatorStateInfo {
     bool IsName(const std::string& n) const { return name == n; }
 };
 
+// Derived hooks declare RTTR_ENABLE(StateMachineBehaviour) and register their
+// designer values, so scene and template files can set them (StateHook.h).
 class StateMachineBehaviour {
+    RTTR_ENABLE()
 public:
     virtual ~StateMachineBehaviour() = default;
     virtual void OnStateEnter(Animator* animator, const AnimatorStateInfo& stateInfo, int layerIndex) {

@@ -13,7 +13,8 @@ struct LayerMask {
     constexpr LayerMask(int v) : value(v) {}
     constexpr operator int() const { return value; }
 
-    // Built-in names: 0 "Default", 1 "TransparentFX", 2 "Ignore Raycast", 4 "Water", 5 "UI".
+    // Built-in names: 0 "Default", 1 "TransparentFX", 2 "Ignore Raycast", 4 "Water", 5 "UI";
+    // the project's own names come from ProjectSettings/Layers.json (ProjectLayers.h).
     // -1 for an unknown name.
     static int NameToLayer(const std::string& name);
     // "" for an unnamed or out-of-range layer.

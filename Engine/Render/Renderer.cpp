@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <rttr/registration>
 
+#include "Engine/Core/Log.h"
 #include "Engine/Core/SceneObject.h"
 #include "Engine/Core/Transform.h"
 #include "Engine/Render/SortingLayer.h"
@@ -101,7 +102,14 @@ const std::string& Renderer::sortingLayerName() const {
 }
 
 void Renderer::set_sortingLayerName(const std::string& name) {
-    sortingLayerID_ = SortingLayer::NameToID(name);
+    int id = SortingLayer::NameToID(name);
+    if (id == 0 && name != "Default") {
+        std::string known;
+        for (const SortingLayer& l : SortingLayer::layers()) known += (known.empty() ? "" : ", ") + l.name;
+        Log::Error("Unknown sorting layer '" + name + "' on '" + (gameObject() ? gameObject()->name() : "") +
+                   "' (known: " + known + "); it stays on Default");
+    }
+    sortingLayerID_ = id;
 }
 
 void Renderer::set_sortingLayerID(int id) { sortingLayerID_ = SortingLayer::IsValid(id) ? id : 0; }

@@ -42,7 +42,7 @@ public:
     virtual Bounds localBounds() const { return {}; }
 
     const std::string& sortingLayerName() const;
-    // Unknown names select "Default".
+    // Unknown names select "Default" and log an error line.
     void set_sortingLayerName(const std::string& name);
     int sortingLayerID() const { return sortingLayerID_; }
     void set_sortingLayerID(int id);

@@ -2,14 +2,25 @@
 
 #include <algorithm>
 
+#include "Engine/Core/ProjectLayers.h"
+
 namespace engine {
 namespace {
 struct Layers {
     std::vector<SortingLayer> order{{0, "Default"}};
     int nextId = 1;
 };
+Layers WithProjectLayers() {
+    Layers l;
+    for (const std::string& name : LayerNames::ProjectSortingLayers()) {
+        bool known = false;
+        for (auto& s : l.order) known = known || s.name == name;
+        if (!known) l.order.push_back({l.nextId++, name});
+    }
+    return l;
+}
 Layers& L() {
-    static Layers l;
+    static Layers l = WithProjectLayers();
     return l;
 }
 }  // namespace
@@ -56,6 +67,6 @@ int SortingLayer::GetLayerValueFromName(const std::string& name) {
     return 0;
 }
 
-void SortingLayer::ResetToDefault() { L() = Layers(); }
+void SortingLayer::ResetToDefault() { L() = WithProjectLayers(); }
 
 }  // namespace engine

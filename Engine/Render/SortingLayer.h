@@ -1,6 +1,7 @@
 #pragma once
 // Named sorting layers in draw order. "Default" (id 0) always exists; layers
-// added later draw after the ones before them. A layer's value is its place
+// added later draw after the ones before them. The project's own layers
+// (ProjectSettings/Layers.json) follow "Default" from the start. A layer's value is its place
 // in that order; its id is a fixed number given when it was added.
 #include <string>
 #include <vector>
@@ -26,7 +27,7 @@ struct SortingLayer {
     // 0 for unknown names / ids.
     static int GetLayerValueFromName(const std::string& name);
     static int GetLayerValueFromID(int id);
-    // Back to just "Default" (tests).
+    // Back to "Default" and the project's sorting layers (ProjectLayers.h).
     static void ResetToDefault();
 };
 

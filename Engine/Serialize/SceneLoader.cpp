@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Engine/Core/Log.h"
+#include "Engine/Core/ProjectLayers.h"
 #include "Engine/Core/RectTransform.h"
 #include "Engine/Core/Scene.h"
 #include "Engine/Core/SceneObject.h"
@@ -201,8 +202,17 @@ void SceneLoader::ApplyCommon(SceneObject* obj, const Json& o, const std::string
     if (auto v = o.find("layer"); v != o.end()) {
         if (v->is_number_integer() && v->get<int64_t>() >= 0 && v->get<int64_t>() <= 31) {
             obj->set_layer(v->get<int>());
+        } else if (v->is_string()) {
+            int layer = LayerNames::NameToLayer(v->get<std::string>());
+            if (layer >= 0)
+                obj->set_layer(layer);
+            else
+                Problem(path + "/layer",
+                        "unknown layer '" + v->get<std::string>() +
+                            "' (named layers: " + LayerNames::Listing() + ")",
+                        false);
         } else {
-            Problem(path + "/layer", "expected a layer number 0..31", false);
+            Problem(path + "/layer", "expected a layer number 0..31 or a layer name", false);
         }
     }
     if (auto v = o.find("active"); v != o.end()) {

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <exception>
 #include <limits>
+#include <unordered_map>
 
 #include "Engine/Core/Object.h"
 #include "Engine/Math/Bounds.h"
@@ -249,7 +250,16 @@ bool ReadDictionary(const Json& json, rttr::variant& value, const rttr::type& ty
     return all;
 }
 
+std::unordered_map<rttr::type, ValueReader>& CustomReaders() {
+    static std::unordered_map<rttr::type, ValueReader> readers;
+    return readers;
+}
+
 }  // namespace
+
+void RegisterValueReader(const rttr::type& type, ValueReader reader) {
+    CustomReaders()[type] = std::move(reader);
+}
 
 std::string ProblemText(const std::string& source, const std::string& path, const std::string& message) {
     return source + ": " + (path.empty() ? std::string("/") : path) + ": " + message;
@@ -300,6 +310,8 @@ bool ReadValue(const Json& json, rttr::variant& value, const rttr::type& typeIn,
         value = v;
         return true;
     }
+    if (auto it = CustomReaders().find(type); it != CustomReaders().end())
+        return it->second(json, value, ctx, path);
     bool ok = false;
     if (ReadMathArray(json, value, type, ok)) {
         if (ok) return true;

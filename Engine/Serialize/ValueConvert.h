@@ -38,6 +38,13 @@ bool ReadValue(const Json& json, rttr::variant& value, const rttr::type& type, V
 void ReadMembers(const Json& json, const rttr::instance& obj, ValueContext* ctx, const std::string& path,
                  const std::function<bool(const std::string&)>& skip, bool warnUnknown);
 
+// Reader for a type whose file form is not its member list (polymorphic
+// entries named by "type", curves that must keep their keys sorted). Same
+// contract as ReadValue. Registered once per type from static initialisers.
+using ValueReader =
+    std::function<bool(const Json& json, rttr::variant& value, ValueContext* ctx, const std::string& path)>;
+void RegisterValueReader(const rttr::type& type, ValueReader reader);
+
 // JSON for a value: numbers, bools, strings, enums by name, records as objects of
 // their public fields, sequences as arrays, dictionaries as objects. References
 // to engine objects give null.

@@ -1,0 +1,173 @@
+#include "TessorCode/ECS/UEntity.h"
+
+#include <exception>
+
+#include "Engine/Coroutines/Routine.h"
+#include "Engine/Reflect/Members.h"
+#include "Engine/Reflect/Register.h"
+#include "TessorCode/Coroutine/CoroutineTool.h"
+#include "TessorCode/Debug/VxDebug.h"
+
+namespace Tessor::ECS {
+namespace {
+
+// Runs a call into a system; a throw is logged and the initialisation goes on.
+template <typename F>
+void Guard(F&& f) {
+    try {
+        f();
+    } catch (const std::exception& e) {
+        VxDebug::LogError(std::string("entity initialisation: ") + e.what());
+    } catch (...) {
+        VxDebug::LogError("entity initialisation: unknown exception");
+    }
+}
+
+// A system may declare its own "uEntity" field (public or not) of type
+// std::shared_ptr<UEntity>, registered with its class.
+void SetTypedEntity(USystemMono& mono, const std::shared_ptr<UEntity>& entity) {
+    engine::reflect::MemberFilter filter = engine::reflect::MemberFilter::Everything();
+    filter.properties = false;
+    filter.staticMembers = false;
+    rttr::type t = rttr::type::get(mono);
+    const engine::reflect::MemberInfo* m = engine::reflect::FindMember(t, "uEntity", filter);
+    if (!m) return;
+    if (m->valueType != rttr::type::get<std::shared_ptr<UEntity>>()) {
+        VxDebug::LogError("'uEntity' of " + std::string(t.get_name()) + " is not a std::shared_ptr<UEntity>");
+        return;
+    }
+    engine::reflect::SetMemberValue(*m, rttr::instance(mono), rttr::variant(entity));
+}
+
+bool Ready(const engine::Ref<USystemMono>& m) {
+    USystemMono* s = m.TryGet();
+    return !s || s->IsInit();  // a destroyed system no longer holds the entity up
+}
+
+}  // namespace
+
+void UEntity::SetRoot(engine::SceneObject* go, bool isSearchSystem) {
+    root = go;
+    if (!isSearchSystem || !go) return;
+    if (auto* order = go->GetComponent<UMonoInitOrder>()) {
+        for (const auto& m : order->orderList) monoList.push_back(m);
+        return;
+    }
+    for (USystemMono* m : go->GetComponentsInChildren<USystemMono>(true)) monoList.emplace_back(m);
+}
+
+void UEntity::AddSystemRang(const std::vector<engine::Ref<USystemMono>>& monos) {
+    monoList.insert(monoList.end(), monos.begin(), monos.end());
+}
+
+void UEntity::Notification(const std::string& msg, const std::string& operation) {
+    onComponentChange.Invoke(msg, operation);
+}
+
+void UEntity::PrepareInit() { StartInit(); }
+
+void UEntity::StartInit() {
+    std::shared_ptr<UEntity> self = weak_from_this().lock();
+    if (!self) {
+        VxDebug::LogError(
+            "UEntity.StartInit: the entity is not held by a std::shared_ptr (use std::make_shared)");
+        return;
+    }
+    CoroutineTool::I()->StartRoutine(CheckInit(self, monoList));
+}
+
+void UEntity::Release() {
+    auto monos = monoList;
+    for (auto& m : monos)
+        if (auto* s = m.TryGet()) Guard([&] { s->Release(); });
+    auto systems = systemList;
+    for (auto& s : systems)
+        if (s) Guard([&] { s->Release(); });
+}
+
+engine::Routine UEntity::CheckInit(EntityPtr self, std::vector<engine::Ref<USystemMono>> list) {
+    // Step 1: deliveries and references, at once.
+    if (engine::SceneObject* r = self->root.TryGet()) {
+        auto* delivery = r->GetComponent<UEntityDelivery>();
+        if (!delivery) delivery = r->AddComponent<UEntityDelivery>();
+        delivery->entity = self;
+    }
+    for (auto& m : std::vector<engine::Ref<USystemMono>>(self->monoList)) {
+        USystemMono* s = m.TryGet();
+        if (!s) continue;
+        s->entity = self;
+        SetTypedEntity(*s, self);
+    }
+    co_await engine::WaitEndOfFrame{};
+
+    // Step 2: preparation.
+    Guard([&] { self->onPrepareInit.Invoke(self); });
+    for (auto& m : std::vector<engine::Ref<USystemMono>>(self->monoList))
+        if (USystemMono* s = m.TryGet()) Guard([&] { s->PrepareInit(); });
+    for (auto& c : std::vector<std::shared_ptr<UBaseComponent>>(self->components))
+        if (c) c->entity = self;
+    co_await engine::WaitSeconds{0.01f};
+
+    // Step 3: initialisation, walking a snapshot of the list.
+    if (!self->isQueueInitMa) {
+        bool walking = true;
+        while (walking) {
+            walking = false;
+            for (size_t i = 0; i < list.size(); ++i) {
+                if (USystemMono* s = list[i].TryGet(); s && !s->isRunInit) {
+                    Guard([&] { s->Init(); });
+                    if ((s = list[i].TryGet())) s->isRunInit = true;
+                }
+                if (Ready(list[i])) continue;
+                self->initCounter += 0.01f;
+                if (self->initCounter < self->initTimer) {
+                    walking = true;
+                } else {
+                    self->initCounter = 0.0f;
+                    for (auto& e : list)
+                        if (!Ready(e)) VxDebug::LogError("not init Ma :" + std::string("False"));
+                }
+                break;
+            }
+            if (walking) co_await engine::WaitSeconds{0.01f};
+        }
+    } else {
+        for (size_t i = 0; i < list.size(); ++i) {
+            self->initCounter = 0.0f;
+            if (!Ready(list[i]))
+                if (USystemMono* s = list[i].TryGet()) Guard([&] { s->Init(); });
+            co_await engine::WaitSeconds{0.001f};
+            while (!Ready(list[i])) {
+                self->initCounter += 0.001f;
+                if (self->initCounter >= self->initTimer) {
+                    VxDebug::LogError("not init Ma :" + std::string("False"));
+                    break;
+                }
+                co_await engine::WaitSeconds{0.001f};
+            }
+        }
+    }
+
+    // Step 4: completion.
+    Guard([&] { self->onComplete.Invoke(self); });
+    Guard([&] { self->OnInitComplete(); });
+    for (auto& m : std::vector<engine::Ref<USystemMono>>(self->monoList))
+        if (USystemMono* s = m.TryGet()) Guard([&] { s->EntityCompleteInit(); });
+    self->isInit = true;
+}
+
+}  // namespace Tessor::ECS
+
+RTTR_REGISTRATION {
+    using namespace Tessor::ECS;
+    using namespace engine::reflect;
+    Class<USystemMono>("Tessor.ECS.USystemMono")
+        .Constructible()
+        .Field("isRunInit", &USystemMono::isRunInit)
+        .Field("initTime", &USystemMono::initTime)
+        .Field("timeout", &USystemMono::timeout);
+    Class<UMonoInitOrder>("Tessor.ECS.UMonoInitOrder")
+        .Constructible()
+        .Field("orderList", &UMonoInitOrder::orderList);
+    Class<UEntityDelivery>("Tessor.ECS.UEntityDelivery").Constructible();
+}

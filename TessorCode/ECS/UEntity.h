@@ -1,0 +1,117 @@
+#pragma once
+// An entity: data components, system components on its scene objects, plain
+// systems and a root object. Entities live in shared ownership (make them with
+// std::make_shared): the initialisation routine holds its entity, so removing
+// an entity while it initialises never frees it mid-call.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Engine/Core/Object.h"
+#include "Engine/Core/SceneObject.h"
+#include "TessorCode/Core/ActionList.h"
+#include "TessorCode/ECS/UComponent.h"
+#include "TessorCode/ECS/USystem.h"
+#include "TessorCode/ECS/USystemMono.h"
+
+namespace engine {
+class Routine;
+}
+
+namespace Tessor::ECS {
+
+class UEntity : public std::enable_shared_from_this<UEntity> {
+public:
+    using EntityPtr = std::shared_ptr<UEntity>;
+
+    virtual ~UEntity() = default;
+
+    bool isDestroy = false;
+    std::vector<std::shared_ptr<UBaseComponent>> components;
+    std::vector<engine::Ref<USystemMono>> monoList;
+    std::vector<std::shared_ptr<USystem>> systemList;
+    std::vector<std::shared_ptr<IUSystem>> usList;
+    engine::Ref<engine::SceneObject> root;
+    bool isQueueInitMa = false;
+    float initCounter = 0.0f;
+    float initTimer = 6.0f;
+    bool isInit = false;
+    ActionList<const EntityPtr&> onComplete;
+    ActionList<const EntityPtr&> onPrepareInit;
+    ActionList<const std::string&, const std::string&> onComponentChange;
+
+    engine::SceneObject* Root() const { return root.TryGet(); }
+    void set_Root(engine::SceneObject* go) { root = go; }
+
+    template <typename T>
+    std::shared_ptr<T> AddComponent() {
+        auto t = std::make_shared<T>();
+        components.push_back(t);
+        return t;
+    }
+    template <typename T>
+    std::shared_ptr<T> AddComponent(std::shared_ptr<T> t) {
+        components.push_back(t);
+        return t;
+    }
+    template <typename T>
+    std::shared_ptr<T> AddUSystem() {
+        auto t = std::make_shared<T>();
+        systemList.push_back(t);
+        return t;
+    }
+    void AddUSystem(std::shared_ptr<USystem> t) { systemList.push_back(std::move(t)); }
+
+    template <typename T>
+    std::shared_ptr<T> GetComponent() const {
+        for (const auto& c : components)
+            if (auto t = std::dynamic_pointer_cast<T>(c)) return t;
+        return nullptr;
+    }
+    template <typename T>
+    bool IsComponent() const {
+        for (const auto& c : components)
+            if (dynamic_cast<T*>(c.get())) return true;
+        return false;
+    }
+    template <typename T>
+    std::shared_ptr<T> GetUSystem() const {
+        for (const auto& s : systemList)
+            if (auto t = std::dynamic_pointer_cast<T>(s)) return t;
+        return nullptr;
+    }
+    // A system component first, else one of usList; null when neither holds a T.
+    template <typename T>
+    T* GetUSystemMono() const {
+        for (const auto& m : monoList)
+            if (auto* t = dynamic_cast<T*>(m.TryGet())) return t;
+        for (const auto& s : usList)
+            if (auto* t = dynamic_cast<T*>(s.get())) return t;
+        return nullptr;
+    }
+    // System components only (plain systems are not considered).
+    template <typename T>
+    bool IsSystem() const {
+        for (const auto& m : monoList)
+            if (dynamic_cast<T*>(m.TryGet())) return true;
+        return false;
+    }
+
+    // Sets the root; with isSearchSystem, takes the system components from a
+    // UMonoInitOrder on go, else every USystemMono on go and below (inactive
+    // ones too) in hierarchy order.
+    void SetRoot(engine::SceneObject* go, bool isSearchSystem);
+    void AddSystemRang(const std::vector<engine::Ref<USystemMono>>& monos);
+    void Notification(const std::string& msg, const std::string& operation);
+
+    // Starts the initialisation (see CheckInit in UEntity.cpp).
+    virtual void PrepareInit();
+    void StartInit();
+    virtual void OnInitComplete() {}
+    void Release();
+
+private:
+    static engine::Routine CheckInit(EntityPtr self, std::vector<engine::Ref<USystemMono>> list);
+};
+
+}  // namespace Tessor::ECS

@@ -1,0 +1,105 @@
+#include "TessorCode/ECS/UEntityMono.h"
+
+#include "Engine/Core/SceneObject.h"
+#include "Engine/Reflect/Register.h"
+#include "TessorCode/ECS/UWorld.h"
+
+namespace Tessor::ECS {
+
+void UEntityMono::PrepareSystem(std::shared_ptr<UEntity> ue) {
+    UWorld* world = UWorld::active();
+    if (ue)
+        world->entityList.push_back(ue);
+    else
+        ue = world->CreateEntity(-1);
+    curEntity = ue;
+    if (world->isInit) {
+        SetUpEntity();
+        return;
+    }
+    engine::Ref<UEntityMono> self(this);
+    onInitId_ = world->OnInit.Add([self] {
+        if (UEntityMono* m = self.TryGet()) m->OnDelayInit();
+    });
+}
+
+void UEntityMono::OnDelayInit() {
+    if (onInitId_) UWorld::active()->OnInit.Remove(onInitId_);
+    onInitId_ = 0;
+    SetUpEntity();
+}
+
+void UEntityMono::OnDestroy() {
+    if (onInitId_) UWorld::active()->OnInit.Remove(onInitId_);
+    onInitId_ = 0;
+    USystemMono::OnDestroy();
+}
+
+void UEntityMono::SetUpEntity() {
+    std::shared_ptr<UEntity> e = curEntity;
+    if (!e) return;
+    engine::Ref<UEntityMono> self(this);
+    e->onPrepareInit.Add([self](const std::shared_ptr<UEntity>& en) {
+        if (UEntityMono* m = self.TryGet()) m->OnPrepareInit(en);
+    });
+    e->onComplete.Add([self](const std::shared_ptr<UEntity>& en) {
+        if (UEntityMono* m = self.TryGet()) m->OnCompleteInit(en);
+    });
+    if (orderList.empty()) {
+        e->SetRoot(gameObject(), true);
+    } else {
+        e->SetRoot(gameObject(), false);
+        e->AddSystemRang(orderList);
+    }
+    e->PrepareInit();
+    if (!self) return;
+    if (deliveryList.empty())
+        for (UEntityDelivery* d : gameObject()->GetComponentsInChildren<UEntityDelivery>(false))
+            deliveryList.emplace_back(d);
+    for (auto& d : deliveryList)
+        if (UEntityDelivery* p = d.TryGet()) p->entity = e;
+}
+
+void UEntityPackMono::FixedUpdate() {
+    if (isDestroy) {
+        engine::Object::Destroy(gameObject());
+        return;
+    }
+    if (isInit) return;
+    for (const auto& e : en)
+        if (e && !e->isInit) return;
+    engine::Ref<UEntityPackMono> self(this);
+    auto group = en;
+    if (onComplete) onComplete(group);
+    if (!self) return;
+    isInit = true;
+    isDestroy = true;
+}
+
+UEntityPackMono* UEntityPack::Create(const std::vector<engine::SceneObject*>& go, Callback action) {
+    std::vector<std::shared_ptr<UEntity>> en;
+    for (engine::SceneObject* o : go)
+        if (o)
+            if (auto* s = o->GetComponent<USystemMono>()) en.push_back(s->entity);
+    return Create(en, std::move(action));
+}
+
+UEntityPackMono* UEntityPack::Create(const std::vector<std::shared_ptr<UEntity>>& en, Callback action) {
+    auto* o = engine::SceneObject::Create("UEntityPack");
+    auto* pack = o->AddComponent<UEntityPackMono>();
+    pack->en = en;
+    pack->onComplete = std::move(action);
+    return pack;
+}
+
+}  // namespace Tessor::ECS
+
+RTTR_REGISTRATION {
+    using namespace Tessor::ECS;
+    using namespace engine::reflect;
+    Class<UEntityMono>("Tessor.ECS.UEntityMono")
+        .Constructible()
+        .Field("orderList", &UEntityMono::orderList)
+        .Field("deliveryList", &UEntityMono::deliveryList);
+    Class<UEntityPackMono>("Tessor.ECS.UEntityPackMono").Constructible();
+}

@@ -1,0 +1,89 @@
+#pragma once
+// The registry of the entity layer: live entities, a pool of data components
+// by exact type, and entity templates. It updates nothing per frame.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "TessorCode/Core/ActionList.h"
+#include "TessorCode/ECS/UEntity.h"
+#include "TessorCode/ECS/UTypeRegistry.h"
+
+namespace Tessor::ECS {
+
+// An entity template: the types (registered names, UTypeRegistry) of its
+// plain systems and data components, made in list order.
+struct TemplateEntity {
+    int32_t id = 0;
+    std::vector<std::string> system;
+    std::vector<std::string> uComponent;
+};
+
+class UWorld {
+public:
+    // The world UEntityMono uses: one made on first use unless code sets another.
+    static UWorld* active();
+    static void set_active(UWorld* world);
+
+    std::vector<std::shared_ptr<UEntity>> entityList;
+    std::unordered_map<int32_t, std::vector<std::shared_ptr<UComponent>>> comPool;
+    std::vector<TemplateEntity> templateEntity;
+    bool isInit = false;
+    ActionList<> OnInit;
+
+    void Init();
+
+    // A new entity in entityList; -1 makes a bare one. An unknown id logs
+    // "没有查询到Entity<id>" and gives a bare entity.
+    std::shared_ptr<UEntity> CreateEntity(int32_t templateId);
+    void RemoveEn(const std::shared_ptr<UEntity>& ue);
+
+    template <typename T>
+    std::shared_ptr<T> GetEntity() const {
+        for (const auto& e : entityList)
+            if (auto t = std::dynamic_pointer_cast<T>(e)) return t;
+        return nullptr;
+    }
+    template <typename... T>
+    std::shared_ptr<UEntity> GetEntityWithCom() const {
+        for (const auto& e : entityList)
+            if ((e->IsComponent<T>() && ...)) return e;
+        return nullptr;
+    }
+    template <typename T>
+    std::vector<std::shared_ptr<UEntity>> GetEntityWithComList() const {
+        std::vector<std::shared_ptr<UEntity>> out;
+        for (const auto& e : entityList)
+            if (e->IsComponent<T>()) out.push_back(e);
+        return out;
+    }
+    template <typename T>
+    std::shared_ptr<UEntity> GetEntityWithSys() const {
+        for (const auto& e : entityList)
+            if (e->IsSystem<T>()) return e;
+        return nullptr;
+    }
+
+    // Pools `u` under its exact run-time type.
+    void AddUCom(const std::shared_ptr<UComponent>& u);
+    // The component of exact type T added last, else a new T.
+    template <typename T>
+    std::shared_ptr<T> GetUCom() {
+        auto it = comPool.find(TypeKey(typeid(T)));
+        while (it != comPool.end() && !it->second.empty()) {
+            std::shared_ptr<UComponent> last = std::move(it->second.back());
+            it->second.pop_back();
+            if (last && typeid(*last) == typeid(T)) return std::static_pointer_cast<T>(last);
+        }
+        return std::make_shared<T>();
+    }
+
+    static int32_t TypeKey(const std::type_info& t) {
+        return static_cast<int32_t>(std::type_index(t).hash_code());
+    }
+};
+
+}  // namespace Tessor::ECS

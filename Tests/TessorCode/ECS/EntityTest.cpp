@@ -1,0 +1,166 @@
+#include <gtest/gtest.h>
+
+#include "Engine/Reflect/Register.h"
+#include "TessorCode/ECS/UWorld.h"
+#include "Tests/Support/EngineTest.h"
+
+using namespace Tessor::ECS;
+
+namespace {
+
+std::vector<std::string>* gTrace = nullptr;
+
+// Records its calls; `ready` false keeps it from ever reporting ready.
+class TraceSystem : public USystemMono {
+    RTTR_ENABLE(USystemMono)
+public:
+    bool ready = true;
+    std::string label;
+    std::shared_ptr<UEntity> uEntity;
+    bool hadTypedEntityAtPrepare = false;
+    void PrepareInit() override {
+        hadTypedEntityAtPrepare = uEntity != nullptr;
+        if (!ready) set_IsInit(false);
+        gTrace->push_back(label + ".Prepare");
+    }
+    void Init() override { gTrace->push_back(label + ".Init"); }
+    void EntityCompleteInit() override { gTrace->push_back(label + ".Complete"); }
+};
+
+struct Fixture {
+    engine::SceneObject* root = engine::SceneObject::Create("Root");
+    TraceSystem* Add(const std::string& n, bool ready = true, engine::SceneObject* on = nullptr) {
+        auto* s = (on ? on : root)->AddComponent<TraceSystem>();
+        s->label = n;
+        s->ready = ready;
+        return s;
+    }
+};
+
+class EntityTest : public engine::test::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        gTrace = &trace;
+    }
+    std::vector<std::string> trace;
+};
+
+}  // namespace
+
+RTTR_REGISTRATION {
+    engine::reflect::Class<TraceSystem>("Test.TraceSystem")
+        .Constructible()
+        .NonPublicField("uEntity", &TraceSystem::uEntity);
+}
+
+TEST_F(EntityTest, InitialisationStepsInBatchAndQueueModes) {
+    struct Case {
+        bool queue;
+        bool oneNeverReady;
+        int errorLines;
+    };
+    for (const Case& c :
+         {Case{false, false, 0}, Case{true, false, 0}, Case{false, true, 1}, Case{true, true, 1}}) {
+        SCOPED_TRACE(testing::Message() << "queue " << c.queue << " neverReady " << c.oneNeverReady);
+        trace.clear();
+        log->Clear();
+        Fixture f;
+        f.Add("A");
+        TraceSystem* b =
+            f.Add("B", !c.oneNeverReady, engine::SceneObject::Create("Child", f.root->transform()));
+        auto entity = std::make_shared<UEntity>();
+        entity->isQueueInitMa = c.queue;
+        if (c.queue) entity->initTimer = 0.5f;  // 500 checks of 0.001 s instead of 6000
+        int prepared = 0, completed = 0;
+        entity->onPrepareInit.Add([&](const std::shared_ptr<UEntity>&) { ++prepared; });
+        entity->onComplete.Add([&](const std::shared_ptr<UEntity>& e) {
+            ++completed;
+            EXPECT_EQ(e, entity);
+        });
+        entity->SetRoot(f.root, true);
+        ASSERT_EQ(entity->monoList.size(), 2u);
+        entity->PrepareInit();
+        EXPECT_EQ(prepared, 0);  // preparation waits for the end of the frame
+        EXPECT_TRUE(trace.empty());
+        EXPECT_EQ(f.root->GetComponent<UEntityDelivery>()->entity, entity);
+        EXPECT_EQ(b->entity, entity);
+        Step(1);
+        EXPECT_EQ(prepared, 1);
+        EXPECT_TRUE(b->hadTypedEntityAtPrepare);
+        int frames = 1;
+        while (!entity->isInit && frames < 2000) Step(1), ++frames;
+        ASSERT_TRUE(entity->isInit);
+        if (!c.oneNeverReady) {
+            EXPECT_LE(frames, 4);
+        }
+        if (c.oneNeverReady) {
+            EXPECT_GT(frames, c.queue ? 400 : 500);  // 6 / 0.01 checks, each at least a frame
+        }
+        EXPECT_EQ(completed, 1);
+        EXPECT_EQ(log->Count(engine::LogType::Error), c.errorLines);
+        if (c.errorLines) {
+            EXPECT_TRUE(log->Contains("not init Ma :False", engine::LogType::Error));
+        }
+        // Queue mode initialises only systems that are not ready yet.
+        std::vector<std::string> expected = {"A.Prepare", "B.Prepare"};
+        if (!c.queue) expected.push_back("A.Init");
+        if (!c.queue || c.oneNeverReady) expected.push_back("B.Init");
+        expected.insert(expected.end(), {"A.Complete", "B.Complete"});
+        EXPECT_EQ(trace, expected);
+        engine::Object::DestroyImmediate(f.root);
+    }
+}
+
+TEST_F(EntityTest, InitOrderListPicksAndOrdersTheSystems) {
+    Fixture f;
+    TraceSystem* a = f.Add("A");
+    TraceSystem* b = f.Add("B");
+    f.Add("Unlisted");
+    f.root->AddComponent<UMonoInitOrder>()->orderList = {b, a};
+    auto entity = std::make_shared<UEntity>();
+    entity->SetRoot(f.root, true);
+    entity->PrepareInit();
+    StepSeconds(0.2f);
+    ASSERT_TRUE(entity->isInit);
+    std::vector<std::string> expected = {"B.Prepare", "A.Prepare",  "B.Init",
+                                         "A.Init",    "B.Complete", "A.Complete"};
+    EXPECT_EQ(trace, expected);
+    EXPECT_TRUE(entity->IsSystem<TraceSystem>());
+}
+
+TEST_F(EntityTest, RemovedAndDroppedDuringItsOwnInitialisation) {
+    Fixture f;
+    f.Add("A");
+    UWorld world;
+    std::weak_ptr<UEntity> weak;
+    {
+        auto entity = world.CreateEntity(-1);
+        weak = entity;
+        entity->onPrepareInit.Add([&world](const std::shared_ptr<UEntity>& e) {
+            world.RemoveEn(e);
+            engine::Object::DestroyImmediate(engine::SceneObject::Find("Root"));
+        });
+        entity->SetRoot(f.root, true);
+        entity->PrepareInit();
+    }
+    StepSeconds(0.2f);
+    EXPECT_TRUE(world.entityList.empty());
+    EXPECT_TRUE(weak.expired());  // the routine let it go when it finished
+    EXPECT_EQ(log->Count(engine::LogType::Exception), 0);
+}
+
+TEST_F(EntityTest, LookupsByKind) {
+    UEntity e;
+    auto hp = e.AddComponent<UComHP>();
+    auto sys = e.AddUSystem<USystem>();
+    EXPECT_EQ(e.GetComponent<UComHP>(), hp);
+    EXPECT_EQ(e.GetComponent<UBaseComponent>(), hp);  // derived types match
+    EXPECT_EQ(e.GetUSystem<USystem>(), sys);
+    EXPECT_FALSE(e.IsSystem<USystemMono>());  // plain systems are not system components
+    EXPECT_EQ(e.GetUSystemMono<TraceSystem>(), nullptr);
+    std::vector<std::string> seen;
+    e.onComponentChange.Add([&](const std::string& m, const std::string& op) { seen = {m, op}; });
+    e.Notification("hp", "set");
+    EXPECT_EQ(seen, (std::vector<std::string>{"hp", "set"}));
+}

@@ -1,0 +1,134 @@
+#include <gtest/gtest.h>
+
+#include "TessorCode/ECS/UEntityMono.h"
+#include "TessorCode/ECS/UWorld.h"
+#include "Tests/Support/EngineTest.h"
+
+using namespace Tessor::ECS;
+
+namespace {
+struct ComA : UBaseComponent {};
+struct ComB : UBaseComponent {};
+struct NotAComponent {};
+
+class CountingMono : public UEntityMono {
+public:
+    int prepared = 0, completed = 0;
+    void OnPrepareInit(const std::shared_ptr<UEntity>&) override { ++prepared; }
+    void OnCompleteInit(const std::shared_ptr<UEntity>&) override { ++completed; }
+};
+
+class WorldTest : public engine::test::EngineTest {};
+}  // namespace
+
+TEST_F(WorldTest, CreateEntityFromTemplates) {
+    UWorld w;
+    w.templateEntity.push_back({7,
+                                {UTypeRegistry::NameOf<USystem>()},
+                                {UTypeRegistry::NameOf<ComA>(), UTypeRegistry::NameOf<ComB>()}});
+    w.templateEntity.push_back({8, {}, {UTypeRegistry::NameOf<NotAComponent>(), "No.Such.Type"}});
+    struct Case {
+        int id;
+        size_t components, systems;
+        const char* error;
+    };
+    const Case cases[] = {{-1, 0, 0, nullptr},
+                          {5, 0, 0, "没有查询到Entity5"},
+                          {7, 2, 1, nullptr},
+                          {8, 2, 0, "unknown type 'No.Such.Type'"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        log->Clear();
+        auto e = w.CreateEntity(c.id);
+        EXPECT_EQ(w.entityList.back(), e);
+        EXPECT_EQ(e->components.size(), c.components);
+        EXPECT_EQ(e->systemList.size(), c.systems);
+        EXPECT_EQ(log->Count(engine::LogType::Error), c.error ? 1 : 0);
+        if (c.error) {
+            EXPECT_TRUE(log->Contains(c.error, engine::LogType::Error));
+        }
+    }
+    auto seven = w.entityList[2];
+    EXPECT_TRUE(std::dynamic_pointer_cast<ComA>(seven->components[0]));
+    EXPECT_TRUE(std::dynamic_pointer_cast<ComB>(seven->components[1]));
+    EXPECT_EQ(w.entityList[3]->components[0], nullptr);  // not a component: an empty entry
+    EXPECT_EQ(w.entityList.size(), 4u);
+}
+
+TEST_F(WorldTest, LookupsRemovalAndTheComponentPool) {
+    UWorld w;
+    auto onlyA = w.CreateEntity(-1);
+    onlyA->AddComponent<ComA>();
+    auto both = w.CreateEntity(-1);
+    both->AddComponent<ComB>();
+    both->AddComponent<ComA>();
+    EXPECT_EQ(w.GetEntityWithCom<ComA>(), onlyA);
+    EXPECT_EQ((w.GetEntityWithCom<ComA, ComB>()), both);
+    EXPECT_EQ((w.GetEntityWithCom<ComA, ComB, UComHP>()), nullptr);
+    EXPECT_EQ(w.GetEntityWithComList<ComA>().size(), 2u);
+    w.RemoveEn(onlyA);
+    w.RemoveEn(onlyA);
+    EXPECT_TRUE(onlyA->isDestroy);
+    EXPECT_EQ(w.entityList.size(), 1u);
+
+    auto a = std::make_shared<ComA>(), b = std::make_shared<ComA>();
+    w.AddUCom(a);
+    w.AddUCom(b);
+    w.AddUCom(std::make_shared<ComB>());
+    EXPECT_EQ(w.GetUCom<ComA>(), b);
+    EXPECT_EQ(w.GetUCom<ComA>(), a);
+    auto fresh = w.GetUCom<ComA>();
+    EXPECT_NE(fresh, a);
+    EXPECT_NE(fresh, b);
+    EXPECT_NE(w.GetUCom<UComHP>(), nullptr);
+}
+
+TEST_F(WorldTest, EntityMonoWaitsForTheWorld) {
+    UWorld world;
+    UWorld* before = UWorld::active();
+    UWorld::set_active(&world);
+    auto* root = engine::SceneObject::Create("Tank");
+    auto* mono = root->AddComponent<CountingMono>();
+    auto* delivery = engine::SceneObject::Create("Hull", root->transform())->AddComponent<UEntityDelivery>();
+    mono->PrepareSystem();
+    StepSeconds(0.2f);
+    EXPECT_EQ(mono->prepared, 0);
+    EXPECT_EQ(world.OnInit.size(), 1u);
+    world.Init();
+    EXPECT_TRUE(world.OnInit.empty());
+    EXPECT_EQ(delivery->entity, mono->curEntity);
+    StepSeconds(0.2f);
+    EXPECT_EQ(mono->prepared, 1);
+    EXPECT_EQ(mono->completed, 1);
+    EXPECT_TRUE(mono->curEntity->isInit);
+    EXPECT_EQ(mono->curEntity->GetUSystemMono<CountingMono>(), mono);
+    world.Init();  // a second Init sets nothing up again
+    StepSeconds(0.2f);
+    EXPECT_EQ(mono->prepared, 1);
+    UWorld::set_active(before);
+}
+
+TEST_F(WorldTest, PackCallsBackOnceWhenAllAreInitialised) {
+    auto first = std::make_shared<UEntity>(), second = std::make_shared<UEntity>();
+    first->isInit = true;
+    int calls = 0;
+    UEntityPackMono* pack = UEntityPack::Create(std::vector<std::shared_ptr<UEntity>>{first, second},
+                                                [&](const std::vector<std::shared_ptr<UEntity>>& en) {
+                                                    ++calls;
+                                                    EXPECT_EQ(en.size(), 2u);
+                                                });
+    engine::Ref<UEntityPackMono> alive(pack);
+    Step(5, 0.02f);
+    EXPECT_EQ(calls, 0);
+    second->isInit = true;
+    Step(1, 0.02f);
+    EXPECT_EQ(calls, 1);
+    EXPECT_FALSE(alive.IsNull());
+    Step(2, 0.02f);
+    EXPECT_EQ(calls, 1);
+    EXPECT_TRUE(alive.IsNull());
+    int emptyCalls = 0;
+    UEntityPack::Create(std::vector<engine::SceneObject*>{}, [&](auto&) { ++emptyCalls; });
+    Step(1, 0.02f);
+    EXPECT_EQ(emptyCalls, 1);
+}
