@@ -22,6 +22,7 @@
 #include "Engine/Core/Random.h"
 #include "Engine/Core/Time.h"
 #include "Engine/Net/HttpClient.h"
+#include "Engine/Render/DebugDraw.h"
 #include "Engine/Serialize/SceneManager.h"
 #include "Game/GameInit.h"
 #include "TessorCode/Debug/VxDebug.h"
@@ -132,7 +133,10 @@ int main(int argc, char** argv) {
     app.add_option("--screenshot", o.screenshot, "Save a PNG of the last frame");
     app.add_flag("--realtime", o.realtime, "Pace a headless run to the wall clock");
     app.add_flag("--verbose", o.verbose, "Print the game's information lines too");
+    bool debugDraw = false;
+    app.add_flag("--debug-draw", debugDraw, "Draw the developer lines (rays, sweeps) over the scene");
     CLI11_PARSE(app, argc, argv);
+    DebugDraw::set_enabled(debugDraw);
     // The race's own narration stays readable; warnings and errors always show.
     Log::SetConsoleInfo(o.verbose);
 
