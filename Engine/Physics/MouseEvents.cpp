@@ -49,7 +49,8 @@ void MouseEvents::EnsureHooked() {
     if (S().hooked) return;
     S().hooked = true;
     Input::EnsureHooked();
-    PlayerLoop::AddHook(LoopStage::Input, [] { MouseEvents::Process(); }, 50);
+    PlayerLoop::AddHook(
+        LoopStage::Input, [] { MouseEvents::Process(); }, 50);
 }
 
 SceneObject* MouseEvents::hovered() { return S().hovered.TryGet(); }

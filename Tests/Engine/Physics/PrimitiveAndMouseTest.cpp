@@ -20,8 +20,10 @@ TEST(PrimitiveTest, EachTypeHasItsMeshRendererAndCollider) {
         std::string name;
         float rayHitY;  // a ray straight down from y = 5 meets the top here
     };
-    const Case cases[] = {{PrimitiveType::Cube, "Cube", 0.5f},       {PrimitiveType::Sphere, "Sphere", 0.5f},
-                          {PrimitiveType::Capsule, "Capsule", 1.0f}, {PrimitiveType::Cylinder, "Cylinder", 1.0f},
+    const Case cases[] = {{PrimitiveType::Cube, "Cube", 0.5f},
+                          {PrimitiveType::Sphere, "Sphere", 0.5f},
+                          {PrimitiveType::Capsule, "Capsule", 1.0f},
+                          {PrimitiveType::Cylinder, "Cylinder", 1.0f},
                           {PrimitiveType::Plane, "Plane", 0.0f}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -92,7 +94,8 @@ TEST_F(MouseEventsTest, PressAndReleaseOnAnObjectThroughTheCameraRay) {
     Step(3);
     script->MouseUp();
     Step();
-    EXPECT_EQ(events, (std::vector<std::string>{"A:enter", "A:down", "A:drag", "A:drag", "A:up", "A:button"}));
+    EXPECT_EQ(events,
+              (std::vector<std::string>{"A:enter", "A:down", "A:drag", "A:drag", "A:up", "A:button"}));
 
     // Pressed on A, released over B: up goes to A, no button press.
     events.clear();
