@@ -52,6 +52,8 @@ private:
     std::vector<engine::Vector3> points_;
     std::vector<engine::Vector3> vertices_;
     std::vector<int> triangles_;
+    bool warnedSteps_ = false;
+    bool warnedMask_ = false;
 };
 
 }  // namespace Tessor

@@ -63,6 +63,11 @@ TEST_F(FieldOfViewTest, FanHasOneRayPerStepPlusOneWithStepsRoundedHalfToEven) {
         }
         engine::Object::DestroyImmediate(f->gameObject());
     }
+    // The empty fan of the last case was warned about once, though drawn every frame.
+    int warnings = 0;
+    for (const auto& l : log->lines())
+        if (l.text.find("gives no ray") != std::string::npos) ++warnings;
+    EXPECT_EQ(warnings, 1);
 }
 
 TEST_F(FieldOfViewTest, AWallEdgeBetweenTwoRaysAddsRefinedPoints) {
