@@ -90,7 +90,7 @@ TEST_F(PhysicsToolTest, RayGroupDrawsIntoTheEngineDebugLinesWhenNoHookIsSet) {
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].color, engine::Color::red);
     EXPECT_EQ(lines[0].duration, 1.0f);
-    EXPECT_EQ(lines[0].end, Vector3(0, 10, 2));
+    EXPECT_EQ(lines[0].end, Vector3(0, 10, 1));  // the ray holds a unit direction
     engine::DebugDraw::set_enabled(false);
 }
 
