@@ -44,6 +44,10 @@ void SoftBody::Start() {
         jv_.emplace_back(static_cast<int>(i), toWorld.MultiplyPoint3x4(verts[i]));
 }
 
+void SoftBody::OnDestroy() {
+    if (Mesh* m = copy_.TryGet()) Object::DestroyImmediate(m);
+}
+
 void SoftBody::FixedUpdate() {
     Mesh* src = source_.TryGet();
     Mesh* shown = copy_.TryGet();

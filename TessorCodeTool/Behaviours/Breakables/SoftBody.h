@@ -30,6 +30,8 @@ public:
 
     void Start() override;
     void FixedUpdate() override;
+    // The shown copy belongs to the component.
+    void OnDestroy() override;
 
     const std::vector<JellyVertex>& jellyVertices() const { return jv_; }
     engine::Mesh* shownMesh() const { return copy_.TryGet(); }

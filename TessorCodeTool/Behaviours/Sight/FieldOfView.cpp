@@ -36,6 +36,10 @@ void FieldOfView::Start() {
                      "': no viewMeshFilter, the fan is not shown");
 }
 
+void FieldOfView::OnDestroy() {
+    if (Mesh* m = viewMesh.TryGet()) Object::DestroyImmediate(m);
+}
+
 void FieldOfView::Update() {
     if (isSight) ft.IsReachSus();
 }

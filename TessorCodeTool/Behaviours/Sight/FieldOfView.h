@@ -39,6 +39,8 @@ public:
     void Start() override;
     void Update() override;
     void LateUpdate() override;
+    // The fan mesh belongs to the component.
+    void OnDestroy() override;
 
     void OpenView();
     void CloseView();

@@ -110,6 +110,7 @@ TEST_F(BreakablesTest, SubTextureMeshDropsTrianglesOnTransparentVertices) {
                 pic.SetPixel(x, y, engine::Color(1, 1, 1, (x == c.x && y == c.y) ? 0 : 1));
         ASSERT_TRUE(MeshTextureSub::SubTextureMesh(mf, &pic, 0.1f));
         EXPECT_EQ(mf->mesh()->triangles().size(), c.trianglesLeft);
+        engine::Object::DestroyImmediate(mesh);
     }
     EXPECT_FALSE(MeshTextureSub::SubTextureMesh(nullptr, nullptr, 0.5f));
 }
@@ -161,6 +162,8 @@ TEST_F(BreakablesTest, FlatOrBrokenMeshesStayFinite) {
     Steps(3);
     const auto& vs = bad->GetComponent<engine::MeshFilter>()->sharedMesh()->vertices();
     EXPECT_TRUE(std::isfinite(vs[2].x) && std::isfinite(vs[2].y));
+    engine::Object::DestroyImmediate(bad);
+    engine::Object::DestroyImmediate(nanMesh);
 
     SceneObject::Create("Empty")->AddComponent<SoftBody>();
     Steps(1);
