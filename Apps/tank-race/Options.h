@@ -22,6 +22,7 @@ struct Options {
     std::string screenshot;
     bool realtime = false;
     bool verbose = false;
+    bool debugDraw = false;
 };
 
 // Exit status of a run whose command line was wrong (usage printed).

@@ -30,6 +30,7 @@
 #include "Engine/Core/Random.h"
 #include "Engine/Core/Time.h"
 #include "Engine/Net/HttpClient.h"
+#include "Engine/Render/DebugDraw.h"
 #include "Engine/Serialize/SceneManager.h"
 #include "Game/GameInit.h"
 #include "Game/RaceRequirements.h"
@@ -128,6 +129,7 @@ int main(int argc, char** argv) {
     Options o;
     RaceToolOptions tools;
     if (auto status = ParseOptions(argc, argv, o, tools)) return *status;
+    DebugDraw::set_enabled(o.debugDraw);
     // The race's own narration stays readable; warnings and errors always show.
     Log::SetConsoleInfo(o.verbose);
     InstallStopSignals();

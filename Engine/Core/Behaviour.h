@@ -46,6 +46,16 @@ public:
     virtual void OnTriggerEnter(Collider*) {}
     virtual void OnTriggerStay(Collider*) {}
     virtual void OnTriggerExit(Collider*) {}
+    // Pointer moments on 3D objects: the main camera's ray through the mouse
+    // position meets a collider of this object (the physics area calls them).
+    virtual void OnMouseEnter() {}
+    virtual void OnMouseOver() {}
+    virtual void OnMouseExit() {}
+    virtual void OnMouseDown() {}
+    virtual void OnMouseDrag() {}
+    virtual void OnMouseUp() {}
+    // Released over the same object it was pressed on.
+    virtual void OnMouseUpAsButton() {}
 
     // Routines hosted on this behaviour: they stop when it is destroyed or its
     // object is deactivated.

@@ -329,6 +329,52 @@ bool NavMesh::Raycast(const Vector3& from, const Vector3& to, NavMeshHit& hit, i
     return true;
 }
 
+namespace {
+// Sum of the inward normals (in x-z) of the boundary segments passing through
+// `p`, over the polygons touching it; false when none is found.
+bool WallNormalAt(dtPolyRef ref, const float* p, const dtQueryFilter& f, Vector3& out) {
+    constexpr int kMaxPolys = 16, kMaxSegs = 32;
+    dtPolyRef polys[kMaxPolys];
+    int np = 0;
+    if (dtStatusFailed(
+            S().query->findPolysAroundCircle(ref, p, 0.05f, &f, polys, nullptr, nullptr, &np, kMaxPolys)))
+        return false;
+    Vector3 sum;
+    const Vector3 at = V(p);
+    for (int i = 0; i < np; ++i) {
+        float segs[kMaxSegs * 6];
+        dtPolyRef segRefs[kMaxSegs];
+        int ns = 0;
+        if (dtStatusFailed(S().query->getPolyWallSegments(polys[i], &f, segs, segRefs, &ns, kMaxSegs)))
+            continue;
+        // The polygon's centre tells which side of a segment is inside.
+        const dtMeshTile* tile = nullptr;
+        const dtPoly* poly = nullptr;
+        if (dtStatusFailed(S().mesh->getTileAndPolyByRef(polys[i], &tile, &poly))) continue;
+        Vector3 centre;
+        for (int v = 0; v < poly->vertCount; ++v) centre += V(&tile->verts[poly->verts[v] * 3]);
+        centre = centre / static_cast<float>(std::max<int>(poly->vertCount, 1));
+        for (int s = 0; s < ns; ++s) {
+            if (segRefs[s] != 0) continue;  // a link to a neighbour, not a wall
+            Vector3 a = V(segs + s * 6), b = V(segs + s * 6 + 3);
+            Vector3 ab = b - a;
+            float len2 = ab.x * ab.x + ab.z * ab.z;
+            if (len2 < 1e-12f) continue;
+            float t = std::clamp(((at.x - a.x) * ab.x + (at.z - a.z) * ab.z) / len2, 0.0f, 1.0f);
+            float dx = a.x + ab.x * t - at.x, dz = a.z + ab.z * t - at.z;
+            if (dx * dx + dz * dz > 1e-4f) continue;
+            Vector3 normal(-ab.z, 0, ab.x);
+            Vector3 mid = (a + b) * 0.5f;
+            if ((centre.x - mid.x) * normal.x + (centre.z - mid.z) * normal.z < 0) normal = normal * -1.0f;
+            sum += normal.normalized();
+        }
+    }
+    if (sum.sqrMagnitude() < 1e-12f) return false;
+    out = sum.normalized();
+    return true;
+}
+}  // namespace
+
 bool NavMesh::FindClosestEdge(const Vector3& p, NavMeshHit& hit, int areaMask) {
     hit = NavMeshHit{};
     if (!S().query) return false;
@@ -341,6 +387,17 @@ bool NavMesh::FindClosestEdge(const Vector3& p, NavMeshHit& hit, int areaMask) {
     hit.position = V(pos);
     hit.normal = V(n);  // from the wall toward the query point: into the mesh
     hit.distance = dist;
+    // On the wall itself (a path corner) there is no direction from the wall to
+    // the point: take the inward normal of the wall segments through it instead.
+    if (!std::isfinite(hit.normal.x) || !std::isfinite(hit.normal.y) || !std::isfinite(hit.normal.z) ||
+        hit.normal.sqrMagnitude() < 1e-12f) {
+        Vector3 inward;
+        if (!WallNormalAt(ref, pos, f, inward)) {
+            hit = NavMeshHit{};
+            return false;
+        }
+        hit.normal = inward;
+    }
     hit.hit = true;
     return true;
 }

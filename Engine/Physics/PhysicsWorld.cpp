@@ -1,5 +1,7 @@
 #include "Engine/Physics/PhysicsWorld.h"
 
+#include "Engine/Physics/MouseEvents.h"
+
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btManifoldResult.h>
@@ -146,6 +148,7 @@ PhysicsWorld& PhysicsWorld::Get() {
         PlayerLoop::AddHook(LoopStage::Physics, [] {
             if (gWorld && Settings().autoSimulation) gWorld->Step(Time::fixedDeltaTime());
         });
+        MouseEvents::EnsureHooked();
     }
     return *gWorld;
 }

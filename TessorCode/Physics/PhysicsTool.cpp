@@ -1,5 +1,7 @@
 #include "TessorCode/Physics/PhysicsTool.h"
 
+#include "Engine/Render/DebugDraw.h"
+
 #include <cmath>
 
 #include "Engine/Physics/Collider.h"
@@ -45,7 +47,12 @@ bool PhysicsTool::RayGroup(const std::vector<engine::Ray>& rayAry, float distanc
                            bool debug) {
     engine::RaycastHit hit;
     for (const engine::Ray& ray : rayAry) {
-        if (debug && drawLine) drawLine(ray.origin, ray.origin + ray.direction, engine::Color::red, 1.0f);
+        if (debug) {
+            if (drawLine)
+                drawLine(ray.origin, ray.origin + ray.direction, engine::Color::red, 1.0f);
+            else
+                engine::DebugDraw::DrawLine(ray.origin, ray.origin + ray.direction, engine::Color::red, 1.0f);
+        }
         if (engine::Physics::Raycast(ray, hit, distance, layoutMask)) return true;
     }
     return false;

@@ -22,7 +22,7 @@ public:
     PhysicsTool() = default;
 
     // Receives the debug lines of RayGroup (start, end, colour, seconds on screen).
-    // The engine has no line drawing of its own yet: the debug overlay sets this.
+    // When empty they go to the engine's debug lines (engine::DebugDraw).
     static inline std::function<void(const engine::Vector3&, const engine::Vector3&, const engine::Color&,
                                      float)>
         drawLine;

@@ -238,6 +238,7 @@ void GLBackend::RenderCamera(Camera& camera) {
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_CULL_FACE);
     for (const Item& it : items) DrawRenderer(*it.r, camera);
+    DrawDebugLines();
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);

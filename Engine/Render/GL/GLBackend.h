@@ -88,6 +88,8 @@ private:
     void DrawSprite(Renderer& r);
     void DrawLine(Renderer& r, const Camera& camera);
     void DrawParticles(Renderer& r, const Camera& camera);
+    // The live developer lines (DebugDraw), over what the camera drew.
+    void DrawDebugLines();
     void DrawStream(const std::vector<GLVertex>& verts, const std::vector<std::uint32_t>& indices,
                     const Matrix4x4& model);
     void SetModel(GLProgram& p, const Matrix4x4& model);

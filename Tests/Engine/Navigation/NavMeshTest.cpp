@@ -1,4 +1,6 @@
 #include "Engine/Navigation/NavMesh.h"
+
+#include <cmath>
 #include "Tests/Support/EngineTest.h"
 
 namespace engine::test {
@@ -75,6 +77,27 @@ TEST_F(NavMeshTest, RaycastStopsAtTheWallAndClosestEdgeFacesIntoTheMesh) {
     EXPECT_FALSE(tri.indices.empty());
     EXPECT_EQ(tri.indices.size(), tri.areas.size() * 3);
     EXPECT_EQ(NavMesh::GetAreaFromName("Jump"), 2);
+}
+
+TEST_F(NavMeshTest, ClosestEdgeOnTheEdgeItselfHasAFiniteInwardNormal) {
+    BuildWithWall();
+    NavMeshHit first;
+    ASSERT_TRUE(NavMesh::FindClosestEdge({-9, 0, 0}, first, NavMesh::AllAreas));
+    // Points that lie on the boundary: a straight edge and the corners of a path round the wall.
+    NavMeshPath path;
+    ASSERT_TRUE(NavMesh::CalculatePath({-5, 0, -3}, {5, 0, -3}, NavMesh::AllAreas, path));
+    std::vector<Vector3> onEdge = {first.position, path.corners()[1], path.corners()[2]};
+    for (const Vector3& p : onEdge) {
+        NavMeshHit hit;
+        if (!NavMesh::FindClosestEdge(p, hit, NavMesh::AllAreas)) continue;
+        EXPECT_TRUE(std::isfinite(hit.normal.x) && std::isfinite(hit.normal.y) &&
+                    std::isfinite(hit.normal.z));
+        EXPECT_NEAR(hit.normal.magnitude(), 1.0f, 1e-3f);
+        EXPECT_NEAR(hit.distance, 0.0f, 0.05f);
+    }
+    NavMeshHit straight;
+    ASSERT_TRUE(NavMesh::FindClosestEdge(first.position, straight, NavMesh::AllAreas));
+    EXPECT_NEAR(straight.normal.x, 1, 0.1f);
 }
 
 TEST_F(NavMeshTest, DegenerateInputIsAnErrorAndKeepsNoMesh) {

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "Engine/Core/Application.h"
+#include "Engine/Render/DebugDraw.h"
 #include "Engine/Render/Graphics.h"
 #include "Engine/Render/Light.h"
 #include "Engine/Render/LineRenderer.h"
@@ -273,6 +274,32 @@ TEST_F(GLRenderTest, LinesAndParticlesDrawInTheirColours) {
     EXPECT_GT(c.g, 0.9f);
     EXPECT_GT(c.b, 0.9f);
     Object::DestroyImmediate(pr->sharedMaterial());
+}
+
+TEST_F(GLRenderTest, DebugLinesDrawOverTheSceneOnlyWhenSwitchedOn) {
+    MakeCamera();
+    auto* m = new Material(Shader::Find("Unlit/Color"));
+    m->set_color(Color::white);
+    Cube(m);
+    auto band = [] {
+        // Red lines behind the cube, filling a thin band across the middle.
+        for (int i = 0; i <= 40; ++i) {
+            float y = -0.2f + 0.01f * static_cast<float>(i);
+            DebugDraw::DrawLine({-3, y, 3}, {3, y, 3}, Color::red, 0.0f);
+        }
+    };
+    band();  // off: nothing kept
+    runner->Frame();
+    EXPECT_GT(Centre(2).g, 0.95f) << "the white cube";
+    DebugDraw::set_enabled(true);
+    runner->Frame();  // the frame-only lines from before are gone
+    band();
+    runner->backend()->RenderFrame();
+    Color c = Centre(2);
+    DebugDraw::set_enabled(false);
+    EXPECT_GT(c.r, 0.95f);
+    EXPECT_LT(c.g, 0.05f) << "drawn over the cube that stands in front";
+    Object::DestroyImmediate(m);
 }
 
 TEST_F(GLRenderTest, ScreenshotPngHasTheWindowSizeAndPicture) {

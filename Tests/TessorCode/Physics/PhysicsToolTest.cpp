@@ -7,6 +7,7 @@
 #include "Engine/Physics/SphereCollider.h"
 #include "Engine/Physics2D/Collider2D.h"
 #include "Engine/Physics2D/Physics2D.h"
+#include "Engine/Render/DebugDraw.h"
 #include "Engine/Render/Mesh.h"
 #include "Engine/Render/MeshFilter.h"
 #include "TessorCode/Physics/PhysicsTool.h"
@@ -78,6 +79,19 @@ TEST_F(PhysicsToolTest, RayGroupStopsAtFirstHitAndDrawsCastRays) {
     EXPECT_FALSE(PhysicsTool::RayGroup({}, 20.0f, -1, true));
     EXPECT_TRUE(lines.empty());
     PhysicsTool::drawLine = nullptr;
+}
+
+TEST_F(PhysicsToolTest, RayGroupDrawsIntoTheEngineDebugLinesWhenNoHookIsSet) {
+    engine::DebugDraw::set_enabled(true);
+    Step();
+    std::vector<engine::Ray> rays = {engine::Ray({0, 10, 0}, {0, 0, 2})};
+    EXPECT_FALSE(PhysicsTool::RayGroup(rays, 20.0f, engine::Physics::DefaultRaycastLayers, true));
+    const auto& lines = engine::DebugDraw::Lines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].color, engine::Color::red);
+    EXPECT_EQ(lines[0].duration, 1.0f);
+    EXPECT_EQ(lines[0].end, Vector3(0, 10, 1));  // the ray holds a unit direction
+    engine::DebugDraw::set_enabled(false);
 }
 
 TEST_F(PhysicsToolTest, OffsetArrays) {

@@ -1,0 +1,30 @@
+#pragma once
+// A straight bullet: flies along `direction`, expires after `destroyTime`,
+// and with isRay reports what its path crossed this frame.
+#include <functional>
+
+#include "Engine/Core/Behaviour.h"
+#include "Engine/Physics/RaycastHit.h"
+
+namespace Tessor {
+
+class OUBullet : public engine::Behaviour {
+    RTTR_ENABLE(engine::Behaviour)
+public:
+    float speed = 10.0f;
+    // Flight direction; its length adds to the ray.
+    engine::Vector3 direction;
+    bool isMovement = false;
+    int hitMask = 0;
+    float destroyTime = 8.0f;
+    double destroyCounter = 0.0;
+    bool isRay = false;
+    std::function<void(const engine::RaycastHit&)> onRay;
+
+    void Update() override;
+
+private:
+    bool warned_ = false;
+};
+
+}  // namespace Tessor

@@ -1,0 +1,40 @@
+#pragma once
+// A bullet on a ballistic arc from `initialPosition`; every physics step a
+// short ray along its flight tells the hit listeners what it meets.
+#include <functional>
+#include <vector>
+
+#include "Engine/Core/Behaviour.h"
+#include "Engine/Physics/RaycastHit.h"
+
+namespace Tessor {
+
+class OUBulletGravity : public engine::Behaviour {
+    RTTR_ENABLE(engine::Behaviour)
+public:
+    using HitListener = std::function<void(const engine::RaycastHit&)>;
+
+    engine::Vector3 initialPosition;
+    engine::Vector3 initialVelocity;
+    // Seconds of flight so far.
+    double time = 0.0;
+    float gravity = 9.81f;
+
+    // Returns an id for RemoveOnHit.
+    int AddOnHit(HitListener fn);
+    void RemoveOnHit(int id);
+
+    // initialPosition + initialVelocity t + (0, -gravity / 2, 0) t^2 at t = time.
+    engine::Vector3 GetPosition() const;
+    // The flight direction at `time` (unit length; forward when the bullet stands still).
+    engine::Vector3 FlightDirection() const;
+
+    void Update() override;
+    void FixedUpdate() override;
+
+private:
+    std::vector<std::pair<int, HitListener>> onHit_;
+    int nextId_ = 1;
+};
+
+}  // namespace Tessor

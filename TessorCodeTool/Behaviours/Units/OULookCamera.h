@@ -1,0 +1,17 @@
+#pragma once
+// Turns the object to look at a camera (the main one unless set) every physics step.
+#include "Engine/Core/Behaviour.h"
+#include "Engine/Render/Camera.h"
+
+namespace Tessor {
+
+class OULookCamera : public engine::Behaviour {
+    RTTR_ENABLE(engine::Behaviour)
+public:
+    engine::Ref<engine::Camera> lookCamera;
+
+    void OnEnable() override;
+    void FixedUpdate() override;
+};
+
+}  // namespace Tessor

@@ -1,0 +1,13 @@
+#pragma once
+// Keeps its object through scene loads.
+#include "Engine/Core/Behaviour.h"
+
+namespace Tessor {
+
+class OUNotDestroy : public engine::Behaviour {
+    RTTR_ENABLE(engine::Behaviour)
+public:
+    void Awake() override;
+};
+
+}  // namespace Tessor

@@ -1,0 +1,21 @@
+#pragma once
+// Removes its object `time` seconds of real time after its first frame.
+#include <functional>
+
+#include "Engine/Core/Behaviour.h"
+
+namespace Tessor {
+
+class OUSelfDestroy : public engine::Behaviour {
+    RTTR_ENABLE(engine::Behaviour)
+public:
+    float time = 1.0f;
+    double counter = 0.0;
+    // Asked just before the object goes (the answer is not used).
+    std::function<bool()> onCheckDestroy;
+
+    void Start() override;
+    void Update() override;
+};
+
+}  // namespace Tessor

@@ -1,0 +1,13 @@
+#pragma once
+// Deactivates its object when it wakes.
+#include "Engine/Core/Behaviour.h"
+
+namespace Tessor {
+
+class OUSelfInActive : public engine::Behaviour {
+    RTTR_ENABLE(engine::Behaviour)
+public:
+    void Awake() override;
+};
+
+}  // namespace Tessor

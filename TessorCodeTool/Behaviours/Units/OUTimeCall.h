@@ -1,0 +1,23 @@
+#pragma once
+// Calls onCall(arg) once `time` seconds have passed; with isLoop, every frame after.
+#include <functional>
+#include <string>
+
+#include "Engine/Core/Behaviour.h"
+
+namespace Tessor {
+
+class OUTimeCall : public engine::Behaviour {
+    RTTR_ENABLE(engine::Behaviour)
+public:
+    float time = 4.0f;
+    double counter = 0.0;
+    std::string arg;
+    std::function<void(const std::string&)> onCall;
+    bool isLoop = false;
+    bool isActive = true;
+
+    void Update() override;
+};
+
+}  // namespace Tessor

@@ -1,0 +1,54 @@
+#include "TessorCodeTool/Behaviours/Units/OUUIFollow.h"
+
+#include "Engine/Core/SceneObject.h"
+#include "Engine/Reflect/Register.h"
+
+using namespace engine;
+
+namespace Tessor {
+
+void OUUIFollow::Resolve() {
+    if (rectTrans.IsNull()) rectTrans = transform()->AsRect();
+    if (main.IsNull()) main = Camera::main();
+}
+
+void OUUIFollow::OnEnable() { Resolve(); }
+
+void OUUIFollow::SetTarget(Transform* t) {
+    target = t;
+    Resolve();
+    Place();
+}
+
+void OUUIFollow::Update() { Place(); }
+
+void OUUIFollow::Place() {
+    Transform* t = target.TryGet();
+    RectTransform* rt = rectTrans.TryGet();
+    Camera* cam = main.TryGet();
+    if (!t || !rt || !cam) return;
+    Vector3 p = cam->WorldToScreenPoint(t->position());
+    const Vector3 now = rt->position();
+    if (isIgnoreY)
+        p.y = now.y;
+    else if (isIgnoreX)
+        p.x = now.x;
+    rt->set_position({p.x + offsetX, p.y + offsetY, 0});
+}
+
+}  // namespace Tessor
+
+RTTR_REGISTRATION {
+    using Tessor::OUUIFollow;
+    engine::reflect::Class<OUUIFollow>("Tessor.OUUIFollow")
+        .Constructible()
+        .Field("target", &OUUIFollow::target)
+        .Field("rectTrans", &OUUIFollow::rectTrans)
+        .Field("canvas", &OUUIFollow::canvas)
+        .Field("isIgnoreX", &OUUIFollow::isIgnoreX)
+        .Field("isIgnoreY", &OUUIFollow::isIgnoreY)
+        .Field("offsetY", &OUUIFollow::offsetY)
+        .Field("offsetX", &OUUIFollow::offsetX)
+        .Field("main", &OUUIFollow::main)
+        .Method("SetTarget", &OUUIFollow::SetTarget);
+}
