@@ -187,8 +187,8 @@ int main(int argc, char** argv) {
 
     if (int signal = StopSignal()) std::printf("stopped by %s\n", signal == SIGINT ? "SIGINT" : "SIGTERM");
     if (race.HasFinishLine())
-        std::printf("outcome: %s after %.1f s (%ld frames)\n", race.PlayerOutcome().c_str(), Time::unscaledTime(),
-                    frames);
+        std::printf("outcome: %s after %.1f s (%ld frames)\n", race.PlayerOutcome().c_str(),
+                    Time::unscaledTime(), frames);
     else
         std::printf("ran '%s' for %.1f s (%ld frames): no finish line, no race\n", o.scene.c_str(),
                     Time::unscaledTime(), frames);

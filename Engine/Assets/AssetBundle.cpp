@@ -176,7 +176,9 @@ bool AssetBundle::ReadEntry(const std::string& name, std::vector<uint8_t>& out) 
     if (it == byLower_.end()) return false;
     zip_uint64_t index = zipIndex_[it->second];
     const uint64_t limit = entrySizeLimit();
+    lastReadRefused_ = false;
     auto tooLarge = [&] {
+        lastReadRefused_ = true;
         Log::Error("Asset bundle " + path_ + ": entry '" + name + "' unpacks to more than " +
                    std::to_string(limit) + " bytes; larger entries are refused");
         out.clear();
@@ -218,9 +220,11 @@ Object* AssetBundle::LoadAssetObject(const std::string& name, rttr::type wanted)
     std::vector<uint8_t> bytes;
     if (!ReadEntry(entry, bytes)) {
         // The entry is listed but its data cannot be read back (a CRC error or a
-        // damaged archive): name both, since the caller only sees nothing.
-        Log::Error("The asset bundle " + this->name() + " has a corrupt entry " + entry +
-                   ": it cannot be read");
+        // damaged archive): name both, since the caller only sees nothing. An entry
+        // refused for its size has said so already.
+        if (!lastReadRefused_)
+            Log::Error("The asset bundle " + this->name() + " has a corrupt entry " + entry +
+                       ": it cannot be read");
         return nullptr;
     }
     Object* o = AssetLoaders::Load(path_ + "/" + entry, bytes, wanted);

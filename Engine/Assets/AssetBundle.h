@@ -78,6 +78,8 @@ public:
     static constexpr uint64_t kDefaultEntrySizeLimit = 256ull << 20;
 
 private:
+    // The last ReadEntry was refused for its size (already reported), not unreadable.
+    mutable bool lastReadRefused_ = false;
     AssetBundle() = default;
     void QueueAssetLoad(const std::string& name, rttr::type wanted, std::function<void(Object*)> done);
     // The entry (original case) an asset name refers to; empty when none.
