@@ -5,6 +5,7 @@
 namespace Tessor {
 
 class IMa {
+    RTTR_ENABLE()
 public:
     virtual ~IMa() = default;
     // The manager has finished initialising.
