@@ -2,6 +2,8 @@
 // The manager interface: the framework root and the entity layer initialise
 // managers through it and poll their readiness.
 
+#include <rttr/type>
+
 namespace Tessor {
 
 class IMa {
