@@ -390,11 +390,11 @@ void CfgMa::ParseBinaryAny(const std::string& fileName, std::span<const uint8_t>
     sink.begin();
     engine::BinaryReader br(data, fileName);
     const auto fields = engine::reflect::GetMembers(factory.type, engine::reflect::MemberFilter::AllFields());
-    const MemberInfo* idField = nullptr;
+    std::optional<MemberInfo> idField;
     if (!isReadByteRef) {
         for (const auto& f : engine::reflect::GetPublicFields(factory.type))
             if (f.name == "id" && f.valueType == rttr::type::get<int32_t>()) {
-                idField = &f;
+                idField = f;
                 break;
             }
     }
