@@ -29,8 +29,17 @@ void GameFrameWorkMa::Awake() {
     if (self.IsNull() || isQueueInitMa) return;
     // Every manager on the root and its active descendants, the root first.
     std::vector<MaHandle> found;
-    for (engine::Behaviour* b : gameObject()->GetComponentsInChildren<engine::Behaviour>(false))
-        if (IMa* ma = dynamic_cast<IMa*>(b)) found.emplace_back(ma, b);
+    // (Active by their own flags up to the root: the cached hierarchy flags of the
+    // children may not be set yet while the root wakes.)
+    engine::SceneObject* rootObject = gameObject();
+    auto activeUnderRoot = [rootObject](engine::SceneObject* o) {
+        for (; o && o != rootObject; o = o->parentObject())
+            if (!o->activeSelf()) return false;
+        return true;
+    };
+    for (engine::Behaviour* b : rootObject->GetComponentsInChildren<engine::Behaviour>(true))
+        if (IMa* ma = dynamic_cast<IMa*>(b); ma && activeUnderRoot(b->gameObject()))
+            found.emplace_back(ma, b);
     for (const MaHandle& h : found) {
         maAll.push_back(h);
         // Init may destroy anything, this root included.

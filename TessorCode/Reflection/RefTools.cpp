@@ -86,9 +86,22 @@ std::vector<RefTools::FieldInfo> RefTools::FieldParentAry(const rttr::type& t, c
 }
 
 bool RefTools::FieldsEqual(const rttr::type& t, rttr::instance a, rttr::instance b) {
-    for (const auto& f : engine::reflect::GetPublicFields(t)) {
+    const bool top = engine::reflect::GetPublicFields(t).size() > 0;
+    for (const auto& f : top ? engine::reflect::GetPublicFields(t) : engine::reflect::GetMembers(t)) {
         rttr::variant va = engine::reflect::GetMemberValue(f, a), vb = engine::reflect::GetMemberValue(f, b);
-        if (!(va == vb)) return false;
+        if (va == vb) continue;
+        // Records without a comparison of their own (vectors, colours) compare field by field.
+        const rttr::type vt = f.valueType;
+        if (va.get_type() != vb.get_type()) return false;
+        if (vt.is_class() && !engine::reflect::GetMembers(vt).empty()) {
+            if (FieldsEqual(vt, va, vb)) continue;
+            return false;
+        }
+        // Optional values and other types without a comparison: by their text.
+        bool okA = false, okB = false;
+        const std::string ta = va.to_string(&okA), tb = vb.to_string(&okB);
+        if (okA && okB && ta == tb) continue;
+        return false;
     }
     return true;
 }
