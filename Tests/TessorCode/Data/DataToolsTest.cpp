@@ -229,3 +229,9 @@ TEST(AssemblyToolTest, SecondSearchComesFromTheCachedModule) {
     EXPECT_EQ(engine::reflect::ModuleOf(rttr::type::get<EffectMa>()), "TessorCode");
     EXPECT_FALSE(AssemblyTool::SearchType("No.Such").is_valid());
 }
+
+TEST(RefToolsTest, QuickMethodMarksSetSky) {
+    const auto attrs = engine::reflect::MemberAttributes(rttr::type::get_by_name("Tessor.SkyMa"), "SetSky");
+    ASSERT_EQ(attrs.size(), 1u);
+    EXPECT_TRUE(engine::reflect::AttributeIs(attrs[0], rttr::type::get<QuickMethod>()));
+}
