@@ -36,8 +36,9 @@ public:
 
 const std::string& Table() {
     static const std::string text = [] {
-        std::string t = "id:int,hp:int,atk:int,def:int,speed:float,range:float,rate:float,weight:double,"
-                        "name:string,icon:string\n";
+        std::string t =
+            "id:int,hp:int,atk:int,def:int,speed:float,range:float,rate:float,weight:double,"
+            "name:string,icon:string\n";
         for (int i = 0; i < kRows; ++i)
             t += std::to_string(i) + "," + std::to_string(100 + i % 50) + ",12,7,2.5,10.25,0.5,1234.5,Tank" +
                  std::to_string(i) + ",Icons/tank\n";

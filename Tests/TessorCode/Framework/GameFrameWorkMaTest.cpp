@@ -174,3 +174,17 @@ TEST(IWorkStepTest, CompleteAtTheLastStep) {
     s.stepIndex = 2;
     EXPECT_TRUE(s.IsComplete());
 }
+
+TEST_F(GameFrameWorkMaTest, GameMainAnnouncesTheGameBeforeItsFirstFrame) {
+    struct Listener {
+        int calls = 0;
+        void On() { ++calls; }
+    } listener;
+    EventMa::Register(GameInitArgs::EventId, &listener, &Listener::On);
+    auto* main = engine::SceneObject::Create("Main")->AddComponent<GameMain>();
+    EXPECT_EQ(listener.calls, 0);
+    Step(1);
+    EXPECT_EQ(listener.calls, 1);
+    EXPECT_TRUE(main->IsInit());
+    EventMa::Unregister(GameInitArgs::EventId, &listener, &Listener::On);
+}
