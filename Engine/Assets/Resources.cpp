@@ -149,6 +149,12 @@ Object* Resources::LoadObject(const std::string& path, rttr::type wanted) {
     return nullptr;
 }
 
+Object* Resources::LoadExactObject(const std::string& path, rttr::type wanted) {
+    if (path.empty() || !AssetFiles::IsSafeRelative(path)) return nullptr;
+    if (!AssetLoaders::HasExtension(AssetLoaders::ExtensionOf(path))) return nullptr;
+    return LoadFile(root() + "/" + path, wanted);
+}
+
 std::vector<Object*> Resources::LoadAllObjects(const std::string& folder, rttr::type wanted) {
     std::vector<Object*> out;
     if (!folder.empty() && !AssetFiles::IsSafeRelative(folder)) return out;

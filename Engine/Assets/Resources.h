@@ -27,6 +27,10 @@ public:
         return dynamic_cast<T*>(LoadObject(path, rttr::type::get<T>()));
     }
     static Object* LoadObject(const std::string& path, rttr::type wanted = rttr::type::get<Object>());
+    // The one file `pathWithExtension` ("Tables/Hero.csv"), never a namesake with
+    // another extension; nullptr when that file is missing or is no `wanted`.
+    static Object* LoadExactObject(const std::string& pathWithExtension,
+                                   rttr::type wanted = rttr::type::get<Object>());
 
     // Every asset of type T in `folder` and its subfolders ("" for all), in path order.
     template <typename T>

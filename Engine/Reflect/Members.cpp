@@ -67,6 +67,7 @@ bool Passes(const MemberInfo& m, const rttr::type& t, const MemberFilter& f) {
     if (m.isPublic ? !f.publicMembers : !f.nonPublicMembers) return false;
     if (m.isStatic ? !f.staticMembers : !f.instanceMembers) return false;
     if (!f.inherited && m.declaringType != t) return false;
+    if (m.access == Access::Private && m.declaringType != t) return false;
     return true;
 }
 
@@ -86,6 +87,12 @@ MemberInfo DescribeMember(const rttr::property& p) {
     }
     int access = MetaInt(p, kMetaPublic, -1);
     m.isPublic = access < 0 ? p.get_access_level() == rttr::access_levels::public_access : access != 0;
+    if (m.isPublic)
+        m.access = Access::Public;
+    else if (MetaInt(p, kMetaPrivate, 0) != 0)
+        m.access = Access::Private;
+    else
+        m.access = Access::Protected;
     m.isStatic = MetaInt(p, kMetaStatic, p.is_static() ? 1 : 0) != 0;
     m.readOnly = p.is_readonly() && MetaInt(p, kMetaSetter, 0) == 0;
     m.order = MetaInt(p, kMetaOrder, kUnorderedBase);

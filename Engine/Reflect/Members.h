@@ -14,13 +14,15 @@
 namespace engine::reflect {
 
 // Metadata keys on rttr::property (values: int).
-inline constexpr int kMetaKind = 0x52460001;    // MemberKind
-inline constexpr int kMetaPublic = 0x52460002;  // 1 public, 0 non-public
-inline constexpr int kMetaStatic = 0x52460003;  // 1 static
-inline constexpr int kMetaOrder = 0x52460004;   // declaration index (increasing)
-inline constexpr int kMetaSetter = 0x52460005;  // 1: writable through SetMemberValue only
+inline constexpr int kMetaKind = 0x52460001;     // MemberKind
+inline constexpr int kMetaPublic = 0x52460002;   // 1 public, 0 non-public
+inline constexpr int kMetaStatic = 0x52460003;   // 1 static
+inline constexpr int kMetaOrder = 0x52460004;    // declaration index (increasing)
+inline constexpr int kMetaSetter = 0x52460005;   // 1: writable through SetMemberValue only
+inline constexpr int kMetaPrivate = 0x52460006;  // 1: private (not listed on derived classes)
 
 enum class MemberKind { Field = 0, Property = 1 };
+enum class Access { Public, Protected, Private };
 
 struct MemberInfo {
     explicit MemberInfo(const rttr::property& p)
@@ -32,6 +34,7 @@ struct MemberInfo {
     rttr::type valueType;
     MemberKind kind = MemberKind::Property;
     bool isPublic = true;
+    Access access = Access::Public;
     bool isStatic = false;
     bool readOnly = false;
     int order = 0;
@@ -58,7 +61,8 @@ struct MemberFilter {
 };
 
 // Members of `t` in reflection order: the type's own members in declaration
-// order, then those of each base class in turn (nearest base first).
+// order, then those of each base class in turn (nearest base first). Private
+// members of the bases are not listed (ask the base for them).
 std::vector<MemberInfo> GetMembers(const rttr::type& t, const MemberFilter& filter = {});
 // Shortcut: public instance fields (the designer values of records and components).
 std::vector<MemberInfo> GetPublicFields(const rttr::type& t);

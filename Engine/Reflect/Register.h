@@ -9,6 +9,7 @@
 //           .Field("speed", &TankWheel::speed)     // public data member
 //           .Field("cannonFX", &TankWheel::cannonFX)   // Ref<T> fields need nothing more
 //           .NonPublicField("mTimer", &TankWheel::mTimer)  // needs RTTR_REGISTRATION_FRIEND
+//           .PrivateField("mSeed", &TankWheel::mSeed)      // not listed on derived classes
 //           .Property("power", &TankWheel::power, &TankWheel::set_power)
 //           .StaticField("count", &TankWheel::count)
 //           .Method("Fire", &TankWheel::Fire);
@@ -27,7 +28,9 @@
 
 #include "Engine/Core/Object.h"
 #include "Engine/Reflect/Array.h"
+#include "Engine/Reflect/Attributes.h"
 #include "Engine/Reflect/Members.h"
+#include "Engine/Reflect/Modules.h"
 #include "Engine/Reflect/RecordRefs.h"
 #include "Engine/Reflect/RefTypes.h"
 #include "Engine/Reflect/TypeHooks.h"
@@ -120,7 +123,25 @@ inline rttr::detail::metadata Meta(int key, int value) { return rttr::metadata(k
 template <typename T>
 class Class {
 public:
-    explicit Class(rttr::string_view name) : class_(name) {}
+    // Not inlined: the return address names the library whose registration runs
+    // (the class's module, Modules.h).
+    [[gnu::noinline]] explicit Class(rttr::string_view name) : class_(name) {
+        NoteModule(rttr::type::get<T>(), __builtin_return_address(0));
+    }
+
+    // A marker attribute on the class, readable through Attributes.h.
+    template <typename A>
+    Class& Attribute() {
+        AddClassAttribute(rttr::type::get<T>(), rttr::type::get<A>());
+        return *this;
+    }
+    // A marker attribute on the field, property or method `member` of this class.
+    template <typename A>
+    Class& MemberAttribute(rttr::string_view member) {
+        AddMemberAttribute(rttr::type::get<T>(), std::string(member.data(), member.size()),
+                           rttr::type::get<A>());
+        return *this;
+    }
 
     // Default constructor (raw pointer policy for engine objects, so scene files
     // and Instantiate can create them by name).
@@ -138,9 +159,19 @@ public:
     Class& Field(rttr::string_view name, M C::*member) {
         return AddField(name, member, true);
     }
+    // Non-public, inherited into the listings of derived classes (protected).
     template <typename M, typename C>
     Class& NonPublicField(rttr::string_view name, M C::*member) {
         return AddField(name, member, false);
+    }
+    template <typename M, typename C>
+    Class& ProtectedField(rttr::string_view name, M C::*member) {
+        return AddField(name, member, false);
+    }
+    // Private: listed on its own class only, not on derived classes.
+    template <typename M, typename C>
+    Class& PrivateField(rttr::string_view name, M C::*member) {
+        return AddField(name, member, false, true);
     }
 
     template <typename M>
@@ -194,16 +225,24 @@ private:
     }
 
     template <typename M, typename C>
-    Class& AddField(rttr::string_view name, M C::*member, bool isPublic) {
+    Class& AddField(rttr::string_view name, M C::*member, bool isPublic, bool isPrivate = false) {
         static_assert(std::is_base_of_v<C, T>, "member of another class");
         detail::NoteRefTypes<M>();
         auto meta = Metas(MemberKind::Field, isPublic, false);
         if (isPublic) {
             class_.property(name, member)(Md(meta, 0), Md(meta, 1), Md(meta, 2), Md(meta, 3));
+        } else if (isPrivate) {
+            class_.property(name, member, rttr::registration::private_access)(
+                Md(meta, 0), Md(meta, 1), Md(meta, 2), Md(meta, 3), detail::Meta(kMetaPrivate, 1));
         } else {
-            class_.property(name, member, rttr::registration::private_access)(Md(meta, 0), Md(meta, 1),
-                                                                              Md(meta, 2), Md(meta, 3));
+            class_.property(name, member, rttr::registration::protected_access)(Md(meta, 0), Md(meta, 1),
+                                                                                Md(meta, 2), Md(meta, 3));
         }
+        HooksFor(rttr::type::get<T>()).fieldAddress[std::string(name.data(), name.size())] =
+            [member](rttr::instance& obj) -> void* {
+            T* target = obj.try_convert<T>();
+            return target ? static_cast<void*>(&(target->*member)) : nullptr;
+        };
         if constexpr (std::is_base_of_v<Object, T> && std::is_copy_assignable_v<M>) {
             HooksFor(rttr::type::get<T>())
                 .copiers.push_back({std::string(name.data(), name.size()),

@@ -42,6 +42,10 @@ struct TypeHooks {
     // not convert.
     std::unordered_map<std::string, std::function<bool(rttr::instance& obj, const rttr::variant& value)>>
         setters;
+    // The address of each field registered from a data member pointer, inside
+    // `obj` (null when `obj` is not of the registering type). Readers that fill
+    // many records take the offset once and write the fields directly.
+    std::unordered_map<std::string, std::function<void*(rttr::instance& obj)>> fieldAddress;
 };
 
 // The hooks of exactly `t` (not of its bases); created on first use.

@@ -2,6 +2,8 @@
 
 #include <unordered_map>
 
+#include "Engine/Core/Decimal.h"
+
 namespace engine::reflect {
 namespace {
 
@@ -27,6 +29,7 @@ const std::vector<Primitive>& Primitives() {
         {rttr::type::get<float>(), "Single"},
         {rttr::type::get<double>(), "Double"},
         {rttr::type::get<long double>(), "Decimal"},
+        {rttr::type::get<engine::Decimal>(), "Decimal"},
         {rttr::type::get<bool>(), "Boolean"},
         {rttr::type::get<char16_t>(), "Char"},
         {rttr::type::get<char>(), "Char"},

@@ -2,9 +2,12 @@
 // The manager interface: the framework root and the entity layer initialise
 // managers through it and poll their readiness.
 
+#include <rttr/type>
+
 namespace Tessor {
 
 class IMa {
+    RTTR_ENABLE()
 public:
     virtual ~IMa() = default;
     // The manager has finished initialising.

@@ -7,6 +7,7 @@ namespace Tessor {
 
 template <typename T>
 class Ma : public Singleton<T>, public IMa {
+    RTTR_ENABLE(IMa)
 public:
     bool isInit = false;
 

@@ -11,7 +11,7 @@ namespace Tessor {
 
 template <typename T>
 class MaMono : public SingletonMono<T>, public IMa {
-    RTTR_ENABLE(SingletonMono<T>)
+    RTTR_ENABLE(SingletonMono<T>, IMa)
 public:
     bool isInit = false;
 

@@ -15,6 +15,7 @@
 
 #include "Engine/Core/Behaviour.h"
 #include "Engine/Core/Log.h"
+#include "Engine/Core/NumberParse.h"
 #include "Engine/Core/SceneObject.h"
 #include "Engine/Reflect/RefTypes.h"
 #include "Engine/Reflect/TypeNames.h"
@@ -142,40 +143,26 @@ rttr::variant ReadMember(const FoundMember& m, rttr::variant& target) {
     return engine::reflect::GetMemberValue(*m.member, m.member->isStatic ? rttr::instance() : inst);
 }
 
-// Parses the whole text (blanks around allowed) as an integer in [lo, hi].
+// Parses the whole text (blanks around allowed) as an integer of T's range.
 template <typename T>
 T ParseInteger(const std::string& raw, const char* typeName) {
-    const std::string s = Trim(raw);
-    if (s.empty()) throw FormatException();
-    size_t i = 0;
-    bool negative = false;
-    if (s[0] == '+' || s[0] == '-') {
-        negative = s[0] == '-';
-        i = 1;
+    T v{};
+    switch (engine::text::Parse(raw, v)) {
+        case engine::text::ParseStatus::Ok:
+            return v;
+        case engine::text::ParseStatus::Overflow:
+            throw OverflowException(std::string("Value was either too large or too small for ") +
+                                    (std::string(typeName) == "Byte" ? "an unsigned byte."
+                                                                     : std::string("an ") + typeName + "."));
+        case engine::text::ParseStatus::Format:
+            break;
     }
-    if (i == s.size()) throw FormatException();
-    __int128 v = 0;
-    for (; i < s.size(); ++i) {
-        if (!std::isdigit(static_cast<unsigned char>(s[i]))) throw FormatException();
-        v = v * 10 + (s[i] - '0');
-        if (v > static_cast<__int128>(std::numeric_limits<uint64_t>::max())) break;
-    }
-    if (negative) v = -v;
-    if (v < static_cast<__int128>(std::numeric_limits<T>::min()) ||
-        v > static_cast<__int128>(std::numeric_limits<T>::max()))
-        throw OverflowException(
-            std::string("Value was either too large or too small for ") +
-            (std::string(typeName) == "Byte" ? "an unsigned byte." : std::string("an ") + typeName + "."));
-    return static_cast<T>(v);
+    throw FormatException();
 }
 
 double ParseReal(const std::string& raw) {
-    const std::string s = Trim(raw);
-    if (s.empty() || s.find_first_of("xXpP") != std::string::npos) throw FormatException();
-    char* end = nullptr;
-    errno = 0;
-    double v = std::strtod(s.c_str(), &end);
-    if (end != s.c_str() + s.size()) throw FormatException();
+    double v = 0;
+    if (engine::text::Parse(raw, v) != engine::text::ParseStatus::Ok) throw FormatException();
     return v;
 }
 

@@ -11,6 +11,7 @@
 
 #include "Engine/Assets/AssetBundle.h"
 #include "Engine/Assets/Resources.h"
+#include "Engine/Assets/TextAsset.h"
 #include "Engine/Core/Object.h"
 #include "Engine/Coroutines/AsyncOperation.h"
 #include "Engine/Render/Sprite.h"
@@ -56,7 +57,7 @@ public:
                 break;
             case ELoadType::Resource:
                 used = CutExtension(path);
-                result = ResourceLoad<T>(used);
+                result = ResourceLoadFor<T>(path, used);
                 break;
             case ELoadType::TestAB:
                 result = TestABLoad<T>(path, loadComplete);
@@ -88,6 +89,16 @@ public:
     template <typename T>
     static T* ResourceLoad(const std::string& path) {
         return engine::Resources::Load<T>(path);
+    }
+    // A text asset asked for with its extension ("Tables/Hero.csv") is that file,
+    // not a namesake with another extension; other paths load as before.
+    template <typename T>
+    static T* ResourceLoadFor(const std::string& askedPath, const std::string& cutPath) {
+        if constexpr (std::is_base_of_v<engine::TextAsset, T>) {
+            if (askedPath != cutPath)
+                return dynamic_cast<T*>(engine::Resources::LoadExactObject(askedPath, rttr::type::get<T>()));
+        }
+        return ResourceLoad<T>(cutPath);
     }
 
     // Starts an asynchronous resources-folder load and returns null at once;

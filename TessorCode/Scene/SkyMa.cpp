@@ -4,6 +4,7 @@
 #include "Engine/Math/Mathf.h"
 #include "Engine/Reflect/Register.h"
 #include "Engine/Render/RenderSettings.h"
+#include "TessorCode/Core/Markers.h"
 
 namespace Tessor {
 
@@ -66,5 +67,6 @@ RTTR_REGISTRATION {
     Class<SkyMa>("Tessor.SkyMa")
         .Constructible()
         .Field("datas", &SkyMa::datas)
-        .Method("SetSky", &SkyMa::SetSky);
+        .Method("SetSky", &SkyMa::SetSky)
+        .MemberAttribute<Tessor::QuickMethod>("SetSky");
 }

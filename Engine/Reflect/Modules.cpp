@@ -1,0 +1,108 @@
+#include "Engine/Reflect/Modules.h"
+
+#include <dlfcn.h>
+#include <link.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <map>
+
+namespace engine::reflect {
+namespace {
+
+struct Store {
+    std::map<rttr::type::type_id, std::string> moduleOf;
+    std::map<rttr::type::type_id, std::string> fileOf;
+};
+
+Store& S() {
+    static Store s;
+    return s;
+}
+
+std::string FileOf(const void* address) {
+    Dl_info info{};
+    if (address && dladdr(address, &info) != 0 && info.dli_fname) return info.dli_fname;
+    return {};
+}
+
+std::string BaseName(const std::string& path) {
+    size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string ExecutablePath() {
+    char buf[4096];
+    ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
+    return n > 0 ? std::string(buf, static_cast<size_t>(n)) : std::string();
+}
+
+}  // namespace
+
+std::string ModuleNameForFile(const std::string& path) {
+    std::string name = BaseName(path);
+    if (name.rfind("lib", 0) == 0) {
+        std::string stem =
+            name.substr(3, name.find('.') == std::string::npos ? std::string::npos : name.find('.') - 3);
+        if (stem == "tessor") return "TessorCode";
+        if (stem == "tessor_tool") return "TessorCodeTool";
+        if (stem == "game") return "Game";
+        if (stem.rfind("engine", 0) == 0) return "Engine";
+        return stem;
+    }
+    return name;
+}
+
+void NoteModule(const rttr::type& t, const void* codeAddress) {
+    std::string file = FileOf(codeAddress);
+    if (file.empty()) return;
+    S().fileOf[t.get_id()] = file;
+    S().moduleOf[t.get_id()] = ModuleNameForFile(file);
+}
+
+void SetModule(const rttr::type& t, const std::string& module) { S().moduleOf[t.get_id()] = module; }
+
+std::string ModuleOf(const rttr::type& t) {
+    auto it = S().moduleOf.find(t.get_raw_type().get_id());
+    return it == S().moduleOf.end() ? std::string() : it->second;
+}
+
+std::vector<std::string> LoadedModules() {
+    // Load order of the files, as the dynamic linker lists them (the executable first).
+    std::vector<std::string> files;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void* data) {
+            auto* out = static_cast<std::vector<std::string>*>(data);
+            out->push_back(info->dlpi_name ? info->dlpi_name : "");
+            return 0;
+        },
+        &files);
+    std::vector<std::string> out;
+    auto add = [&](const std::string& m) {
+        if (!m.empty() && std::find(out.begin(), out.end(), m) == out.end()) out.push_back(m);
+    };
+    for (const std::string& f : files) {
+        // The executable is listed with an empty name.
+        const std::string name = BaseName(f.empty() ? ExecutablePath() : f);
+        for (const auto& [id, file] : S().fileOf)
+            if (BaseName(file) == name) add(S().moduleOf[id]);
+    }
+    // Whatever is left (the executable, modules set by name), in name order.
+    std::vector<std::string> rest;
+    for (const auto& [id, m] : S().moduleOf)
+        if (std::find(out.begin(), out.end(), m) == out.end() &&
+            std::find(rest.begin(), rest.end(), m) == rest.end())
+            rest.push_back(m);
+    std::sort(rest.begin(), rest.end());
+    for (const auto& m : rest) add(m);
+    return out;
+}
+
+std::vector<rttr::type> TypesOf(const std::string& module) {
+    std::vector<rttr::type> out;
+    for (const rttr::type& t : rttr::type::get_types())
+        if (t.is_class() && ModuleOf(t) == module && !t.is_pointer() && !t.is_wrapper()) out.push_back(t);
+    return out;
+}
+
+}  // namespace engine::reflect

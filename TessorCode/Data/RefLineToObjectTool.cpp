@@ -1,0 +1,143 @@
+#include "TessorCode/Data/RefLineToObjectTool.h"
+
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+#include "Engine/Core/Log.h"
+#include "Engine/Core/NumberParse.h"
+#include "Engine/Core/NumberText.h"
+#include "Engine/Reflect/Members.h"
+#include "Engine/Reflect/TypeNames.h"
+#include "TessorCode/Data/DataErrors.h"
+
+namespace Tessor {
+namespace {
+
+bool EqualsNoCase(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        char x = a[i], y = b[i];
+        if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
+        if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
+        if (x != y) return false;
+    }
+    return true;
+}
+
+std::vector<std::string> Split(const std::string& s, char sep) {
+    std::vector<std::string> out;
+    size_t start = 0;
+    for (;;) {
+        size_t p = s.find(sep, start);
+        if (p == std::string::npos) {
+            out.push_back(s.substr(start));
+            return out;
+        }
+        out.push_back(s.substr(start, p - start));
+        start = p + 1;
+    }
+}
+
+template <typename V>
+V Number(const std::string& text) {
+    V v{};
+    switch (engine::text::Parse(text, v)) {
+        case engine::text::ParseStatus::Ok:
+            return v;
+        case engine::text::ParseStatus::Overflow:
+            throw OverflowException("Value was either too large or too small for an " +
+                                    std::string(std::is_same_v<V, int16_t> ? "Int16." : "Int32."));
+        case engine::text::ParseStatus::Format:
+            break;
+    }
+    throw FormatException();
+}
+
+}  // namespace
+
+void RefLineToObjectTool::Fill(rttr::instance target, const rttr::type& type, const std::string& rawText,
+                               char fuhao) {
+    std::string text = rawText;
+    if (text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);  // a file read with its byte-order mark
+    const auto fields = engine::reflect::GetPublicFields(type);
+    std::vector<std::string> lines;
+    for (std::string& line : Split(text, '\n')) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(std::move(line));
+    }
+    for (const std::string& line : lines) {
+        const auto parts = Split(line, fuhao);
+        if (parts[0].empty()) continue;
+        for (const auto& f : fields) {
+            if (!EqualsNoCase(parts[0], f.name)) continue;
+            // A key without a separator has no value: the field is left as it is.
+            if (parts.size() < 2) continue;
+            const std::string& value = parts[1];
+            const std::string type_name = engine::reflect::ShortTypeName(f.valueType);
+            rttr::variant v;
+            if (type_name == "Single" || type_name == "Float") {
+                v = Number<float>(value);
+            } else if (type_name == "Int16") {
+                v = Number<int16_t>(value);
+            } else if (type_name == "Int32" || type_name == "Int") {
+                v = Number<int32_t>(value);
+            } else if (type_name == "Double") {
+                v = Number<double>(value);
+            } else if (type_name == "String") {
+                v = value;
+            } else {
+                continue;
+            }
+            engine::reflect::SetMemberValue(f, target, v);
+        }
+    }
+}
+
+std::string RefLineToObjectTool::TextOf(const rttr::variant& v) {
+    const rttr::type t = v.get_type();
+    if (t == rttr::type::get<float>()) return engine::text::FormatSingle(v.get_value<float>());
+    if (t == rttr::type::get<double>()) return engine::text::FormatDouble(v.get_value<double>());
+    if (t == rttr::type::get<bool>()) return engine::text::FormatBoolean(v.get_value<bool>());
+    if (t == rttr::type::get<std::string>()) return v.get_value<std::string>();
+    bool ok = false;
+    std::string s = v.to_string(&ok);
+    return ok ? s : engine::reflect::FullTypeName(t);
+}
+
+bool RefLineToObjectTool::Write(const std::string& path, rttr::instance source, char fuhao) {
+    namespace fs = std::filesystem;
+    std::string text;
+    for (const auto& f : engine::reflect::GetPublicFields(source.get_derived_type())) {
+        text += f.name;
+        text += fuhao;
+        text += TextOf(engine::reflect::GetMemberValue(f, source));
+        text += "\n";
+    }
+    std::error_code ec;
+    const fs::path target(path);
+    const bool existed = fs::exists(target, ec);
+    if (!existed && target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
+    const fs::path temp = target.string() + ".tmp";
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        if (existed) out << "\xEF\xBB\xBF";
+        out << text;
+        out.flush();
+        if (!out) {
+            out.close();
+            fs::remove(temp, ec);
+            engine::Log::Error("Cannot write " + path);
+            return false;
+        }
+    }
+    fs::rename(temp, target, ec);
+    if (ec) {
+        fs::remove(temp, ec);
+        engine::Log::Error("Cannot write " + path + ": " + ec.message());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace Tessor

@@ -1,0 +1,84 @@
+#include "TessorCode/Reflection/RefStatic.h"
+
+namespace Tessor {
+namespace {
+
+using engine::reflect::MemberFilter;
+
+rttr::type TypeOf(const rttr::instance& t) { return t.get_derived_type(); }
+
+MemberFilter InstanceFields() { return MemberFilter::AllFields(); }
+
+}  // namespace
+
+std::optional<RefStatic::FieldInfo> RefStatic::SearchField(rttr::instance t, const std::string& name,
+                                                           bool parentSearch) {
+    rttr::type type = TypeOf(t);
+    if (const auto* m = engine::reflect::FindMember(type, name, InstanceFields())) return *m;
+    if (!parentSearch) return std::nullopt;
+    for (const rttr::type& base : engine::reflect::BaseChain(type))
+        if (const auto* m = engine::reflect::FindMember(base, name, InstanceFields())) return *m;
+    return std::nullopt;
+}
+
+std::optional<RefStatic::FieldInfo> RefStatic::RefField(rttr::instance t, const std::string& name,
+                                                        bool searchUp) {
+    return SearchField(t, name, searchUp);
+}
+
+rttr::variant RefStatic::RefGetFieldVal(rttr::instance t, const std::string& name, bool searchUp) {
+    auto f = SearchField(t, name, searchUp);
+    if (!f) return {};
+    return engine::reflect::GetMemberValue(*f, t);
+}
+
+std::optional<RefStatic::FieldInfo> RefStatic::RefSetFieldVal(rttr::instance t, const std::string& name,
+                                                              const rttr::variant& val, bool searchUp) {
+    auto f = SearchField(t, name, searchUp);
+    if (f) engine::reflect::SetMemberValue(*f, t, val);
+    return f;
+}
+
+std::optional<RefStatic::FieldInfo> RefStatic::RefStaticField(rttr::instance t, const std::string& name,
+                                                              bool /*searchUp: not used*/) {
+    MemberFilter f;
+    f.properties = false;
+    f.publicMembers = false;
+    f.nonPublicMembers = true;
+    f.instanceMembers = false;
+    f.staticMembers = true;
+    f.inherited = false;
+    if (const auto* m = engine::reflect::FindMember(TypeOf(t), name, f)) return *m;
+    return std::nullopt;
+}
+
+std::optional<RefStatic::FieldInfo> RefStatic::RefSetStaticFieldVal(rttr::instance t, const std::string& name,
+                                                                    const rttr::variant& val, bool searchUp) {
+    auto f = RefStaticField(t, name, searchUp);
+    if (f) engine::reflect::SetMemberValue(*f, rttr::instance(), val);
+    return f;
+}
+
+std::optional<RefStatic::FieldInfo> RefStatic::RefSetPropertyVal(rttr::instance t, const std::string& name,
+                                                                 const rttr::variant& val) {
+    MemberFilter f;
+    f.fields = false;
+    f.staticMembers = true;
+    const auto* m = engine::reflect::FindMember(TypeOf(t), name, f);
+    if (!m) return std::nullopt;
+    engine::reflect::SetMemberValue(*m, m->isStatic ? rttr::instance() : t, val);
+    return *m;
+}
+
+rttr::variant RefStatic::RefExecuteMethod(rttr::instance t, const std::string& name,
+                                          std::vector<rttr::argument> parameters) {
+    for (const rttr::method& m :
+         TypeOf(t).get_methods(rttr::filter_item::instance_item | rttr::filter_item::public_access |
+                               rttr::filter_item::non_public_access)) {
+        if (m.get_name() != name) continue;
+        return m.invoke_variadic(t, parameters);
+    }
+    return {};
+}
+
+}  // namespace Tessor

@@ -1,0 +1,429 @@
+#include "TessorCodeTool/Database/CfgMa.h"
+
+#include <algorithm>
+#include <cstring>
+#include <optional>
+#include <unordered_map>
+
+#include "Engine/Assets/TextAsset.h"
+#include "Engine/Core/Application.h"
+#include "Engine/Core/BinaryReader.h"
+#include "Engine/Core/Log.h"
+#include "Engine/Core/NumberParse.h"
+#include "Engine/Reflect/TypeHooks.h"
+#include "Engine/Reflect/TypeNames.h"
+#include "TessorCode/Core/TypeName.h"
+#include "TessorCode/Data/DataErrors.h"
+#include "TessorCode/Resources/ResourcesMa.h"
+
+namespace Database {
+namespace {
+
+using engine::reflect::MemberInfo;
+
+// Converter for one cell type: the parse, and the value when it does not parse.
+template <typename V>
+V Convert(std::string_view cell) {
+    V v{};
+    if constexpr (std::is_same_v<V, bool>) {
+        // Read as an unsigned 16-bit number: "1" is true, "true" is false.
+        uint16_t n = 0;
+        return engine::text::TryParse(cell, n) && n != 0;
+    } else if constexpr (std::is_same_v<V, char16_t>) {
+        return engine::text::TryParse(cell, v) ? v : u'0';
+    } else {
+        return engine::text::TryParse(cell, v) ? v : V{};
+    }
+}
+
+template <typename V>
+CfgMa::Converter MakeConverter() {
+    CfgMa::Converter c;
+    c.type = rttr::type::get<V>();
+    c.arrayType = rttr::type::get<engine::Array<V>>();
+    c.set = [](void* field, std::string_view cell) { *static_cast<V*>(field) = Convert<V>(cell); };
+    c.setArray = [](void* field, const std::string_view* cells, size_t n) {
+        auto& a = *static_cast<engine::Array<V>*>(field);
+        a.assign(n, V{});
+        for (size_t i = 0; i < n; ++i) a[i] = Convert<V>(cells[i]);
+    };
+    c.toVariant = [](std::string_view cell) { return rttr::variant(Convert<V>(cell)); };
+    return c;
+}
+
+CfgMa::Converter StringConverter() {
+    CfgMa::Converter c;
+    c.type = rttr::type::get<std::string>();
+    c.arrayType = rttr::type::get<engine::Array<std::string>>();
+    c.set = [](void* field, std::string_view cell) { static_cast<std::string*>(field)->assign(cell); };
+    c.setArray = [](void* field, const std::string_view* cells, size_t n) {
+        auto& a = *static_cast<engine::Array<std::string>*>(field);
+        a.assign(cells, cells + n);
+    };
+    c.toVariant = [](std::string_view cell) { return rttr::variant(std::string(cell)); };
+    return c;
+}
+
+// The twelve converters, in their order, then the string "converter" (the text itself).
+const std::vector<CfgMa::Converter>& TypeDic() {
+    static const std::vector<CfgMa::Converter> dic = {
+        MakeConverter<bool>(),     MakeConverter<uint8_t>(),
+        MakeConverter<char16_t>(), MakeConverter<engine::Decimal>(),
+        MakeConverter<double>(),   MakeConverter<float>(),
+        MakeConverter<int32_t>(),  MakeConverter<int64_t>(),
+        MakeConverter<int8_t>(),   MakeConverter<int16_t>(),
+        MakeConverter<uint32_t>(), MakeConverter<uint16_t>(),
+        StringConverter(),
+    };
+    return dic;
+}
+
+const CfgMa::Converter* ForArray(const rttr::type& t) {
+    for (const auto& c : TypeDic())
+        if (c.arrayType == t) return &c;
+    return nullptr;
+}
+
+std::string Upper(std::string_view s) {
+    std::string out(s);
+    for (char& c : out)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return out;
+}
+
+bool IsUtf8(std::string_view s) {
+    for (size_t i = 0; i < s.size();) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        size_t n = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
+        if (n == 0 || i + n > s.size()) return false;
+        for (size_t k = 1; k < n; ++k)
+            if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
+        i += n;
+    }
+    return true;
+}
+
+// Non-empty lines, split at "\r\n" and "\n".
+std::vector<std::string_view> Lines(std::string_view content) {
+    std::vector<std::string_view> out;
+    size_t start = 0;
+    while (start <= content.size()) {
+        size_t p = content.find('\n', start);
+        std::string_view line =
+            content.substr(start, p == std::string_view::npos ? std::string_view::npos : p - start);
+        if (!line.empty() && line.back() == '\r' && p != std::string_view::npos) line.remove_suffix(1);
+        if (!line.empty()) out.push_back(line);
+        if (p == std::string_view::npos) break;
+        start = p + 1;
+    }
+    return out;
+}
+
+void SplitCells(std::string_view line, std::vector<std::string_view>& cells) {
+    cells.clear();
+    size_t start = 0;
+    for (;;) {
+        size_t p = line.find(',', start);
+        if (p == std::string_view::npos) {
+            cells.push_back(line.substr(start));
+            return;
+        }
+        cells.push_back(line.substr(start, p - start));
+        start = p + 1;
+    }
+}
+
+// One column resolved once per parse: where its field lies in a record and how
+// its text becomes the value.
+struct Column {
+    explicit Column(CfgMa::ColumnInfo i) : info(std::move(i)) {}
+    CfgMa::ColumnInfo info;
+    bool isArray = false;
+    const CfgMa::Converter* converter = nullptr;  // element converter for arrays
+    std::ptrdiff_t offset = -1;                   // from the record's start; -1: through reflection
+    std::vector<size_t> arrayColumns;             // arrays: every column of the same name, in order
+    bool firstOfName = true;                      // arrays: builds the value (later ones give the same)
+};
+
+void* RecordStart(BaseOrm* r) { return dynamic_cast<void*>(r); }
+
+std::ptrdiff_t OffsetOf(const MemberInfo& m, BaseOrm* prototype) {
+    const auto* hooks = engine::reflect::FindHooks(m.declaringType);
+    if (!hooks) return -1;
+    auto it = hooks->fieldAddress.find(m.name);
+    if (it == hooks->fieldAddress.end()) return -1;
+    rttr::instance inst(*prototype);
+    void* addr = it->second(inst);
+    if (!addr) return -1;
+    return static_cast<char*>(addr) - static_cast<char*>(RecordStart(prototype));
+}
+
+void Store(const Column& c, BaseOrm* record, std::string_view cell) {
+    if (c.offset >= 0 && c.converter) {
+        c.converter->set(static_cast<char*>(RecordStart(record)) + c.offset, cell);
+        return;
+    }
+    rttr::variant v = c.converter ? c.converter->toVariant(cell) : rttr::variant(std::string(cell));
+    rttr::instance inst(*record);
+    if (!engine::reflect::SetMemberValue(c.info.mFieldInfo, inst, v))
+        throw Tessor::ArgumentException("Object of type 'System.String' cannot be converted to type '" +
+                                        engine::reflect::FullTypeName(c.info.mFieldInfo.valueType) + "'.");
+}
+
+void StoreArray(const Column& c, BaseOrm* record, const std::vector<std::string_view>& cells) {
+    std::vector<std::string_view> parts;
+    parts.reserve(c.arrayColumns.size());
+    // Columns past the line's end read as empty cells (the converters' fallback).
+    for (size_t col : c.arrayColumns) parts.push_back(col < cells.size() ? cells[col] : std::string_view());
+    if (c.offset >= 0 && c.converter) {
+        c.converter->setArray(static_cast<char*>(RecordStart(record)) + c.offset, parts.data(), parts.size());
+        return;
+    }
+    throw Tessor::ArgumentException("Object of type 'System.String[]' cannot be converted to type '" +
+                                    engine::reflect::FullTypeName(c.info.mFieldInfo.valueType) + "'.");
+}
+
+std::string Fmt(std::string text, const std::vector<std::string>& args) {
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string key = "{" + std::to_string(i) + "}";
+        for (size_t p; (p = text.find(key)) != std::string::npos;) text.replace(p, key.size(), args[i]);
+    }
+    return text;
+}
+
+// The header of either layout into per-column entries; false (after its
+// message) when the parse must stop.
+bool ReadHeader(CfgMa::ExcelReadMode layout, const std::string& fileName, std::string_view header,
+                const CfgMa::RecordFactory& factory, std::vector<std::optional<Column>>& columns) {
+    std::vector<std::string_view> cells;
+    SplitCells(header, cells);
+    columns.assign(cells.size(), std::nullopt);
+    const auto fields = engine::reflect::GetPublicFields(factory.type);
+    auto prototype = factory.make();
+    auto resolve = [&](const MemberInfo& m, const std::string& name, int32_t arrayIndex) {
+        Column c(CfgMa::ColumnInfo{name, m, arrayIndex});
+        if (const auto* a = ForArray(m.valueType)) {
+            c.isArray = true;
+            c.converter = a;
+        } else {
+            c.converter = CfgMa::FindConverter(m.valueType);
+        }
+        c.offset = OffsetOf(m, prototype.get());
+        return c;
+    };
+    if (layout == CfgMa::ExcelReadMode::OneRow) {
+        std::vector<std::string> upper;
+        for (auto c : cells) upper.push_back(Upper(c));
+        for (const MemberInfo& m : fields) {
+            const std::string name = Upper(m.name);
+            bool found = false;
+            for (size_t col = 0; col < upper.size(); ++col) {
+                if (upper[col] != name) continue;
+                found = true;
+                columns[col] = resolve(m, name, 0);
+                if (!columns[col]->isArray) break;
+            }
+            if (!found) {
+                engine::Log::Info(Fmt("资源文件 <{0}> 不存在ORM类 <{1}> 所需的 <{2}> 字段",
+                                      {fileName, engine::reflect::ShortTypeName(factory.type), name}));
+                return false;
+            }
+        }
+        // Array elements are numbered in column order.
+        std::unordered_map<std::string, int32_t> next;
+        for (auto& c : columns)
+            if (c && c->isArray) c->info.mArrayIndex = next[c->info.mColumnName]++;
+    } else {
+        for (size_t col = 0; col < cells.size(); ++col) {
+            std::string_view cell = cells[col];
+            std::string name(cell.substr(0, cell.find(':')));
+            const MemberInfo* m = nullptr;
+            for (const auto& f : fields)
+                if (f.name == name) {
+                    m = &f;
+                    break;
+                }
+            if (!m) throw Tessor::KeyNotFoundException(name);
+            columns[col] = resolve(*m, name, 0);
+        }
+    }
+    // Every column of an array field, for each of its columns.
+    for (size_t col = 0; col < columns.size(); ++col) {
+        if (!columns[col] || !columns[col]->isArray) continue;
+        for (size_t k = 0; k < columns.size(); ++k)
+            if (columns[k] && columns[k]->info.mColumnName == columns[col]->info.mColumnName)
+                columns[col]->arrayColumns.push_back(k);
+        columns[col]->firstOfName = columns[col]->arrayColumns.front() == col;
+    }
+    return true;
+}
+
+}  // namespace
+
+const CfgMa::Converter* CfgMa::FindConverter(const rttr::type& t) {
+    for (const auto& c : TypeDic())
+        if (c.type == t) return &c;
+    return nullptr;
+}
+
+void CfgMa::LoadResourceAny(const std::string& name, const RecordFactory& factory, Sink& sink) {
+    if (isReadExcel) {
+        if (!excelTool) {
+            engine::Log::Error("CfgMa.excelTool is not set: cannot read " + name);
+            return;
+        }
+        std::string path = excelPath;
+        for (size_t p; (p = path.find("{0}")) != std::string::npos;) path.replace(p, 3, name);
+        excelTool->ParseExcel(engine::Application::dataPath() + path, factory.type, *sink.excel);
+        return;
+    }
+    const std::string path = readTxtPath + name + (isReadByte ? ".bytes" : ".csv");
+    auto* asset = Tessor::ResourcesMa::Load<engine::TextAsset>(path);
+    if (!asset) {
+        engine::Log::Info("Not Find TextAsset Resource: " + name);
+        return;
+    }
+    if (isReadByte) {
+        ParseBinaryAny(asset->name(), asset->bytes(), factory, sink);
+    } else {
+        const std::string text = asset->text();
+        ParseText(mode, asset->name(), text, factory, sink);
+    }
+}
+
+void CfgMa::ParseText(ExcelReadMode layout, const std::string& fileName, std::string_view content,
+                      const RecordFactory& factory, Sink& sink) {
+    if (content.substr(0, 3) == "\xEF\xBB\xBF") content.remove_prefix(3);
+    const std::vector<std::string_view> lines = Lines(content);
+    if (fieldRow < 0 || static_cast<size_t>(fieldRow) >= lines.size()) {
+        engine::Log::Error("Table <" + fileName + "> has no header line " + std::to_string(fieldRow));
+        return;
+    }
+    std::vector<std::optional<Column>> columns;
+    if (!ReadHeader(layout, fileName, lines[static_cast<size_t>(fieldRow)], factory, columns)) return;
+    sink.begin();
+    std::vector<std::string_view> cells;
+    for (size_t index = 0; index < lines.size(); ++index) {
+        const auto i = static_cast<int32_t>(index);
+        if (std::find(ignoreRow.begin(), ignoreRow.end(), i) != ignoreRow.end()) continue;
+        if (!IsUtf8(lines[index])) {
+            engine::Log::Error("Table <" + fileName + "> line " + std::to_string(i) +
+                               ": the text is not UTF-8; line skipped");
+            continue;
+        }
+        auto record = factory.make();
+        SplitCells(lines[index], cells);
+        int32_t key = -1;
+        bool drop = false;
+        for (size_t col = 0; col < cells.size() && !drop; ++col) {
+            if (col >= columns.size() || !columns[col] || columns[col]->info.mArrayIndex >= 1) continue;
+            const Column& c = *columns[col];
+            if (c.isArray) {
+                if (c.firstOfName) StoreArray(c, record.get(), cells);
+                continue;
+            }
+            Store(c, record.get(), cells[col]);
+            if (col == 0 && !engine::text::TryParse(cells[col], key)) {
+                key = -1;
+                if (i > 2) {
+                    drop = true;
+                } else {
+                    engine::Log::Info(Fmt("{0}表的主键配置有错，应该为int型 行{1} 内容{2}",
+                                          {fileName, std::to_string(i), std::string(cells[col])}));
+                }
+            }
+        }
+        if (drop) continue;
+        if (sink.replace(key, std::move(record)))
+            engine::Log::Warning(
+                Fmt("资源文件 <{0}> 的Key <{1}> 重复，系统自动进行覆盖", {fileName, std::to_string(key)}));
+    }
+    sink.commit();
+}
+
+namespace {
+
+// The default value of the field types that have one here (numbers, text,
+// arrays of them); invalid for others, which keep their value.
+rttr::variant DefaultOf(const rttr::type& t) {
+    if (t == rttr::type::get<uint8_t>()) return uint8_t{0};
+    if (t == rttr::type::get<int8_t>()) return int8_t{0};
+    if (t == rttr::type::get<uint16_t>()) return uint16_t{0};
+    if (t == rttr::type::get<uint32_t>()) return uint32_t{0};
+    if (t == rttr::type::get<uint64_t>()) return uint64_t{0};
+    if (t == rttr::type::get<char16_t>()) return char16_t{0};
+    return {};
+}
+
+// One field read in reflection mode, by the short name of its type.
+void ReadField(engine::BinaryReader& br, const MemberInfo& m, BaseOrm* record) {
+    const std::string type = engine::reflect::ShortTypeName(m.valueType);
+    rttr::variant v;
+    if (type == "Int32") {
+        v = br.ReadInt32();
+    } else if (type == "Int16") {
+        v = br.ReadInt16();
+    } else if (type == "Int64" || type == "long") {
+        v = br.ReadInt64();
+    } else if (type == "Boolean") {
+        v = br.ReadBoolean();
+    } else if (type == "String" || type == "string") {
+        v = br.ReadString();
+    } else if (type == "Decimal") {
+        v = br.ReadDecimal();
+    } else if (type == "Single" || type == "float") {
+        v = br.ReadSingle();
+    } else if (type == "Double") {
+        v = br.ReadDouble();
+    } else {
+        // Nothing is read; the field takes its type's default value.
+        v = DefaultOf(m.valueType);
+        if (!v.is_valid()) return;
+    }
+    rttr::instance inst(*record);
+    engine::reflect::SetMemberValue(m, inst, v);
+}
+
+}  // namespace
+
+void CfgMa::ParseBinaryAny(const std::string& fileName, std::span<const uint8_t> data,
+                           const RecordFactory& factory, Sink& sink) {
+    sink.begin();
+    engine::BinaryReader br(data, fileName);
+    const auto fields = engine::reflect::GetMembers(factory.type, engine::reflect::MemberFilter::AllFields());
+    std::optional<MemberInfo> idField;
+    if (!isReadByteRef) {
+        for (const auto& f : engine::reflect::GetPublicFields(factory.type))
+            if (f.name == "id" && f.valueType == rttr::type::get<int32_t>()) {
+                idField = f;
+                break;
+            }
+    }
+    try {
+        while (!br.AtEnd()) {
+            auto record = factory.make();
+            if (!isReadByteRef) {
+                record->LoadBinary(br);
+                if (!idField)
+                    throw Tessor::ArgumentException(engine::reflect::ShortTypeName(factory.type) +
+                                                    " has no public Int32 field id");
+                rttr::instance inst(*record);
+                record->uniqueId = engine::reflect::GetMemberValue(*idField, inst).get_value<int32_t>();
+            } else {
+                for (const auto& f : fields) ReadField(br, f, record.get());
+            }
+            const int32_t key = record->uniqueId;
+            if (sink.addFirst(key, std::move(record)))
+                engine::Log::Error(fileName + "重复包含Id: " + std::to_string(key));
+        }
+    } catch (const engine::EndOfStreamException& e) {
+        engine::Log::Error(std::string("Table <") + fileName + "> is cut short: " + e.what());
+        return;
+    } catch (const engine::InvalidDataException& e) {
+        engine::Log::Error(std::string("Table <") + fileName + "> is corrupt: " + e.what());
+        return;
+    }
+    sink.commit();
+}
+
+}  // namespace Database
