@@ -6,6 +6,7 @@
 #include "Engine/Serialize/SceneManager.h"
 #include "Engine/Tween/Tween.h"
 #include "TessorCode/Audio/AudioMa.h"
+#include "TessorCode/Core/Markers.h"
 
 using namespace engine;
 
@@ -38,6 +39,7 @@ void UIResult::Continue() {
 RTTR_REGISTRATION {
     engine::reflect::Class<UIResult>("UIResult")
         .Constructible()
+        .Attribute<Tessor::AAutoQuote>()
         .Field("mBtnContinue", &UIResult::mBtnContinue)
         .Method("Continue", &UIResult::Continue);
 }

@@ -10,6 +10,7 @@
 #include "Engine/UI/Image.h"
 #include "Game/TankWheel.h"
 #include "Game/Terminus.h"
+#include "TessorCode/Core/Markers.h"
 
 using namespace engine;
 
@@ -104,6 +105,7 @@ RTTR_REGISTRATION {
         .Field("tank", &UIStart::Ranking::tank);
     Class<UIStart>("UIStart")
         .Constructible()
+        .Attribute<Tessor::AAutoQuote>()
         .Field("mNum", &UIStart::mNum)
         .Field("forms", &UIStart::forms)
         .Field("ranks", &UIStart::ranks)

@@ -3,6 +3,7 @@
 
 #include <rttr/type>
 
+#include "Engine/Reflect/Attributes.h"
 #include "Engine/Serialize/SceneFile.h"
 #include "Game/AntiRolllBar.h"
 #include "Game/CameraAdaptive.h"
@@ -15,6 +16,7 @@
 #include "Game/TankAI.h"
 #include "Game/TankWheel.h"
 #include "Game/Tornado.h"
+#include "TessorCode/Core/Markers.h"
 #include "TessorCodeTool/Behaviours/CameraFollow.h"
 #include "Tests/Game/GameTest.h"
 
@@ -24,6 +26,19 @@ namespace game::test {
 namespace {
 
 using RegistrationTest = GameTest;
+
+TEST_F(RegistrationTest, TheThreeScreensCarryTheAutoQuoteMarker) {
+    for (const char* name : {"UIStart", "UIGame", "UIResult"}) {
+        SCOPED_TRACE(name);
+        rttr::type t = rttr::type::get_by_name(name);
+        ASSERT_TRUE(t.is_valid());
+        bool marked = false;
+        for (const rttr::type& a : reflect::ClassAttributes(t))
+            marked = marked || reflect::AttributeIs(a, rttr::type::get<Tessor::AAutoQuote>());
+        EXPECT_TRUE(marked);
+    }
+    EXPECT_TRUE(reflect::ClassAttributes(rttr::type::get_by_name("GameInit")).empty());
+}
 
 TEST_F(RegistrationTest, EveryComponentAndRecordIsKnownByItsName) {
     for (const char* name : {"BaseTank",       "Tank",
