@@ -15,9 +15,6 @@
 #include "Apps/tank-race/Autopilot.h"
 #include "Apps/tank-race/RaceObserver.h"
 #include "Engine/Core/Application.h"
-#include "Engine/Render/Camera.h"
-#include "Engine/Serialize/SceneManager.h"
-#include "Game/Conveyor.h"
 #include "Engine/Core/Time.h"
 #include "Engine/Input/Input.h"
 #include "Engine/Physics/Collider.h"
@@ -32,10 +29,10 @@
 #include "Game/TankAI.h"
 #include "Game/TankWheel.h"
 #include "Game/Terminus.h"
-#include "TessorCode/GM/MinCSRef.h"
 #include "Game/Tornado.h"
 #include "Game/UIResult.h"
 #include "Game/WaterItem.h"
+#include "TessorCode/GM/MinCSRef.h"
 #include "TessorCode/UI/UIBasicsMa.h"
 #include "Tests/Support/EngineTest.h"
 
@@ -166,6 +163,8 @@ TEST_F(RaceSceneTest, DocumentedConsoleCommandsAnswerAsShown) {
     }
     EXPECT_EQ(SceneObject::Find("Conveyor")->GetComponent<Conveyor>()->speed, 6.5f);
     EXPECT_EQ(SceneObject::Find("Main Camera")->GetComponent<Camera>()->backgroundColor, before);
+}
+
 TEST_F(RaceSceneTest, CameraKeepsThePlayerInTheLowerThirdWithTheTrackAhead) {
     SceneManager::LoadScene("Race");
     Autopilot pilot;
