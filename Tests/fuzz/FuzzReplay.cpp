@@ -3,6 +3,7 @@
 // Exits non-zero when an argument cannot be read or holds no input at all.
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -14,9 +15,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// FUZZ_REPLAY_VERBOSE=1 names each input before it runs, to find the one that fails.
+const bool kVerbose = std::getenv("FUZZ_REPLAY_VERBOSE") != nullptr;
+
 bool RunFile(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
     if (!in) return false;
+    if (kVerbose) std::fprintf(stderr, "fuzz replay: %s\n", p.c_str());
     std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
     return true;
