@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 SECONDS_TO_PLAY ?= 120
 
-.PHONY: deps play test release debug bench format package docs
+.PHONY: deps play test release debug bench format package docs soak fuzz
 
 deps:
 	scripts/install-deps
@@ -45,3 +45,15 @@ docs: deps
 	doxygen docs/api/Doxyfile
 	@if [ -s build/docs/warnings.log ]; then cat build/docs/warnings.log; exit 1; fi
 	@echo "API reference: build/docs/html/index.html"
+
+# Races back to back for SOAK_MINUTES (30) and prints resident-memory samples and a verdict.
+soak: deps
+	cmake --preset release
+	cmake --build --preset release -j $(JOBS) --target tank-soak
+	scripts/soak
+
+# Builds the fuzz targets with AFL++ and runs each for FUZZ_SECONDS (600), printing what each survived.
+fuzz: deps
+	AFL_QUIET=1 cmake --preset fuzz
+	AFL_QUIET=1 cmake --build --preset fuzz -j $(JOBS)
+	scripts/fuzz

@@ -30,7 +30,13 @@ Object* LoadMaterial(const std::string& path, const std::vector<uint8_t>& bytes)
         Log::Error(path + ": /: malformed material file");
         return nullptr;
     }
-    std::string shaderName = j.value("shader", std::string("Standard"));
+    std::string shaderName = "Standard";
+    if (auto it = j.find("shader"); it != j.end()) {
+        if (it->is_string())
+            shaderName = it->get<std::string>();
+        else
+            Log::Error(path + ": /shader: not a text; the Standard shader is used");
+    }
     Shader* shader = Shader::Find(shaderName);
     if (!shader) Log::Error(path + ": /shader: no shader named '" + shaderName + "'");
     auto* m = new Material(shader);

@@ -279,6 +279,11 @@ uint16_t WebGMControl::listeningPort() const { return client ? client->localPort
 void WebGMControl::AppendLine(const std::string& line) {
     sb += line;
     sb += '\n';
+    if (sb.size() > 2 * PanelTextLimit) {
+        // Cut at a line end, so no character is split.
+        const size_t cut = sb.find('\n', sb.size() - PanelTextLimit);
+        sb.erase(0, cut == std::string::npos ? sb.size() : cut + 1);
+    }
 }
 
 }  // namespace Tessor

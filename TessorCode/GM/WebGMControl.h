@@ -49,7 +49,10 @@ public:
     bool reaccept = false;
 
     static inline BufferVerify::BufferInfo curBufferInfo;
+    // The panel's text: the latest lines. Past twice PanelTextLimit bytes the oldest
+    // lines are dropped down to PanelTextLimit, so a long session stays bounded.
     static inline std::string sb;
+    static constexpr size_t PanelTextLimit = 64 * 1024;
     static inline engine::GUIStyle curStyle;
 
     // Creates a scene object "WebGMControl" that survives scene loads, with the

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "Engine/Assets/AssetLoaders.h"
 #include "Engine/Render/Material.h"
 #include "Engine/Render/MeshFilter.h"
 #include "Engine/Render/MeshRenderer.h"
@@ -116,4 +117,19 @@ TEST_F(MaterialTest, SortingLayersByNameAndValue) {
     EXPECT_EQ(SortingLayer::NameToID("Default"), 0);
     r->set_sortingLayerName("Nope");
     EXPECT_EQ(r->sortingLayerName(), "Default");
+}
+
+// A material file whose values have the wrong JSON types still loads: each bad
+// value is reported and its default kept (found by fuzzing: a numeric "shader"
+// threw out of the loader).
+TEST_F(MaterialTest, MaterialFileWithWrongValueTypesLoadsWithDefaults) {
+    const std::string text =
+        R"({"kind":"material","shader":5,"colors":{"_Color":[1]},"floats":{"_Glossiness":"x"}})";
+    const std::vector<uint8_t> bytes(text.begin(), text.end());
+    Object* o = AssetLoaders::Load("Materials/Bad.json", bytes, rttr::type::get<Material>());
+    auto* m = dynamic_cast<Material*>(o);
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->shader()->name(), "Standard");
+    EXPECT_TRUE(log->Contains("/shader", LogType::Error));
+    AssetLoaders::DestroyAsset(o);
 }

@@ -332,3 +332,25 @@ TEST_F(WebGMControlTest, ListenerThatCannotOpenLogsItsError) {
                 log->Contains("98x", engine::LogType::Error));
     EXPECT_FALSE(bad->connected());
 }
+
+// Every forwarded line adds a line to the panel's text; a long session keeps only
+// the latest ones (a soak of races with forwarding on grew by 28 bytes a line).
+TEST_F(WebGMControlTest, PanelTextStaysBoundedWhileForwarding) {
+    auto tool = Connect();
+    tool->Send(1, "");
+    ASSERT_TRUE(StepUntil([&] { return gm->isMonitorLog; }));
+    size_t forwarded = 0;
+    for (int i = 0; i < 12000; ++i) {
+        engine::Log::Info("line " + std::to_string(i));
+        if (i % 500 == 0) forwarded += tool->Receive(0.0).size();
+    }
+    EXPECT_LE(WebGMControl::sb.size(), 2 * WebGMControl::PanelTextLimit);
+    EXPECT_GE(WebGMControl::sb.size(), WebGMControl::PanelTextLimit / 2);
+    EXPECT_EQ(WebGMControl::sb.rfind("把日志传送到服务器\n", 0), 0u);  // starts with a whole line
+    while (forwarded < 12000) {
+        auto got = tool->Receive(1.0);
+        if (got.empty()) break;
+        forwarded += got.size();
+    }
+    EXPECT_GE(forwarded, 12000u);
+}

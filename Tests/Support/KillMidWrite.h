@@ -1,0 +1,75 @@
+#pragma once
+// Kills a writer at random moments: a forked child saves a file over and over,
+// alternating two contents, and is killed with SIGKILL after a random delay.
+// After each kill the file must hold exactly one of the two contents, never a
+// mix or a truncated file. The caller saves one of them before the first round.
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace test {
+
+inline std::string ReadWholeFile(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+struct KillMidWriteResult {
+    int rounds = 0;
+    int intact = 0;        // rounds after which the file held an expected content
+    int changed = 0;       // intact rounds whose content differed from the one before the kill
+    std::string firstBad;  // description of the first bad round
+};
+
+// `save(i)` writes content number i % 2 (the child calls it with i = 0, 1, 2, ...);
+// `contents` are the exact bytes each of the two saves leaves on disk.
+// `maxDelay` bounds the random moment of the kill.
+inline KillMidWriteResult KillMidWrite(const std::filesystem::path& file,
+                                       const std::function<void(int)>& save,
+                                       const std::vector<std::string>& contents, int rounds,
+                                       std::chrono::microseconds maxDelay, unsigned seed = 20261223) {
+    KillMidWriteResult r;
+    std::mt19937 rng(seed);
+    std::uniform_int_distribution<long> delay(0, maxDelay.count());
+    std::string before = ReadWholeFile(file);
+    for (int round = 0; round < rounds; ++round) {
+        pid_t child = fork();
+        if (child < 0) {
+            r.firstBad = "fork failed";
+            return r;
+        }
+        if (child == 0) {
+            for (int i = round;; ++i) save(i);
+        }
+        ::usleep(static_cast<useconds_t>(delay(rng)));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ++r.rounds;
+        std::string now = ReadWholeFile(file);
+        bool ok = false;
+        for (const auto& c : contents) ok = ok || now == c;
+        if (!ok) {
+            if (r.firstBad.empty())
+                r.firstBad = "round " + std::to_string(round) + ": " + std::to_string(now.size()) + " bytes";
+            continue;
+        }
+        ++r.intact;
+        if (now != before) ++r.changed;
+        before = now;
+    }
+    return r;
+}
+
+}  // namespace test

@@ -1,0 +1,37 @@
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include "TessorCodeTool/Version/ABVersion.h"
+#include "Tests/Support/KillMidWrite.h"
+
+namespace fs = std::filesystem;
+
+// Fifty kills at random moments while the version file is replaced: the file
+// always holds one complete version list.
+TEST(ABVersionKillTest, KilledWhileWritingLeavesOneWholeFile) {
+    char tmpl[] = "/tmp/abversion-kill-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    const fs::path dir = tmpl, file = dir / "Version.txt";
+    std::string lists[2];
+    for (int i = 0; i < 6000; ++i) {
+        lists[0] += "bundles/a" + std::to_string(i) + ".ab:0123456789abcdef0123456789abcdef:2048\n";
+        if (i % 2 == 0)
+            lists[1] += "bundles/b" + std::to_string(i) + ".ab:fedcba9876543210fedcba9876543210:4096\n";
+    }
+    auto save = [&](int i) { Tessor::ABVersion::WriteTXT(file.string(), lists[i % 2]); };
+    std::vector<std::string> contents;
+    for (int i : {1, 0}) {
+        ASSERT_TRUE(Tessor::ABVersion::WriteTXT(file.string(), lists[i]));
+        contents.push_back(test::ReadWholeFile(file));
+    }
+    auto start = std::chrono::steady_clock::now();
+    save(1);
+    auto oneSave =
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
+
+    auto r = test::KillMidWrite(file, save, contents, 50, 4 * oneSave + std::chrono::microseconds(500));
+    EXPECT_EQ(r.intact, 50) << r.firstBad;
+    EXPECT_GT(r.changed, 0) << "the child never finished a write before it was killed";
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+}
