@@ -5,13 +5,11 @@
 #include <stdexcept>
 #include <string>
 
-namespace Tessor {
+// FormatException (a malformed placeholder or format string) is the one the
+// command runner throws too.
+#include "TessorCode/GM/GMErrors.h"
 
-// A malformed placeholder or format string in a stored text.
-class FormatException : public std::runtime_error {
-public:
-    FormatException() : std::runtime_error("Input string was not in a correct format.") {}
-};
+namespace Tessor {
 
 class LangArg {
 public:
