@@ -194,17 +194,19 @@ TEST_F(RaceSceneTest, CameraKeepsThePlayerInTheLowerThirdWithTheTrackAhead) {
             camera->WorldToViewportPoint(player->transform()->position() + Vector3(0.0f, 0.0f, 40.0f));
         EXPECT_LT(ahead.y, 1.0f);
         EXPECT_GT(ahead.z, 0.0f);
-        // Some part of every hazard 5 to 25 units ahead is on the screen, in time to steer around it.
+        // Some part of every hazard 5 to 25 units ahead and within 6 units to either side
+        // (one shot's slide) is on the screen, in time to steer around it.
         Vector3 p = player->transform()->position();
         for (Collider* h : hazards) {
             Bounds b = h->bounds();
             Vector3 nearest(std::clamp(p.x, b.min().x, b.max().x), b.center.y,
                             std::clamp(p.z, b.min().z, b.max().z));
             float dz = nearest.z - p.z;
-            if (dz < 5.0f || dz > 25.0f) continue;
+            if (dz < 5.0f || dz > 25.0f || std::abs(nearest.x - p.x) > 6.0f) continue;
             Vector3 v = camera->WorldToViewportPoint(nearest);
             EXPECT_TRUE(v.x > 0.0f && v.x < 1.0f && v.y > 0.0f && v.y < 1.0f && v.z > 0.0f)
-                << h->gameObject()->name() << " is off the screen at t=" << Time::time();
+                << h->gameObject()->name() << " is off the screen at t=" << Time::time() << " (viewport "
+                << v.x << ", " << v.y << ")";
         }
     }
     EXPECT_LT(highest, 1.0f / 3.0f);
