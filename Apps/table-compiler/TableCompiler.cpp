@@ -5,6 +5,7 @@
 
 #include "Engine/Core/BinaryWriter.h"
 #include "Engine/Core/NumberParse.h"
+#include "Engine/Core/TextSplit.h"
 
 namespace tablec {
 namespace {
@@ -47,19 +48,7 @@ const char* Name(Kind k) {
     return "?";
 }
 
-std::vector<std::string> Split(const std::string& s, char sep) {
-    std::vector<std::string> out;
-    size_t start = 0;
-    for (;;) {
-        size_t p = s.find(sep, start);
-        if (p == std::string::npos) {
-            out.push_back(s.substr(start));
-            return out;
-        }
-        out.push_back(s.substr(start, p - start));
-        start = p + 1;
-    }
-}
+using engine::text::Split;
 
 bool IsUtf8(const std::string& s) {
     for (size_t i = 0; i < s.size();) {

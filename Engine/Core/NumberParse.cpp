@@ -1,4 +1,5 @@
 #include "Engine/Core/NumberParse.h"
+#include "Engine/Core/TextSplit.h"
 
 #include <charconv>
 #include <cmath>
@@ -44,16 +45,7 @@ ParseStatus ParseInteger(std::string_view raw, T& out) {
     return ParseStatus::Ok;
 }
 
-bool EqualsNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-        if (x != y) return false;
-    }
-    return true;
-}
+using engine::text::EqualsNoCase;
 
 // The number's text checked against the grammar, with thousands separators
 // removed: what from_chars reads. False when the grammar does not hold.

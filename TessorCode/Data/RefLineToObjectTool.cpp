@@ -7,6 +7,7 @@
 #include "Engine/Core/Log.h"
 #include "Engine/Core/NumberParse.h"
 #include "Engine/Core/NumberText.h"
+#include "Engine/Core/TextSplit.h"
 #include "Engine/Reflect/Members.h"
 #include "Engine/Reflect/TypeNames.h"
 #include "TessorCode/Data/DataErrors.h"
@@ -14,30 +15,9 @@
 namespace Tessor {
 namespace {
 
-bool EqualsNoCase(const std::string& a, const std::string& b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-        if (x != y) return false;
-    }
-    return true;
-}
+using engine::text::EqualsNoCase;
 
-std::vector<std::string> Split(const std::string& s, char sep) {
-    std::vector<std::string> out;
-    size_t start = 0;
-    for (;;) {
-        size_t p = s.find(sep, start);
-        if (p == std::string::npos) {
-            out.push_back(s.substr(start));
-            return out;
-        }
-        out.push_back(s.substr(start, p - start));
-        start = p + 1;
-    }
-}
+using engine::text::Split;
 
 template <typename V>
 V Number(const std::string& text) {

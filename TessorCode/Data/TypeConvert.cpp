@@ -2,24 +2,13 @@
 
 #include "Engine/Core/NumberParse.h"
 #include "Engine/Core/NumberText.h"
+#include "Engine/Core/TextSplit.h"
 #include "TessorCode/Data/DataErrors.h"
 
 namespace Tessor {
 namespace {
 
-std::vector<std::string> Split(const std::string& s, char sep) {
-    std::vector<std::string> out;
-    size_t start = 0;
-    for (;;) {
-        size_t p = s.find(sep, start);
-        if (p == std::string::npos) {
-            out.push_back(s.substr(start));
-            return out;
-        }
-        out.push_back(s.substr(start, p - start));
-        start = p + 1;
-    }
-}
+using engine::text::Split;
 
 float FloatAt(const std::vector<std::string>& parts, size_t i) {
     float v = 0;

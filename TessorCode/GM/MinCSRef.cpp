@@ -17,6 +17,7 @@
 #include "Engine/Core/Log.h"
 #include "Engine/Core/NumberParse.h"
 #include "Engine/Core/SceneObject.h"
+#include "Engine/Core/TextSplit.h"
 #include "Engine/Reflect/RefTypes.h"
 #include "Engine/Reflect/TypeNames.h"
 #include "TessorCode/GM/GMErrors.h"
@@ -33,19 +34,7 @@ std::string Trim(const std::string& s) {
     return s.substr(b, e - b);
 }
 
-std::vector<std::string> Split(const std::string& s, char sep) {
-    std::vector<std::string> out;
-    size_t start = 0;
-    for (;;) {
-        size_t p = s.find(sep, start);
-        if (p == std::string::npos) {
-            out.push_back(s.substr(start));
-            return out;
-        }
-        out.push_back(s.substr(start, p - start));
-        start = p + 1;
-    }
-}
+using engine::text::Split;
 
 std::string TrimEndChars(std::string s, char c) {
     while (!s.empty() && s.back() == c) s.pop_back();
