@@ -1,5 +1,6 @@
 #include "TableCompiler.h"
 
+#include <utf8.h>
 #include <map>
 #include <optional>
 
@@ -50,17 +51,7 @@ const char* Name(Kind k) {
 
 using engine::text::Split;
 
-bool IsUtf8(const std::string& s) {
-    for (size_t i = 0; i < s.size();) {
-        const auto c = static_cast<unsigned char>(s[i]);
-        size_t n = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
-        if (n == 0 || i + n > s.size()) return false;
-        for (size_t k = 1; k < n; ++k)
-            if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
-        i += n;
-    }
-    return true;
-}
+bool IsUtf8(const std::string& s) { return utf8::is_valid(s.begin(), s.end()); }
 
 // Encodes one cell as the table loader's text converter reads it (a cell that
 // does not parse takes the converter's fallback, and is a problem for --check).

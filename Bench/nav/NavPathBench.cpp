@@ -17,11 +17,7 @@ using engine::NavMeshBuildSource;
 using engine::Vector3;
 
 NavMeshBuildSource Quad(float x0, float z0, float x1, float z1, int area) {
-    NavMeshBuildSource s;
-    s.vertices = {{x0, 0, z0}, {x1, 0, z0}, {x1, 0, z1}, {x0, 0, z1}};
-    s.indices = {0, 2, 1, 0, 3, 2};
-    s.area = area;
-    return s;
+    return NavMesh::FlatQuad(x0, z0, x1, z1, area);
 }
 
 // A road (area 4) through two fields, with a hole that cuts the direct route.

@@ -262,6 +262,14 @@ std::vector<NavMeshBuildSource> NavMesh::CollectSources(const NavMeshBuildSettin
     return out;
 }
 
+NavMeshBuildSource NavMesh::FlatQuad(float x0, float z0, float x1, float z1, int area, float y) {
+    NavMeshBuildSource s;
+    s.vertices = {{x0, y, z0}, {x1, y, z0}, {x1, y, z1}, {x0, y, z1}};
+    s.indices = {0, 2, 1, 0, 3, 2};
+    s.area = area;
+    return s;
+}
+
 bool NavMesh::BuildFromScene(const NavMeshBuildSettings& settings) {
     return Build(CollectSources(settings), settings);
 }

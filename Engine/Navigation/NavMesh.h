@@ -75,6 +75,9 @@ public:
     // NavMeshModifier use its area, or are skipped when it says ignoreFromBuild.
     static bool BuildFromScene(const NavMeshBuildSettings& settings = {});
     static std::vector<NavMeshBuildSource> CollectSources(const NavMeshBuildSettings& settings = {});
+    // A flat rectangle from (x0, z0) to (x1, z1) at height y, facing up, of area `area`
+    // (ground for a hand-built mesh: levels, tools, tests).
+    static NavMeshBuildSource FlatQuad(float x0, float z0, float x1, float z1, int area = 0, float y = 0.0f);
     static void Clear();
     static bool HasMesh();
 

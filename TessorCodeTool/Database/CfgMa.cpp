@@ -1,5 +1,6 @@
 #include "TessorCodeTool/Database/CfgMa.h"
 
+#include <utf8.h>
 #include <algorithm>
 #include <cstring>
 #include <optional>
@@ -91,17 +92,7 @@ std::string Upper(std::string_view s) {
     return out;
 }
 
-bool IsUtf8(std::string_view s) {
-    for (size_t i = 0; i < s.size();) {
-        const auto c = static_cast<unsigned char>(s[i]);
-        size_t n = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
-        if (n == 0 || i + n > s.size()) return false;
-        for (size_t k = 1; k < n; ++k)
-            if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
-        i += n;
-    }
-    return true;
-}
+bool IsUtf8(std::string_view s) { return utf8::is_valid(s.begin(), s.end()); }
 
 // Non-empty lines, split at "\r\n" and "\n".
 std::vector<std::string_view> Lines(std::string_view content) {

@@ -6,13 +6,8 @@
 namespace engine::test {
 
 namespace {
-// A flat quad from (x0, z0) to (x1, z1) at height 0.
 NavMeshBuildSource Quad(float x0, float z0, float x1, float z1, int area) {
-    NavMeshBuildSource s;
-    s.vertices = {{x0, 0, z0}, {x1, 0, z0}, {x1, 0, z1}, {x0, 0, z1}};
-    s.indices = {0, 2, 1, 0, 3, 2};
-    s.area = area;
-    return s;
+    return NavMesh::FlatQuad(x0, z0, x1, z1, area);
 }
 }  // namespace
 

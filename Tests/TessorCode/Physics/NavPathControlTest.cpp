@@ -15,11 +15,7 @@ using engine::NavMeshHit;
 using engine::Vector3;
 
 NavMeshBuildSource Quad(float x0, float z0, float x1, float z1, int area) {
-    NavMeshBuildSource s;
-    s.vertices = {{x0, 0, z0}, {x1, 0, z0}, {x1, 0, z1}, {x0, 0, z1}};
-    s.indices = {0, 2, 1, 0, 3, 2};
-    s.area = area;
-    return s;
+    return NavMesh::FlatQuad(x0, z0, x1, z1, area);
 }
 
 // A road (area 4; area 1 is "Not Walkable") from z = -20 to 20 at x = -2..2
