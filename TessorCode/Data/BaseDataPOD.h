@@ -1,13 +1,16 @@
 #pragma once
-// A plain data record that a component can carry (BaseDataMB).
+// A plain data record that a component can carry (BaseDataMB); also a component
+// of the entity layer, so the world can hold and pool it.
 #include <rttr/type>
+
+#include "TessorCode/ECS/UComponent.h"
 
 namespace Tessor {
 
-class BaseDataPOD {
+class BaseDataPOD : public ECS::UComponent {
     RTTR_ENABLE()
 public:
-    virtual ~BaseDataPOD() = default;
+    ~BaseDataPOD() override = default;
 
     // This record as a T; null when it is not one.
     template <typename T>

@@ -9,6 +9,7 @@
 #include "Engine/Reflect/Register.h"
 #include "TessorCode/Core/MaMono.h"
 #include "TessorCode/Core/Markers.h"
+#include "TessorCode/Data/BaseDataPOD.h"
 #include "TessorCode/Data/DataErrors.h"
 #include "TessorCode/Data/RefLineToObjectTool.h"
 #include "TessorCode/Data/TypeConvert.h"
@@ -87,6 +88,18 @@ RTTR_REGISTRATION {
         .Constructible()
         .Field("own", &CloneTarget::own)
         .Field("shared", &CloneTarget::shared);
+}
+
+// A data record is a component of the entity layer: the world holds it as one.
+TEST(BaseDataPODTest, IsAnEntityComponent) {
+    struct Hero : Tessor::BaseDataPOD {
+        int hp = 5;
+    };
+    std::shared_ptr<Tessor::ECS::UComponent> held = std::make_shared<Hero>();
+    auto* record = dynamic_cast<Tessor::BaseDataPOD*>(held.get());
+    ASSERT_NE(record, nullptr);
+    ASSERT_NE(record->To<Hero>(), nullptr);
+    EXPECT_EQ(record->To<Hero>()->hp, 5);
 }
 
 TEST(TypeConvertTest, LenientTextsAndByteOrders) {
