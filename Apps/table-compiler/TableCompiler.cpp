@@ -53,54 +53,39 @@ using engine::text::Split;
 
 bool IsUtf8(const std::string& s) { return utf8::is_valid(s.begin(), s.end()); }
 
+// Parses `cell` as a T and writes it (or T's fallback when it does not parse).
+template <typename T, typename Arg>
+bool EncodeParsed(engine::BinaryWriter& w, void (engine::BinaryWriter::*write)(Arg),
+                  const std::string& cell) {
+    T v{};
+    bool ok = engine::text::TryParse(cell, v);
+    (w.*write)(ok ? v : T{});
+    return ok;
+}
+
 // Encodes one cell as the table loader's text converter reads it (a cell that
 // does not parse takes the converter's fallback, and is a problem for --check).
 bool Encode(engine::BinaryWriter& w, Kind k, const std::string& cell) {
-    using engine::text::TryParse;
     switch (k) {
-        case Kind::Int32: {
-            int32_t v = 0;
-            bool ok = TryParse(cell, v);
-            w.WriteInt32(ok ? v : 0);
-            return ok;
-        }
-        case Kind::Int16: {
-            int16_t v = 0;
-            bool ok = TryParse(cell, v);
-            w.WriteInt16(ok ? v : 0);
-            return ok;
-        }
-        case Kind::Int64: {
-            int64_t v = 0;
-            bool ok = TryParse(cell, v);
-            w.WriteInt64(ok ? v : 0);
-            return ok;
-        }
+        case Kind::Int32:
+            return EncodeParsed<int32_t>(w, &engine::BinaryWriter::WriteInt32, cell);
+        case Kind::Int16:
+            return EncodeParsed<int16_t>(w, &engine::BinaryWriter::WriteInt16, cell);
+        case Kind::Int64:
+            return EncodeParsed<int64_t>(w, &engine::BinaryWriter::WriteInt64, cell);
         case Kind::Boolean: {
             // As a number: not 0 is true (the words true and false are not numbers).
             uint16_t v = 0;
-            bool ok = TryParse(cell, v);
+            bool ok = engine::text::TryParse(cell, v);
             w.WriteBoolean(ok && v != 0);
             return ok;
         }
-        case Kind::Single: {
-            float v = 0;
-            bool ok = TryParse(cell, v);
-            w.WriteSingle(ok ? v : 0);
-            return ok;
-        }
-        case Kind::Double: {
-            double v = 0;
-            bool ok = TryParse(cell, v);
-            w.WriteDouble(ok ? v : 0);
-            return ok;
-        }
-        case Kind::Decimal: {
-            engine::Decimal v;
-            bool ok = TryParse(cell, v);
-            w.WriteDecimal(ok ? v : engine::Decimal());
-            return ok;
-        }
+        case Kind::Single:
+            return EncodeParsed<float>(w, &engine::BinaryWriter::WriteSingle, cell);
+        case Kind::Double:
+            return EncodeParsed<double>(w, &engine::BinaryWriter::WriteDouble, cell);
+        case Kind::Decimal:
+            return EncodeParsed<engine::Decimal>(w, &engine::BinaryWriter::WriteDecimal, cell);
         case Kind::String:
             w.WriteString(cell);
             return true;

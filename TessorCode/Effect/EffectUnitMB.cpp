@@ -43,29 +43,28 @@ void EffectUnitMB::SetBindPosition(engine::Transform* bone, const Vector3& offer
 void EffectUnitMB::SetMove(engine::Transform* target, const Vector3& offer, float flightTime,
                            const engine::Quaternion& rot, const engine::AnimationCurve& curve,
                            std::function<void()> onArrive, engine::Transform* startPoint) {
-    duration = flightTime;
     end = target;
-    start = startPoint;
-    action = std::move(onArrive);
-    offset = offer;
-    casterRotation = rot;
-    curveSpeed = curve;
-    trackStartPos = lastPosition = transform()->position();
-    playType = EEffectPlayType::Track;
+    BeginFlight(EEffectPlayType::Track, offer, flightTime, rot, curve, std::move(onArrive), startPoint);
 }
 
 void EffectUnitMB::SetMove(const Vector3& target, const Vector3& offer, float flightTime,
                            const engine::Quaternion& rot, const engine::AnimationCurve& curve,
                            std::function<void()> onArrive, engine::Transform* startPoint) {
-    duration = flightTime;
     endPos = target;
+    BeginFlight(EEffectPlayType::Motion, offer, flightTime, rot, curve, std::move(onArrive), startPoint);
+}
+
+void EffectUnitMB::BeginFlight(EEffectPlayType type, const Vector3& offer, float flightTime,
+                               const engine::Quaternion& rot, const engine::AnimationCurve& curve,
+                               std::function<void()> onArrive, engine::Transform* startPoint) {
+    duration = flightTime;
     start = startPoint;
     action = std::move(onArrive);
     offset = offer;
     casterRotation = rot;
     curveSpeed = curve;
     trackStartPos = lastPosition = transform()->position();
-    playType = EEffectPlayType::Motion;
+    playType = type;
 }
 
 void EffectUnitMB::SetMoveOffset(float x, float y, const engine::AnimationCurve& xCurve,

@@ -71,6 +71,10 @@ public:
     virtual void UpdateEffectSus();
 
 private:
+    // What both flights set: the placement fields, the clock and the play type.
+    void BeginFlight(EEffectPlayType type, const engine::Vector3& offer, float flightTime,
+                     const engine::Quaternion& rot, const engine::AnimationCurve& curve,
+                     std::function<void()> onArrive, engine::Transform* startPoint);
     void CountLife();
     void Fly(const engine::Vector3& target, bool track);
     bool warnedNoKeys_ = false;

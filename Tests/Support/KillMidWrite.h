@@ -72,4 +72,26 @@ inline KillMidWriteResult KillMidWrite(const std::filesystem::path& file,
     return r;
 }
 
+// The usual round: saves content 1, then 0 (recording the bytes each leaves), times
+// one save and kills `rounds` times within about four saves. `save(i)` writes content
+// i % 2 and says whether it could; a failed first save is reported in firstBad.
+inline KillMidWriteResult KillWhileSaving(const std::filesystem::path& file,
+                                          const std::function<bool(int)>& save, int rounds = 50) {
+    std::vector<std::string> contents;
+    for (int i : {1, 0}) {
+        if (!save(i)) {
+            KillMidWriteResult failed;
+            failed.firstBad = "the save of content " + std::to_string(i) + " failed before any kill";
+            return failed;
+        }
+        contents.push_back(ReadWholeFile(file));
+    }
+    auto start = std::chrono::steady_clock::now();
+    save(1);
+    auto oneSave =
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
+    return KillMidWrite(
+        file, [&](int i) { save(i); }, contents, rounds, 4 * oneSave + std::chrono::microseconds(500));
+}
+
 }  // namespace test

@@ -17,18 +17,12 @@ TEST(PrefsKillTest, KilledWhileSavingLeavesOneWholeFile) {
     const fs::path dir = tmpl, file = dir / "prefs.json";
     Prefs::SetFilePath(file.string());
     const std::string pads[2] = {std::string(300 * 1024, 'a'), std::string(200 * 1024, 'b')};
-    auto save = [&](int i) { Prefs::SetString("pad", pads[i % 2]); };
-    std::vector<std::string> contents;
-    for (int i : {1, 0}) {
-        save(i);
-        contents.push_back(test::ReadWholeFile(file));
-    }
-    auto start = std::chrono::steady_clock::now();
-    save(1);
-    auto oneSave =
-        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
+    auto save = [&](int i) {
+        Prefs::SetString("pad", pads[i % 2]);
+        return true;
+    };
 
-    auto r = test::KillMidWrite(file, save, contents, 50, 4 * oneSave + std::chrono::microseconds(500));
+    auto r = test::KillWhileSaving(file, save);
     EXPECT_EQ(r.intact, 50) << r.firstBad;
     EXPECT_GT(r.changed, 0) << "the child never finished a save before it was killed";
     Prefs::Reload();

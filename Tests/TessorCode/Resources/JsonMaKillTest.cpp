@@ -14,18 +14,9 @@ TEST(JsonMaKillTest, KilledWhileSavingLeavesOneWholeFile) {
     const fs::path dir = tmpl, file = dir / "Record.json";
     const std::string texts[2] = {"{\"pad\":\"" + std::string(300 * 1024, 'a') + "\"}",
                                   "{\"pad\":\"" + std::string(200 * 1024, 'b') + "\"}"};
-    auto save = [&](int i) { Tessor::JsonMa::WriteFileAtomic(file.string(), texts[i % 2]); };
-    std::vector<std::string> contents;
-    for (int i : {1, 0}) {
-        ASSERT_TRUE(Tessor::JsonMa::WriteFileAtomic(file.string(), texts[i]));
-        contents.push_back(test::ReadWholeFile(file));
-    }
-    auto start = std::chrono::steady_clock::now();
-    save(1);
-    auto oneSave =
-        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
+    auto save = [&](int i) { return Tessor::JsonMa::WriteFileAtomic(file.string(), texts[i % 2]); };
 
-    auto r = test::KillMidWrite(file, save, contents, 50, 4 * oneSave + std::chrono::microseconds(500));
+    auto r = test::KillWhileSaving(file, save);
     EXPECT_EQ(r.intact, 50) << r.firstBad;
     EXPECT_GT(r.changed, 0) << "the child never finished a save before it was killed";
     std::error_code ec;

@@ -18,18 +18,9 @@ TEST(ABVersionKillTest, KilledWhileWritingLeavesOneWholeFile) {
         if (i % 2 == 0)
             lists[1] += "bundles/b" + std::to_string(i) + ".ab:fedcba9876543210fedcba9876543210:4096\n";
     }
-    auto save = [&](int i) { Tessor::ABVersion::WriteTXT(file.string(), lists[i % 2]); };
-    std::vector<std::string> contents;
-    for (int i : {1, 0}) {
-        ASSERT_TRUE(Tessor::ABVersion::WriteTXT(file.string(), lists[i]));
-        contents.push_back(test::ReadWholeFile(file));
-    }
-    auto start = std::chrono::steady_clock::now();
-    save(1);
-    auto oneSave =
-        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
+    auto save = [&](int i) { return Tessor::ABVersion::WriteTXT(file.string(), lists[i % 2]); };
 
-    auto r = test::KillMidWrite(file, save, contents, 50, 4 * oneSave + std::chrono::microseconds(500));
+    auto r = test::KillWhileSaving(file, save);
     EXPECT_EQ(r.intact, 50) << r.firstBad;
     EXPECT_GT(r.changed, 0) << "the child never finished a write before it was killed";
     std::error_code ec;
