@@ -70,7 +70,8 @@ void NavMeshAgent::Update() {
     Transform* t = transform();
     Vector3 pos = t->position();
     // Arrived: within the stopping distance of the end, or at the last corner.
-    if (remainingDistance() <= std::max(stoppingDistance, 1e-3f)) {
+    const float remaining = remainingDistance();
+    if (remaining <= std::max(stoppingDistance, 1e-3f)) {
         ResetPath();
         return;
     }
@@ -81,7 +82,7 @@ void NavMeshAgent::Update() {
     float dist = to.magnitude();
     // Slow down toward the end so it is not overshot.
     float goalSpeed = speed;
-    float left = remainingDistance() - stoppingDistance;
+    float left = remaining - stoppingDistance;
     if (acceleration > 0.0f)
         goalSpeed = std::min(goalSpeed, std::sqrt(std::max(0.0f, 2.0f * acceleration * left)));
     float current = velocity_.magnitude();

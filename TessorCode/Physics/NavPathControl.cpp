@@ -129,8 +129,6 @@ std::vector<Vector3> NavPathControl::FindPath(const Vector3& startPos, const Vec
                 for (size_t i = 1; i < corners.size() && NearRestricted(corners[i]); ++i) m = i;
                 KeepClearOfEdges(corners, radius);
                 findPathToEnd.assign(corners.begin() + static_cast<std::ptrdiff_t>(m + 1), corners.end());
-            } else if (composed && corners.size() == 1) {
-                findPathToEnd.clear();
             }
 
             // Leg from the start: up to where the corners begin to lie on the restricted areas.
