@@ -12,9 +12,9 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <thread>
 
 #include "Apps/tank-race/BalanceReport.h"
+#include "Engine/Core/SystemInfo.h"
 
 extern char** environ;
 
@@ -95,7 +95,7 @@ int RunSeedBatch(const std::string& range, int jobs, const std::string& reportDi
         std::fprintf(stderr, "cannot find this program's own file: %s\n", ec.message().c_str());
         return 1;
     }
-    if (jobs <= 0) jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    if (jobs <= 0) jobs = engine::SystemInfo::processorCount();
     int total = last - first + 1;
     fs::path races = fs::path(reportDir) / "races";
     auto file = [&](int seed, const char* ext) {

@@ -11,7 +11,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <thread>
 
 #include "Apps/tank-race/Autopilot.h"
 #include "Apps/tank-race/RaceObserver.h"
@@ -19,6 +18,7 @@
 #include "Engine/Core/LogCapture.h"
 #include "Engine/Core/PlayerLoop.h"
 #include "Engine/Core/Random.h"
+#include "Engine/Core/SystemInfo.h"
 #include "Engine/Core/Time.h"
 #include "Engine/Serialize/SceneManager.h"
 
@@ -96,7 +96,7 @@ void BM_SeedBatchAgainstSerialRaces(benchmark::State& state) {
     std::string bin = TANK_RACE_BIN;
     std::string data = std::string(" --data ") + TANK_SOURCE_DIR + "/Assets";
     std::string dir = "/tmp/bench-seed-batch-" + std::to_string(getpid());
-    unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    int cores = engine::SystemInfo::processorCount();
     for (auto _ : state) {
         double serial = 0.0;
         for (int seed = 1; seed <= 20; ++seed)
