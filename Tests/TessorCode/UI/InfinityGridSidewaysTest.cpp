@@ -3,12 +3,16 @@
 // the view are made, and columns entering the view are refilled by index.
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <map>
 #include <set>
+#include <sstream>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "Engine/Serialize/Instantiate.h"
+#include "Engine/Serialize/SceneFile.h"
 #include "Engine/UI/LayoutGroup.h"
 #include "Engine/UI/ScrollRect.h"
 #include "TessorCode/UI/InfinityGridLayoutGroup.h"
@@ -239,6 +243,35 @@ TEST_F(InfinityGridSidewaysTest, RowCountZeroOrBelowWarnsAndCountsAsOne) {
         EXPECT_FLOAT_EQ(content->sizeDelta().x, 3 * kColumn);
         content->parent()->gameObject()->SetActive(false);
     }
+}
+
+// The scene-file example of docs/ui-extras.md: loads cleanly, makes the cells it
+// says and scrolls sideways through the scroll view.
+TEST_F(InfinityGridSidewaysTest, TheDocumentedSidewaysListWorks) {
+    std::ifstream in(std::string(TANK_SOURCE_DIR) + "/docs/ui-extras.md");
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string doc = text.str();
+    const size_t at = doc.find("```json\n", doc.find("## A sideways list in a scene file"));
+    ASSERT_NE(at, std::string::npos);
+    const std::string json = doc.substr(at + 8, doc.find("```\n", at + 8) - at - 8);
+    SceneObject* tpl = SceneFile::LoadTemplate(json, "doc");
+    ASSERT_NE(tpl, nullptr);
+    SceneObject* list = Instantiate(tpl, canvasObj->transform());
+    auto* g = list->GetComponentInChildren<InfinityGridLayoutGroup>(true);
+    ASSERT_NE(g, nullptr);
+    g->onUpdateBack = [this](int index, Transform* child) { shown[child] = index; };
+    g->Init(1000);
+    Step(20);
+    ASSERT_TRUE(g->hasInit);
+    EXPECT_EQ(log->Count(LogType::Error) + log->Count(LogType::Warning), 0);
+    content = static_cast<RectTransform*>(g->transform());
+    EXPECT_EQ(content->childCount(), 10u);
+    EXPECT_FLOAT_EQ(content->sizeDelta().x, 55000.0f);
+    list->GetComponent<ScrollRect>()->set_horizontalNormalizedPosition(1);
+    std::set<int> indexes;
+    for (auto& c : g->children) indexes.insert(shown[c.TryGet()]);
+    EXPECT_EQ(indexes, Range(990, 999));
 }
 
 }  // namespace
