@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "Engine/Core/Log.h"
 #include "Engine/Core/SceneObject.h"
