@@ -1,6 +1,7 @@
 // Costs of the UI tools on long lists and long texts:
 // - one frame of scrolling a recycling grid of 10,000 items against the same
-//   with 1,000 items (the cost stays flat in the item count);
+//   with 1,000 items, vertically and sideways (the cost stays flat in the item
+//   count);
 // - the letter-spacing pass over a 500-character text mesh against rebuilding
 //   that text's mesh without it (at most 1.5x).
 #include <benchmark/benchmark.h>
@@ -34,28 +35,32 @@ RectTransform* UI(const std::string& name, Transform* parent, Vector2 size) {
     return rt;
 }
 
-// A scroll view 600 high over a one-column recycling grid of `items` rows.
+// A scroll view over a recycling grid of `items`: vertical, 600 high with one
+// column of 280 x 40 cells; or sideways, 600 wide with two rows of 100 x 140 cells.
 struct GridScene {
-    explicit GridScene(int items) {
+    GridScene(int items, bool sideways) {
         PlayerLoop::Reset();
         Time::set_fixedDeltaTime(0.02f);
         SceneRegistry::Create("Bench");
         Screen::SetSize(720, 1280);
         auto* canvasObj = SceneObject::CreateUI("Canvas");
         canvasObj->AddComponent<Canvas>();
-        RectTransform* view = UI("View", canvasObj->transform(), {300, 600});
+        const Vector2 cellSize = sideways ? Vector2(100, 140) : Vector2(280, 40);
+        RectTransform* view =
+            UI("View", canvasObj->transform(), sideways ? Vector2(600, 300) : Vector2(300, 600));
         auto* scroll = view->gameObject()->AddComponent<ScrollRect>();
-        content = UI("Content", view, {300, 100});
+        content = UI("Content", view, sideways ? Vector2(100, 300) : Vector2(300, 100));
         content->set_anchorMin({0, 1});
         content->set_anchorMax({0, 1});
         content->set_pivot({0, 1});
         scroll->content = content;
-        RectTransform* cell = UI("Cell", content, {280, 40});
+        RectTransform* cell = UI("Cell", content, cellSize);
         cell->gameObject()->AddComponent<Image>();
         auto* grid = content->gameObject()->AddComponent<GridLayoutGroup>();
-        grid->cellSize = {280, 40};
-        grid->constraint = GridLayoutGroup::Constraint::FixedColumnCount;
-        grid->constraintCount = 1;
+        grid->cellSize = cellSize;
+        grid->constraint = sideways ? GridLayoutGroup::Constraint::FixedRowCount
+                                    : GridLayoutGroup::Constraint::FixedColumnCount;
+        grid->constraintCount = sideways ? 2 : 1;
         group = content->gameObject()->AddComponent<Tessor::InfinityGridLayoutGroup>();
         group->onUpdateBack = [this](int index, Transform*) { filled += index; };
         group->Init(items);
@@ -67,26 +72,32 @@ struct GridScene {
     long filled = 0;
 };
 
-void BM_GridScrollFrame(benchmark::State& state) {
+// Scrolls back and forth over the first 38,000 units of the list, 60 a frame
+// (one and a half rows, or about half a column), one frame per iteration.
+void GridScrollFrames(benchmark::State& state, bool sideways) {
     LogCapture quiet(true);
-    GridScene s(static_cast<int>(state.range(0)));
+    GridScene s(static_cast<int>(state.range(0)), sideways);
     if (!s.group->hasInit) {
         state.SkipWithError("the grid did not set up");
         return;
     }
-    // Scroll down and back over the first thousand rows, one row-and-a-half per frame.
-    float y = 0, dir = 1;
+    float along = 0, dir = 1;
     for (auto _ : state) {
-        y += dir * 60.0f;
-        if (y > 38000 || y < 0) dir = -dir;
-        s.content->set_anchoredPosition({0, y});
+        along += dir * 60.0f;
+        if (along > 38000 || along < 0) dir = -dir;
+        s.content->set_anchoredPosition(sideways ? Vector2(-along, 0) : Vector2(0, along));
         s.group->ScrollCallback({0, 0});
         PlayerLoop::Step(1.0f / 60.0f);
     }
     benchmark::DoNotOptimize(s.filled);
     state.SetItemsProcessed(state.iterations());
 }
+
+void BM_GridScrollFrame(benchmark::State& state) { GridScrollFrames(state, false); }
 BENCHMARK(BM_GridScrollFrame)->Arg(1000)->Arg(10000);
+
+void BM_SidewaysGridScrollFrame(benchmark::State& state) { GridScrollFrames(state, true); }
+BENCHMARK(BM_SidewaysGridScrollFrame)->Arg(1000)->Arg(10000);
 
 std::string LongText() {
     std::string s;
@@ -145,7 +156,9 @@ BENCHMARK(BM_LetterSpacingModifyMesh);
 }  // namespace
 
 int main(int argc, char** argv) {
-    return bench::RunWithRatios(argc, argv,
-                                {{"BM_GridScrollFrame/10000", "BM_GridScrollFrame/1000", "flat: about 1x"},
-                                 {"BM_LetterSpacingModifyMesh", "BM_TextMeshRebuild", "at most 1.5x"}});
+    return bench::RunWithRatios(
+        argc, argv,
+        {{"BM_GridScrollFrame/10000", "BM_GridScrollFrame/1000", "flat: about 1x"},
+         {"BM_SidewaysGridScrollFrame/10000", "BM_SidewaysGridScrollFrame/1000", "flat: about 1x"},
+         {"BM_LetterSpacingModifyMesh", "BM_TextMeshRebuild", "at most 1.5x"}});
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "Engine/Core/Log.h"
 #include "Engine/Core/SceneObject.h"
@@ -18,6 +19,11 @@ void InfinityGridLayoutGroup::Awake() { grid_ = GetComponent<engine::GridLayoutG
 
 RectTransform* InfinityGridLayoutGroup::Content() const { return dynamic_cast<RectTransform*>(transform()); }
 
+bool InfinityGridLayoutGroup::Sideways() const {
+    engine::GridLayoutGroup* g = grid_.TryGet();
+    return g && g->constraint != engine::GridLayoutGroup::Constraint::FixedColumnCount;
+}
+
 int InfinityGridLayoutGroup::Columns() const {
     engine::GridLayoutGroup* g = grid_.TryGet();
     if (!g || g->constraint != engine::GridLayoutGroup::Constraint::FixedColumnCount) return 3;
@@ -32,6 +38,40 @@ int InfinityGridLayoutGroup::RowCount() const {
 float InfinityGridLayoutGroup::RowHeight() const {
     engine::GridLayoutGroup* g = grid_.TryGet();
     return g ? g->cellSize.y + g->spacing.y : 0.0f;
+}
+
+int InfinityGridLayoutGroup::Rows() const {
+    engine::GridLayoutGroup* g = grid_.TryGet();
+    if (!g) return 1;
+    if (g->constraint == engine::GridLayoutGroup::Constraint::FixedRowCount)
+        return std::max(1, g->constraintCount);
+    // Without a row count: the rows that fit the content's height, as the grid counts them.
+    const float cell = g->cellSize.y + g->spacing.y;
+    RectTransform* content = Content();
+    if (cell <= 0.0f || !content) return 1;
+    const float h = content->rect().height - g->padding.vertical() + g->spacing.y + 0.001f;
+    return std::max(1, static_cast<int>(std::floor(h / cell)));
+}
+
+int InfinityGridLayoutGroup::ColumnCount() const {
+    const int r = Rows();
+    return amount <= 0 ? 0 : (amount + r - 1) / r;
+}
+
+float InfinityGridLayoutGroup::ColumnWidth() const {
+    engine::GridLayoutGroup* g = grid_.TryGet();
+    return g ? g->cellSize.x + g->spacing.x : 0.0f;
+}
+
+void InfinityGridLayoutGroup::WarnCount() {
+    engine::GridLayoutGroup* g = grid_.TryGet();
+    if (warnedCount_ || !g || g->constraint == engine::GridLayoutGroup::Constraint::Flexible ||
+        g->constraintCount > 0)
+        return;
+    warnedCount_ = true;
+    const bool columns = g->constraint == engine::GridLayoutGroup::Constraint::FixedColumnCount;
+    engine::Log::Warning(std::string("InfinityGridLayoutGroup: a ") + (columns ? "column" : "row") +
+                         " count of " + std::to_string(g->constraintCount) + " counts as 1");
 }
 
 void InfinityGridLayoutGroup::Init(int count) {
@@ -54,36 +94,42 @@ engine::Routine InfinityGridLayoutGroup::InitChildren() {
                            "' needs a grid layout and a first child as the row template");
         co_return;
     }
-    if (g->constraint == engine::GridLayoutGroup::Constraint::FixedColumnCount && g->constraintCount <= 0 &&
-        !warnedColumns_) {
-        warnedColumns_ = true;
-        engine::Log::Warning("InfinityGridLayoutGroup: a column count of " +
-                             std::to_string(g->constraintCount) + " counts as 1");
-    }
-    // Only the rows that fit the view and a margin are made: the rest is recycled.
-    const int cols = Columns();
-    float viewH = 0.0f;
-    if (auto* parentRect = dynamic_cast<RectTransform*>(content->parent())) viewH = parentRect->rect().height;
-    const float rowH = std::max(RowHeight(), 1.0f);
-    const int poolRows =
-        static_cast<int>(std::ceil((viewH + static_cast<float>(std::max(offsetHeight, 0))) / rowH)) + 1;
-    const int pool = std::min(amount, poolRows * cols);
+    WarnCount();
+    // Only the lines that fit the view and a margin are made: the rest is recycled.
+    const bool sideways = Sideways();
+    const int perLine = PerLine();
+    float view = 0.0f;
+    if (auto* parentRect = dynamic_cast<RectTransform*>(content->parent()))
+        view = sideways ? parentRect->rect().width : parentRect->rect().height;
+    const float step = std::max(LineStep(), 1.0f);
+    const int poolLines =
+        static_cast<int>(std::ceil((view + static_cast<float>(std::max(offsetHeight, 0))) / step)) + 1;
+    const int pool = std::min(amount, poolLines * perLine);
     while (static_cast<int>(content->childCount()) < pool) {
         engine::Instantiate(content->GetChild(0)->gameObject(), content, true);
         co_await engine::NextFrame{};
         if (!self) co_return;
         content = Content();
     }
+    g = grid_.TryGet();
+    if (!g || !content) co_return;
     g->set_enabled(true);
+    // A sideways grid fills its columns top to bottom: the pool is laid out column by column.
+    const engine::GridLayoutGroup::Axis startAxis = g->startAxis;
+    if (sideways) g->startAxis = engine::GridLayoutGroup::Axis::Vertical;
     auto* fitter = GetComponent<engine::ContentSizeFitter>();
     if (fitter) fitter->set_enabled(true);
     engine::LayoutRebuilder::ForceRebuildLayoutImmediate(content);
     co_await engine::WaitFixedStep{};
     if (!self) co_return;
     g = grid_.TryGet();
-    if (g) g->set_enabled(false);
+    if (g) {
+        g->set_enabled(false);
+        g->startAxis = startAxis;
+    }
     if (auto* f = GetComponent<engine::ContentSizeFitter>()) f->set_enabled(false);
     content = Content();
+    if (!content) co_return;
 
     if (!hasInit) {
         gridLayoutPos = content->anchoredPosition();
@@ -120,11 +166,14 @@ engine::Routine InfinityGridLayoutGroup::InitChildren() {
         }
     }
     children.clear();
-    std::vector<RectTransform*> kids;
+    // Handles: the fill callback may destroy children.
+    std::vector<engine::Ref<RectTransform>> kids;
     for (size_t i = 0; i < content->childCount(); ++i)
-        if (auto* rt = dynamic_cast<RectTransform*>(content->GetChild(i))) kids.push_back(rt);
+        if (auto* rt = dynamic_cast<RectTransform*>(content->GetChild(i))) kids.emplace_back(rt);
     engine::Ref<RectTransform> contentRef(content);
-    for (RectTransform* rt : kids) {
+    for (const engine::Ref<RectTransform>& kid : kids) {
+        RectTransform* rt = kid.TryGet();
+        if (!rt) continue;
         children.emplace_back(rt);
         Refill(rt, static_cast<int>(children.size()) - 1);
         if (!self || !contentRef) co_return;
@@ -133,7 +182,11 @@ engine::Routine InfinityGridLayoutGroup::InitChildren() {
     realIndex = static_cast<int>(children.size()) - 1;
     realIndexUp = 0;
     hasInit = true;
-    content->set_sizeDelta(Vector2(0, RowHeight() * static_cast<float>(RowCount())));
+    if (Sideways())
+        content->set_sizeDelta(
+            Vector2(ColumnWidth() * static_cast<float>(ColumnCount()), content->sizeDelta().y));
+    else
+        content->set_sizeDelta(Vector2(0, RowHeight() * static_cast<float>(RowCount())));
 }
 
 void InfinityGridLayoutGroup::Refill(RectTransform* child, int dataIndex) {
@@ -146,36 +199,45 @@ void InfinityGridLayoutGroup::ScrollCallback(Vector2) {
     RectTransform* content = Content();
     if (!hasInit || !content || static_cast<int>(content->childCount()) < minAmount || children.empty())
         return;
-    engine::GridLayoutGroup* g = grid_.TryGet();
-    if (!g || g->constraint != engine::GridLayoutGroup::Constraint::FixedColumnCount) return;
-    const float rowH = RowHeight();
-    if (rowH <= 0.0f) return;
-    const int cols = Columns();
-    const int poolRows = (static_cast<int>(children.size()) + cols - 1) / cols;
-    // The first data row the pool should start at: one row above the view's top.
-    const float scrolled = content->anchoredPosition().y - gridLayoutPos.y;
-    int wantFirst = static_cast<int>(std::floor(scrolled / rowH)) - 1;
-    wantFirst = std::clamp(wantFirst, 0, std::max(0, RowCount() - poolRows));
+    if (!grid_.TryGet()) return;
+    const float step = LineStep();
+    if (step <= 0.0f) return;
+    const int perLine = PerLine();
+    const int poolLines = (static_cast<int>(children.size()) + perLine - 1) / perLine;
+    // How far the content has moved towards its end (up for rows, left for columns);
+    // the pool should start one line before the view's first line.
+    const int axis = Axis();
+    const float scrolled = (content->anchoredPosition()[axis] - gridLayoutPos[axis]) * -Forward();
+    int wantFirst = static_cast<int>(std::floor(scrolled / step)) - 1;
+    wantFirst = std::clamp(wantFirst, 0, std::max(0, LineCount() - poolLines));
     engine::Ref<InfinityGridLayoutGroup> self(this);
-    // Bounded by the pool per call: a far jump refills every row once at most.
-    for (int guard = 0; guard < poolRows && realIndexUp / cols < wantFirst && self; ++guard) MoveTopRowDown();
-    for (int guard = 0; guard < poolRows && realIndexUp / cols > wantFirst && self; ++guard)
-        MoveBottomRowUp();
+    if (std::abs(wantFirst - realIndexUp / perLine) >= poolLines) {
+        // A jump past the whole pool: every child is placed and refilled once.
+        JumpTo(wantFirst);
+    } else {
+        for (int guard = 0; guard < poolLines && realIndexUp / perLine < wantFirst && self; ++guard)
+            MoveFirstLineToEnd();
+        for (int guard = 0; guard < poolLines && realIndexUp / perLine > wantFirst && self; ++guard)
+            MoveLastLineToFront();
+    }
     if (!self) return;
     if (RectTransform* c = Content()) startPosition = c->anchoredPosition();
 }
 
-void InfinityGridLayoutGroup::MoveTopRowDown() {
-    const int cols = Columns();
+void InfinityGridLayoutGroup::MoveFirstLineToEnd() {
+    const int perLine = PerLine();
+    const int axis = Axis();
     if (children.empty() || !children.back()) return;
-    // Each child keeps its column x; the row goes one row below the last.
-    const float y = children.back()->anchoredPosition().y - RowHeight();
+    // Each child keeps its place across the line; the line goes one step past the last.
+    const float at = children.back()->anchoredPosition()[axis] + Forward() * LineStep();
     engine::Ref<InfinityGridLayoutGroup> self(this);
     int moved = 0;
-    for (int k = 0; k < cols && !children.empty(); ++k) {
+    for (int k = 0; k < perLine && !children.empty(); ++k) {
         RectTransform* first = children.front().TryGet();
         if (!first) break;
-        first->set_anchoredPosition(Vector2(first->anchoredPosition().x, y));
+        Vector2 p = first->anchoredPosition();
+        p[axis] = at;
+        first->set_anchoredPosition(p);
         first->SetAsLastSibling();
         children.erase(children.begin());
         children.emplace_back(first);
@@ -185,19 +247,22 @@ void InfinityGridLayoutGroup::MoveTopRowDown() {
         Refill(first, realIndex);
         if (!self) return;
     }
-    if (moved != cols) engine::Log::Error("没有移动3个" + std::to_string(moved));
+    if (moved != perLine) engine::Log::Error("没有移动3个" + std::to_string(moved));
 }
 
-void InfinityGridLayoutGroup::MoveBottomRowUp() {
-    const int cols = Columns();
+void InfinityGridLayoutGroup::MoveLastLineToFront() {
+    const int perLine = PerLine();
+    const int axis = Axis();
     if (children.empty() || !children.front()) return;
-    const float y = children.front()->anchoredPosition().y + RowHeight();
+    const float at = children.front()->anchoredPosition()[axis] - Forward() * LineStep();
     engine::Ref<InfinityGridLayoutGroup> self(this);
     int moved = 0;
-    for (int k = 0; k < cols && !children.empty(); ++k) {
+    for (int k = 0; k < perLine && !children.empty(); ++k) {
         RectTransform* last = children.back().TryGet();
         if (!last) break;
-        last->set_anchoredPosition(Vector2(last->anchoredPosition().x, y));
+        Vector2 p = last->anchoredPosition();
+        p[axis] = at;
+        last->set_anchoredPosition(p);
         last->SetAsFirstSibling();
         children.pop_back();
         children.insert(children.begin(), engine::Ref<RectTransform>(last));
@@ -207,7 +272,31 @@ void InfinityGridLayoutGroup::MoveBottomRowUp() {
         Refill(last, realIndexUp);
         if (!self) return;
     }
-    if (moved != cols) engine::Log::Error("没有移动3个" + std::to_string(moved));
+    if (moved != perLine) engine::Log::Error("没有移动3个" + std::to_string(moved));
+}
+
+void InfinityGridLayoutGroup::JumpTo(int firstLine) {
+    const int perLine = PerLine();
+    const int axis = Axis();
+    RectTransform* front = children.empty() ? nullptr : children.front().TryGet();
+    if (!front) return;
+    const float step = Forward() * LineStep();
+    const float base =
+        front->anchoredPosition()[axis] + step * static_cast<float>(firstLine - realIndexUp / perLine);
+    realIndexUp = firstLine * perLine;
+    realIndex = realIndexUp + static_cast<int>(children.size()) - 1;
+    // A snapshot: the refill callback may change the list.
+    const std::vector<engine::Ref<RectTransform>> pool = children;
+    engine::Ref<InfinityGridLayoutGroup> self(this);
+    for (size_t i = 0; i < pool.size(); ++i) {
+        RectTransform* c = pool[i].TryGet();
+        if (!c) continue;
+        Vector2 p = c->anchoredPosition();
+        p[axis] = base + step * static_cast<float>(static_cast<int>(i) / perLine);
+        c->set_anchoredPosition(p);
+        Refill(c, realIndexUp + static_cast<int>(i));
+        if (!self) return;
+    }
 }
 
 }  // namespace Tessor

@@ -1,8 +1,11 @@
 #pragma once
 // A recycling grid for long scroll lists: the content object (next to a grid
-// layout constrained to a column count and a content-size fitter) keeps only
-// the rows that fit the view plus a margin; rows that scroll out at one end are
-// moved to the other and refilled through onUpdateBack(dataIndex, child).
+// layout and a content-size fitter) keeps only the lines of cells that fit the
+// view plus a margin; lines that scroll out at one end are moved to the other
+// and refilled through onUpdateBack(dataIndex, child).
+// A grid constrained to a column count scrolls vertically and recycles rows
+// (items fill each row left to right); any other grid scrolls sideways and
+// recycles columns (items fill each column top to bottom).
 #include <functional>
 #include <map>
 #include <vector>
@@ -25,6 +28,7 @@ public:
     int minAmount = 0;
     int amount = 0;
     std::function<void(int, engine::Transform*)> onUpdateBack;
+    // Extra length along the scrolling axis kept filled beyond the view.
     int offsetHeight = 300;
     std::vector<engine::Ref<engine::RectTransform>> children;
     int realIndex = -1;
@@ -37,27 +41,47 @@ public:
     bool hasInit = false;
 
     void Awake() override;
-    // Shows `count` data rows (starts the set-up routine when active).
+    // Shows `count` data items (starts the set-up routine when active).
     void Init(int count);
     // The scroll handler (added to the scroll view's value-changed event).
     void ScrollCallback(engine::Vector2 value);
 
-    // Columns of the grid (at least 1) and rows needed for `amount` items, rounded up.
+    // True when the grid is not constrained to a column count: it scrolls sideways.
+    bool Sideways() const;
+    // Vertical grids: columns (at least 1; 3 without a column count) and rows
+    // needed for `amount` items, rounded up.
     int Columns() const;
     int RowCount() const;
     float RowHeight() const;
+    // Sideways grids: rows (the row count, at least 1; without one, the rows
+    // that fit the content's height) and columns needed for `amount` items,
+    // rounded up.
+    int Rows() const;
+    int ColumnCount() const;
+    float ColumnWidth() const;
 
 private:
     engine::Routine InitChildren();
     engine::RectTransform* Content() const;
-    void MoveTopRowDown();
-    void MoveBottomRowUp();
+    // The scrolling axis (0 x, 1 y), cells per recycled line, the line's
+    // length along the axis with spacing, lines for `amount` items, and the
+    // sign of the axis from the first line to the next.
+    int Axis() const { return Sideways() ? 0 : 1; }
+    int PerLine() const { return Sideways() ? Rows() : Columns(); }
+    float LineStep() const { return Sideways() ? ColumnWidth() : RowHeight(); }
+    int LineCount() const { return Sideways() ? ColumnCount() : RowCount(); }
+    float Forward() const { return Sideways() ? 1.0f : -1.0f; }
+    void WarnCount();
+    void MoveFirstLineToEnd();
+    void MoveLastLineToFront();
+    // Places the whole pool at data line `firstLine` at once (a far jump).
+    void JumpTo(int firstLine);
     void Refill(engine::RectTransform* child, int dataIndex);
 
     engine::Ref<engine::GridLayoutGroup> grid_;
     engine::Ref<engine::ScrollRect> scroll_;
     int listenerId_ = 0;
-    bool warnedColumns_ = false;
+    bool warnedCount_ = false;
 };
 
 }  // namespace Tessor
