@@ -16,6 +16,9 @@ void AreaDrop::Start() {
                    " not set, nothing is placed");
         return;
     }
+    // Too few corners: the area said so when it woke.
+    const size_t needed = a->areaType == Tessor::ProducelArea::EAreaType::Triangle ? 3 : 4;
+    if (a->points.size() < needed) return;
     const Quaternion rot = tmpl->transform()->rotation();
     int n = 0;
     for (const Vector3& p : a->Create(count)) {

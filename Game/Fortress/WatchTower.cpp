@@ -52,6 +52,13 @@ void WatchTower::Awake() {
     }
 }
 
+void WatchTower::Start() {
+    if (auto* fov = sight.TryGet()) {
+        fov->ft.isLoop = true;
+        fov->ft.Launch();
+    }
+}
+
 void WatchTower::OnSeen(Transform* tank) {
     // Keep the tank already followed while it stays in sight.
     if (target_.TryGet() != tank && !target_.IsNull() && Time::timeAsDouble() - lastSeen_ < loseAfter) {

@@ -40,6 +40,8 @@ public:
     int shots = 0;
 
     void Awake() override;
+    // Starts the sight's search clock (made when the sight wakes, not running).
+    void Start() override;
     void Update() override;
     // Fires one shell at `target` now.
     void Fire(engine::Transform* target);
