@@ -90,17 +90,20 @@ TEST_F(FortressRun, OffscreenPictureShowsTurretsCratesAndTheLaser) {
             }
         return n;
     };
-    const Color32 turret(26, 89, 255, 255), crate(255, 140, 13, 255), laser(255, 26, 230, 255);
-    // The gate tower stands on the left; its turret head is drawn there, never on the right.
-    EXPECT_GT(count(turret, 0, 0, w / 2, h), 100);
-    EXPECT_EQ(count(turret, w / 2 + w / 8, 0, w, h), 0);
-    // The first row of crates spans the track in front of the tanks: both halves of the picture.
-    EXPECT_GT(count(crate, 0, 0, w / 2, h / 2), 200);
-    EXPECT_GT(count(crate, w / 2, 0, w, h / 2), 200);
-    // The laser crosses the track from the left post to the mirror on the right and back.
-    EXPECT_GT(count(laser, 0, 0, w / 3, h), 30);
-    EXPECT_GT(count(laser, w / 3, 0, 2 * w / 3, h), 30);
-    EXPECT_GT(count(laser, 2 * w / 3, 0, w, h), 30);
+    const Color32 turret(0, 255, 255, 255), crate(255, 140, 13, 255), laser(255, 26, 230, 255);
+    // The gate tower's head stands at the left edge; the far tower lobbing shells on the right.
+    EXPECT_GT(count(turret, 0, 0, w / 4, h), 50);
+    EXPECT_GT(count(turret, w / 2, h / 2, w, h), 5);
+    // The first row of crates spans the track in front of the tanks, in the lower middle of
+    // the picture (the screen's y runs up): both halves.
+    EXPECT_GT(count(crate, 0, h / 3, w / 2, 2 * h / 3), 1000);
+    EXPECT_GT(count(crate, w / 2, h / 3, w, 2 * h / 3), 1000);
+    EXPECT_EQ(count(crate, 0, 0, w, h / 3), 0) << "nothing orange near the start line";
+    // The laser crosses the track toward the mirror on the right and back (its left end is
+    // behind the start screen's ranking).
+    EXPECT_GT(count(laser, w / 3, h / 2, 2 * w / 3, h), 30);
+    EXPECT_GT(count(laser, 2 * w / 3, h / 2, w, h), 30);
+    EXPECT_EQ(count(laser, 0, 0, w, h / 2), 0);
 }
 
 #endif
