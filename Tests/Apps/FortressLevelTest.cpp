@@ -23,6 +23,7 @@
 #include "Game/Fortress/LevelCounts.h"
 #include "Game/Fortress/WatchTower.h"
 #include "Game/TankWheel.h"
+#include "TessorCode/UI/UIBasicsMa.h"
 #include "TessorCodeTool/Behaviours/Breakables/SoftBody.h"
 #include "TessorCodeTool/Behaviours/Units/OUAdsorption.h"
 #include "Tests/Support/EngineTest.h"
@@ -41,6 +42,11 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         Application::SetDataPath(std::string(TANK_SOURCE_DIR) + "/Assets");
+    }
+    void TearDown() override {
+        // The screens of this level's race are gone with it: later tests start with none.
+        Tessor::UIBasicsMa::Reset();
+        EngineTest::TearDown();
     }
     // Races with the autopilot for `seconds`, calling `each` after every frame.
     void Race(float seconds, const std::function<void()>& each = {}) {
