@@ -12,10 +12,15 @@ void NavRoad::Start() {
     settings.voxelSize = voxelSize;
     settings.agentRadius = agentRadius;
     settings.collectRenderMeshes = false;
-    std::vector<NavMeshBuildSource> sources = NavMesh::CollectSources(settings);
-    for (const Vector4& r : roads)
+    settings.collectColliders = useColliders;
+    std::vector<NavMeshBuildSource> sources;
+    if (useColliders) sources = NavMesh::CollectSources(settings);
+    auto quad = [&](const Vector4& r, int a, float y) {
         sources.push_back(NavMesh::FlatQuad(std::min(r.x, r.z), std::min(r.y, r.w), std::max(r.x, r.z),
-                                            std::max(r.y, r.w), roadArea, groundY + 0.02f));
+                                            std::max(r.y, r.w), a, y));
+    };
+    if (ground.x != ground.z && ground.y != ground.w) quad(ground, 0, groundY);
+    for (const Vector4& r : roads) quad(r, roadArea, groundY + 0.02f);
     built = NavMesh::Build(sources, settings);
     if (!built)
         Log::Error("NavRoad on '" + gameObject()->name() + "': no navigation mesh, nothing drives the roads");
@@ -29,6 +34,8 @@ RTTR_REGISTRATION {
     engine::reflect::Class<NavRoad>("NavRoad")
         .Constructible()
         .Field("roads", &NavRoad::roads)
+        .Field("ground", &NavRoad::ground)
+        .Field("useColliders", &NavRoad::useColliders)
         .Field("roadArea", &NavRoad::roadArea)
         .Field("groundY", &NavRoad::groundY)
         .Field("voxelSize", &NavRoad::voxelSize)

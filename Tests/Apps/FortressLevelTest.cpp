@@ -25,6 +25,7 @@
 #include "Game/TankWheel.h"
 #include "TessorCode/UI/UIBasicsMa.h"
 #include "TessorCodeTool/Behaviours/Breakables/SoftBody.h"
+#include "TessorCodeTool/Behaviours/Sight/FieldOfView.h"
 #include "TessorCodeTool/Behaviours/Units/OUAdsorption.h"
 #include "Tests/Support/EngineTest.h"
 
@@ -95,6 +96,13 @@ TEST_F(FortressLevelTest, EveryPieceActsDuringARace) {
     auto* jelly = Named<Tessor::SoftBody>("Jelly");
     auto* tower = Named<WatchTower>("TowerGate");
     ASSERT_TRUE(gate && chaser && jelly && tower);
+    // Pieces far from the tanks sleep: the tower at z = 128 casts no sight rays yet, the one at
+    // the gate (z = 30) does.
+    auto* far = Named<WatchTower>("TowerArc");
+    ASSERT_TRUE(far && far->sight.TryGet());
+    EXPECT_FALSE(far->sight->enabled());
+    EXPECT_TRUE(tower->sight->enabled());
+    EXPECT_FALSE(jelly->enabled());
     const Vector3 chaserStart = chaser->transform()->position();
     bool reflected = false, wobbled = false;
     Race(40.0f, [&] {
@@ -105,6 +113,7 @@ TEST_F(FortressLevelTest, EveryPieceActsDuringARace) {
             if (v.velocity.sqrMagnitude() > 1e-8f) wobbled = true;
     });
     EXPECT_TRUE(reflected);
+    EXPECT_FALSE(tower->sight->enabled()) << "the tanks have left the gate tower behind";
     EXPECT_TRUE(wobbled);
     EXPECT_GE(gate->switchedOn, 5) << "the gate's state hooks switch the laser every five seconds";
     EXPECT_GT(tower->shots, 0);
