@@ -27,6 +27,10 @@ void ChaserTank::Update() {
     if (!goal || now < startDelay) return;
     Transform* self = transform();
     const Vector3 pos = self->position();
+    if (!released_) {
+        if (waitUntilPassed && Vector3::Dot(goal->position() - pos, self->forward()) <= 0.0f) return;
+        released_ = true;
+    }
     if (now >= nextPlan_) {
         nextPlan_ = now + replanPeriod;
         if (!NavMesh::HasMesh()) {
@@ -83,6 +87,7 @@ RTTR_REGISTRATION {
         .Field("turnSpeed", &ChaserTank::turnSpeed)
         .Field("rush", &ChaserTank::rush)
         .Field("startDelay", &ChaserTank::startDelay)
+        .Field("waitUntilPassed", &ChaserTank::waitUntilPassed)
         .Field("replanPeriod", &ChaserTank::replanPeriod)
         .Field("radius", &ChaserTank::radius)
         .Field("ramPeriod", &ChaserTank::ramPeriod);

@@ -1,11 +1,10 @@
 #pragma once
-// The fortress's chaser: a kinematic tank that, from startDelay seconds on,
-// plans a path to its target (the player's tank when unset) with
-// NavPathControl.FindPath every replanPeriod seconds and drives its corners
-// at `speed`, keeping to the roads where the path does. A racing tank it runs
-// into takes a hit (at most one every ramPeriod seconds). With a `probe`
-// (a PhysicsDraw sweeping ahead of it) it speeds up by `rush` when a tank is
-// right ahead.
+// The fortress's chaser: a kinematic tank that, from startDelay seconds on
+// (and, with waitUntilPassed, once its target has driven past it), plans a path to its target (the player's
+// tank when unset) with NavPathControl.FindPath every replanPeriod seconds and drives its corners at `speed`,
+// keeping to the roads where the path does. A racing tank it runs into takes a hit (at most one every
+// ramPeriod seconds). With a `probe` (a PhysicsDraw sweeping ahead of it) it speeds up by `rush` when a tank
+// is right ahead.
 #include <vector>
 
 #include "Engine/Core/Behaviour.h"
@@ -25,6 +24,8 @@ public:
     float turnSpeed = 180.0f;  // degrees per second
     float rush = 1.5f;
     float startDelay = 5.0f;
+    // Waits in its garage until the target is ahead of it (along its facing).
+    bool waitUntilPassed = true;
     float replanPeriod = 0.5f;
     // Corners are kept this far from the mesh's edges.
     float radius = 0.8f;
@@ -44,4 +45,5 @@ private:
     double nextPlan_ = 0.0;
     double lastRam_ = -1e9;
     bool warned_ = false;
+    bool released_ = false;
 };
