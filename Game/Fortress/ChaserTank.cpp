@@ -15,6 +15,8 @@
 using namespace engine;
 
 void ChaserTank::Start() {
+    // The probe sweeps only once the chase is on.
+    if (auto* p = probe.TryGet()) p->set_enabled(false);
     if (!target.IsNull()) return;
     if (SceneObject* player = SceneObject::FindWithTag("Player")) target = player->transform();
     if (target.IsNull())
@@ -30,6 +32,7 @@ void ChaserTank::Update() {
     if (!released_) {
         if (waitUntilPassed && Vector3::Dot(goal->position() - pos, self->forward()) <= 0.0f) return;
         released_ = true;
+        if (auto* p = probe.TryGet()) p->set_enabled(true);
     }
     if (now >= nextPlan_) {
         nextPlan_ = now + replanPeriod;
