@@ -32,6 +32,7 @@
 #include "Engine/Net/HttpClient.h"
 #include "Engine/Render/DebugDraw.h"
 #include "Engine/Serialize/SceneManager.h"
+#include "Game/Fortress/LevelCounts.h"
 #include "Game/GameInit.h"
 #include "Game/RaceRequirements.h"
 #include "TessorCode/Debug/VxDebug.h"
@@ -63,6 +64,11 @@ bool WriteSummary(const std::string& path, const Options& o, long frames, const 
     player["outcome"] = race.PlayerOutcome();
     j["player"] = player;
     j["tanks"] = tanks;
+    // Per-level counts: crates broken and hits taken by each tank.
+    LevelCounts counts = LevelCounts::Collect();
+    nlohmann::ordered_json hits = nlohmann::ordered_json::object();
+    for (const auto& [name, n] : counts.hitsTaken) hits[name] = n;
+    j["level"] = {{"crates", counts.crates}, {"cratesBroken", counts.cratesBroken}, {"hitsTaken", hits}};
     std::ofstream f(path);
     if (!f) {
         Log::Error("cannot write the summary file '" + path + "'");

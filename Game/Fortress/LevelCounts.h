@@ -1,0 +1,16 @@
+#pragma once
+// What happened in a level so far, for run summaries: crates broken and the
+// hits each tank has taken (tanks without a HitPush count none).
+#include <string>
+#include <utility>
+#include <vector>
+
+struct LevelCounts {
+    int crates = 0;
+    int cratesBroken = 0;
+    // (tank object name, hits taken), in scene order.
+    std::vector<std::pair<std::string, int>> hitsTaken;
+
+    // Counts over the loaded scenes.
+    static LevelCounts Collect();
+};
