@@ -294,7 +294,11 @@ void PhysicsWorld::DetachCollider(Collider* c) {
         world_->removeCollisionObject(r->object.get());
         r->object.reset();
     }
-    if (r->body && r->body->runtime()) r->body->runtime()->rebuild = true;
+    if (r->body && r->body->runtime()) {
+        BodyRuntime* br = r->body->runtime();
+        br->rebuild = true;
+        if (r->shape) br->retiredShapes.push_back(std::move(r->shape));
+    }
     r->body = nullptr;
     r->childIndex = -1;
     r->shape.reset();
@@ -484,6 +488,7 @@ void PhysicsWorld::RebuildBody(Rigidbody* rb) {
         world_->addRigidBody(b, btBroadphaseProxy::KinematicFilter, btBroadphaseProxy::AllFilter);
     else
         world_->addRigidBody(b, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    r->retiredShapes.clear();  // the body no longer points at them
     ApplyBodySettings(rb);
     for (Collider* c : r->triggers) UpdateStandalonePose(c);
 }

@@ -47,6 +47,10 @@ struct BodyRuntime {
     Quaternion moveRotation;
     btTransform lastGood = btTransform::getIdentity();
     btVector3 preVelocity{0, 0, 0};
+    // Shapes of colliders taken off the body while it is still in the world: the
+    // body (or its compound) points at them until it is rebuilt, and the broadphase
+    // may look at it before that, so they are freed only then.
+    std::vector<std::unique_ptr<btCollisionShape>> retiredShapes;
 };
 
 struct PhysicsSettings {

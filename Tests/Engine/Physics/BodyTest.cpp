@@ -113,3 +113,43 @@ TEST_F(PhysicsTest, ContinuousBodiesStopAtAThinWallThatDiscreteOnesPassThrough) 
 }
 
 }  // namespace engine::test
+
+namespace engine::test {
+
+// Two touching bodies whose colliders grow in the same frames (tanks taking a grow
+// item): each scale change gives a collider a new shape while its body is in the
+// world, and the broadphase looks at the other body while the first is put back.
+TEST_F(PhysicsTest, AColliderGrowingOnABodyInContactKeepsTheWorldSound) {
+    struct Case {
+        const char* name;
+        bool secondCollider;  // a compound body instead of a shape used directly
+        float topAtFullSize;  // the body's highest point above its position at scale 2
+    } cases[] = {{"one collider", false, 1.0f}, {"two colliders", true, 1.6f}};
+    for (const Case& c : cases) {
+        SceneObject* ground = Ground();
+        SceneObject* neighbour = Box({1.2f, 0.5f, 0});
+        SceneObject* grower = Box({0, 0.5f, 0});
+        if (c.secondCollider) {
+            SceneObject* part = SceneObject::Create("Part");
+            part->transform()->SetParent(grower->transform(), false);
+            part->transform()->set_localPosition({0, 0.5f, 0});
+            part->AddComponent<SphereCollider>()->set_radius(0.3f);
+        }
+        Steps(5);
+        for (int i = 1; i <= 20; ++i) {
+            grower->transform()->set_localScale(Vector3::one * (1.0f + 0.05f * i));
+            neighbour->transform()->set_localScale(Vector3::one * (1.0f + 0.02f * i));
+            Steps(1);
+            Physics::Raycast(Ray({0, 5, 0}, {0, -1, 0}), 10.0f);
+        }
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::Raycast(Ray({0, 5, 0}, {0, -1, 0}), hit, 10.0f)) << c.name;
+        EXPECT_NEAR(hit.point.y, grower->transform()->position().y + c.topAtFullSize, 0.05f) << c.name;
+        Object::DestroyImmediate(grower);
+        Object::DestroyImmediate(neighbour);
+        Object::DestroyImmediate(ground);
+        Steps(1);
+    }
+}
+
+}  // namespace engine::test
