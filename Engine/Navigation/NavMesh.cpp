@@ -118,9 +118,10 @@ bool Nearest(const Vector3& p, const dtQueryFilter& f, const float* ext, dtPolyR
 }
 
 // The same polygon and point as Detour's findNearestPoly (a point over a polygon
-// and within climb height of it counts as on it; the first found wins a tie),
-// for large boxes: a polygon whose bounds across lie farther than the best so
-// far cannot be nearer and is not measured.
+// and within climb height of it counts as on it; of equally near polygons the
+// first found wins), for large boxes: polygons are measured nearest outline
+// first, and once the outline across lies farther than the best so far no later
+// polygon can be nearer.
 bool NearestInLargeBox(const Vector3& p, const dtQueryFilter& f, const float* ext, dtPolyRef& ref,
                        float* out) {
     if (!S().query) return false;
@@ -131,40 +132,64 @@ bool NearestInLargeBox(const Vector3& p, const dtQueryFilter& f, const float* ex
     dtStatus st = S().query->queryPolygons(c, ext, &f, polys, &n, kMaxPolys);
     if (dtStatusFailed(st)) return false;
     if (dtStatusDetail(st, DT_BUFFER_TOO_SMALL)) return Nearest(p, f, ext, ref, out);
-    float best = std::numeric_limits<float>::max();
-    ref = 0;
+    struct Candidate {
+        float bound;  // no point of the polygon is nearer (squared)
+        int index;    // the order found, which settles ties
+        const dtMeshTile* tile;
+    };
+    std::array<Candidate, kMaxPolys> candidates;
     for (int i = 0; i < n; ++i) {
         const dtMeshTile* tile = nullptr;
         const dtPoly* poly = nullptr;
         S().mesh->getTileAndPolyByRefUnsafe(polys[i], &tile, &poly);
-        float x0 = std::numeric_limits<float>::max(), x1 = -x0, z0 = x0, z1 = -x0;
-        for (int k = 0; k < poly->vertCount; ++k) {
-            const float* v = &tile->verts[poly->verts[k] * 3];
-            x0 = std::min(x0, v[0]);
-            x1 = std::max(x1, v[0]);
-            z0 = std::min(z0, v[2]);
-            z1 = std::max(z1, v[2]);
+        // Squared distance across to the polygon's outline (0 inside), made a little
+        // smaller so that rounding never lets it exceed Detour's own measure.
+        bool inside = false;
+        float d2 = std::numeric_limits<float>::max();
+        for (int k = 0, j = poly->vertCount - 1; k < poly->vertCount; j = k++) {
+            const float* a = &tile->verts[poly->verts[j] * 3];
+            const float* b = &tile->verts[poly->verts[k] * 3];
+            if (((b[2] > c[2]) != (a[2] > c[2])) &&
+                (c[0] < (a[0] - b[0]) * (c[2] - b[2]) / (a[2] - b[2]) + b[0]))
+                inside = !inside;
+            float ex = b[0] - a[0], ez = b[2] - a[2], len2 = ex * ex + ez * ez;
+            float t =
+                len2 > 0 ? std::clamp(((c[0] - a[0]) * ex + (c[2] - a[2]) * ez) / len2, 0.0f, 1.0f) : 0.0f;
+            float px = a[0] + ex * t - c[0], pz = a[2] + ez * t - c[2];
+            d2 = std::min(d2, px * px + pz * pz);
         }
-        float dx = std::max({0.0f, x0 - c[0], c[0] - x1}), dz = std::max({0.0f, z0 - c[2], c[2] - z1});
-        if (dx * dx + dz * dz >= best) continue;
+        float bound = inside ? 0.0f : std::max(0.0f, d2 * (1.0f - 1e-4f) - 1e-4f);
+        candidates[static_cast<size_t>(i)] = {bound, i, tile};
+    }
+    std::sort(candidates.begin(), candidates.begin() + n, [](const Candidate& a, const Candidate& b) {
+        return a.bound < b.bound || (a.bound == b.bound && a.index < b.index);
+    });
+    float best = std::numeric_limits<float>::max();
+    int bestIndex = n;
+    for (int i = 0; i < n; ++i) {
+        const Candidate& k = candidates[static_cast<size_t>(i)];
+        if (k.bound > best) break;
+        if (k.bound == best && k.index > bestIndex) continue;
         float q[3];
         bool over = false;
-        S().query->closestPointOnPoly(polys[i], c, q, &over);
+        S().query->closestPointOnPoly(polys[k.index], c, q, &over);
+        float diff[3] = {c[0] - q[0], c[1] - q[1], c[2] - q[2]};
         float d;
         if (over) {
-            d = std::fabs(c[1] - q[1]) - tile->header->walkableClimb;
+            d = std::fabs(diff[1]) - k.tile->header->walkableClimb;
             d = d > 0 ? d * d : 0;
         } else {
-            d = (c[0] - q[0]) * (c[0] - q[0]) + (c[1] - q[1]) * (c[1] - q[1]) + (c[2] - q[2]) * (c[2] - q[2]);
+            d = diff[0] * diff[0] + diff[1] * diff[1] + diff[2] * diff[2];
         }
-        if (d < best) {
+        if (d < best || (d == best && k.index < bestIndex)) {
             best = d;
-            ref = polys[i];
+            bestIndex = k.index;
             out[0] = q[0];
             out[1] = q[1];
             out[2] = q[2];
         }
     }
+    ref = bestIndex < n ? polys[bestIndex] : 0;
     return ref != 0;
 }
 
@@ -387,14 +412,15 @@ bool NavMesh::SamplePosition(const Vector3& p, NavMeshHit& hit, float maxDistanc
     hit = NavMeshHit{};
     if (!S().query || !(maxDistance > 0)) return false;
     const dtQueryFilter& f = Filter(areaMask);
-    // Search boxes that grow up to maxDistance: a point found within a box's
+    // Search boxes that grow (by 8) up to maxDistance: a point found within a box's
     // half size is the nearest (every nearer polygon reaches into that box), and
-    // the small boxes touch far fewer polygons than one large one.
+    // the small boxes touch far fewer polygons than one large one. Within a box
+    // only the polygons whose outline could be nearer are measured.
     dtPolyRef ref = 0;
     float out[3];
     Vector3 q;
     float d = 0.0f;
-    for (float e = std::min(2.0f, maxDistance);; e = std::min(e * 4.0f, maxDistance)) {
+    for (float e = std::min(2.0f, maxDistance);; e = std::min(e * 8.0f, maxDistance)) {
         float ext[3] = {e, e, e};
         if (NearestInLargeBox(p, f, ext, ref, out)) {
             q = V(out);
