@@ -117,6 +117,60 @@ bool Nearest(const Vector3& p, const dtQueryFilter& f, const float* ext, dtPolyR
     return dtStatusSucceed(st) && ref != 0;
 }
 
+// The polygons Detour's queryPolygons finds in the box (the same ones, in the
+// same order), walked here for a mesh of one tile without Detour's batching.
+// False when Detour must do it (several tiles, no bounding-volume tree).
+bool CollectPolys(const float* c, const float* ext, const dtQueryFilter& f, dtPolyRef* polys, int& n,
+                  int maxPolys) {
+    const dtNavMesh* mesh = S().mesh;
+    const dtMeshTile* tile = nullptr;
+    for (int t = 0; t < mesh->getMaxTiles(); ++t) {
+        const dtMeshTile* k = mesh->getTile(t);
+        if (!k || !k->header) continue;
+        if (tile) return false;
+        tile = k;
+    }
+    if (!tile || !tile->bvTree) return false;
+    const dtMeshHeader& h = *tile->header;
+    n = 0;
+    float lo[3], hi[3];
+    for (int a = 0; a < 3; ++a) {
+        lo[a] = c[a] - ext[a];
+        hi[a] = c[a] + ext[a];
+    }
+    // Detour looks only in the tiles the box's corners fall in.
+    int x0, z0, x1, z1;
+    mesh->calcTileLoc(lo, &x0, &z0);
+    mesh->calcTileLoc(hi, &x1, &z1);
+    if (h.x < x0 || h.x > x1 || h.y < z0 || h.y > z1) return true;
+    const float qfac = h.bvQuantFactor;
+    unsigned short qmin[3], qmax[3];
+    for (int a = 0; a < 3; ++a) {
+        float l = std::clamp(lo[a], h.bmin[a], h.bmax[a]) - h.bmin[a];
+        float u = std::clamp(hi[a], h.bmin[a], h.bmax[a]) - h.bmin[a];
+        qmin[a] = static_cast<unsigned short>(static_cast<unsigned short>(qfac * l) & 0xfffe);
+        qmax[a] = static_cast<unsigned short>(static_cast<unsigned short>(qfac * u + 1) | 1);
+    }
+    const dtPolyRef base = mesh->getPolyRefBase(tile);
+    const unsigned short include = f.getIncludeFlags(), exclude = f.getExcludeFlags();
+    const dtBVNode* node = tile->bvTree;
+    const dtBVNode* end = tile->bvTree + h.bvNodeCount;
+    while (node < end) {
+        bool overlap = !(qmin[0] > node->bmax[0] || qmax[0] < node->bmin[0] || qmin[1] > node->bmax[1] ||
+                         qmax[1] < node->bmin[1] || qmin[2] > node->bmax[2] || qmax[2] < node->bmin[2]);
+        bool leaf = node->i >= 0;
+        if (leaf && overlap) {
+            const dtPoly& poly = tile->polys[node->i];
+            if ((poly.flags & include) && !(poly.flags & exclude)) {
+                if (n == maxPolys) return false;
+                polys[n++] = base | static_cast<dtPolyRef>(node->i);
+            }
+        }
+        node += overlap || leaf ? 1 : -node->i;
+    }
+    return true;
+}
+
 // The same polygon and point as Detour's findNearestPoly (a point over a polygon
 // and within climb height of it counts as on it; of equally near polygons the
 // first found wins), for large boxes: polygons are measured nearest outline
@@ -129,9 +183,7 @@ bool NearestInLargeBox(const Vector3& p, const dtQueryFilter& f, const float* ex
     dtPolyRef polys[kMaxPolys];
     int n = 0;
     const float c[3] = {p.x, p.y, p.z};
-    dtStatus st = S().query->queryPolygons(c, ext, &f, polys, &n, kMaxPolys);
-    if (dtStatusFailed(st)) return false;
-    if (dtStatusDetail(st, DT_BUFFER_TOO_SMALL)) return Nearest(p, f, ext, ref, out);
+    if (!CollectPolys(c, ext, f, polys, n, kMaxPolys)) return Nearest(p, f, ext, ref, out);
     struct Candidate {
         float bound;  // no point of the polygon is nearer (squared)
         int index;    // the order found, which settles ties

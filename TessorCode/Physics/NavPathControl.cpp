@@ -56,13 +56,16 @@ bool NavPathControl::PlanComplete(const NavMeshHit& from, const NavMeshHit& to, 
     return NavMesh::CalculatePath(from, to, mask, path) && path.status() == NavMeshPathStatus::PathComplete;
 }
 
-bool NavPathControl::NearRestricted(const NavMeshPath& path, size_t corner) {
-    // A corner on a restricted polygon of the path is on those areas; otherwise a
-    // restricted polygon beside the path may still lie within 0.5 of it.
+bool NavPathControl::NearRestricted(const NavMeshPath& path, size_t corner, const Vector3& onRestricted) {
+    // A corner on a restricted polygon of the path, or within 0.5 of a point known to
+    // lie on the restricted areas, is near them; otherwise a restricted polygon
+    // beside the path may still lie within 0.5 of it.
     const std::vector<int>& masks = path.cornerAreaMasks();
+    const Vector3& p = path.corners()[corner];
     if (corner < masks.size() && (masks[corner] & kRestrictedAreas)) return true;
+    if (Vector3::Distance(p, onRestricted) <= 0.5f) return true;
     NavMeshHit hit;
-    return NavMesh::SamplePosition(path.corners()[corner], hit, 0.5f, kRestrictedAreas);
+    return NavMesh::SamplePosition(p, hit, 0.5f, kRestrictedAreas);
 }
 
 void NavPathControl::KeepClearOfEdges(std::vector<Vector3>& corners, float radius) {
@@ -141,7 +144,7 @@ std::vector<Vector3> NavPathControl::FindPath(const Vector3& startPos, const Vec
             std::vector<Vector3> corners = toEnd.corners();
             if (composed && corners.size() > 1) {
                 size_t m = 0;
-                for (size_t i = 1; i < corners.size() && NearRestricted(toEnd, i); ++i) m = i;
+                for (size_t i = 1; i < corners.size() && NearRestricted(toEnd, i, hitE.position); ++i) m = i;
                 KeepClearOfEdges(corners, radius);
                 findPathToEnd.assign(corners.begin() + static_cast<std::ptrdiff_t>(m + 1), corners.end());
             }
@@ -154,7 +157,9 @@ std::vector<Vector3> NavPathControl::FindPath(const Vector3& startPos, const Vec
             if (composed && !corners.empty()) {
                 size_t n = corners.size() - 1;
                 if (corners.size() > 1)
-                    for (size_t i = corners.size() - 1; i >= 1 && NearRestricted(fromStart, i); --i) n = i;
+                    for (size_t i = corners.size() - 1; i >= 1 && NearRestricted(fromStart, i, hitS.position);
+                         --i)
+                        n = i;
                 KeepClearOfEdges(corners, radius);
                 findPathFromStart.assign(corners.begin(), corners.begin() + static_cast<std::ptrdiff_t>(n));
             }
