@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -43,34 +44,73 @@ void BuildMesh() {
     built = true;
 }
 
-const Vector3 kStart{-12, 0, -10}, kEnd{12, 0, 10};
+// Start and goal pairs from the west field to the east one, each composed of three
+// legs (the direct route is cut by the holes or leaves the road).
+struct Pair {
+    Vector3 start, end;
+};
+const Pair kPairs[] = {{{-12, 0, -10}, {12, 0, 10}},
+                       {{-11, 0, -8}, {9, 0, -9}},
+                       {{-11, 0, -5}, {13, 0, 11}},
+                       {{-16, 0, 4}, {15, 0, -14}}};
+
+struct Samples {
+    engine::NavMeshHit start, end;
+};
+// The points FindPath joins and leaves the road at.
+std::vector<Samples> RoadPoints() {
+    std::vector<Samples> out;
+    for (const Pair& p : kPairs) {
+        Samples s;
+        NavMesh::SamplePosition(p.start, s.start, 100, Tessor::NavPathControl::kRestrictedAreas);
+        NavMesh::SamplePosition(p.end, s.end, 100, Tessor::NavPathControl::kRestrictedAreas);
+        out.push_back(s);
+    }
+    return out;
+}
 
 void BM_FindPathThreeLegs(benchmark::State& state) {
     BuildMesh();
+    // Only a path through both road points is the three-leg case measured here.
+    std::vector<Samples> road = RoadPoints();
+    for (size_t i = 0; i < std::size(kPairs); ++i) {
+        auto path = Tessor::NavPathControl::FindPath(kPairs[i].start, kPairs[i].end, 0.5f);
+        auto passes = [&](const Vector3& q) {
+            return std::any_of(path.begin(), path.end(),
+                               [&](const Vector3& c) { return Vector3::Distance(c, q) < 0.6f; });
+        };
+        if (path.size() < 4 || !passes(road[i].start.position) || !passes(road[i].end.position)) {
+            state.SkipWithError("a start and goal pair is not composed of three legs");
+            return;
+        }
+    }
     size_t corners = 0;
     for (auto _ : state) {
-        auto path = Tessor::NavPathControl::FindPath(kStart, kEnd, 0.5f);
-        corners = path.size();
-        benchmark::DoNotOptimize(path.data());
+        for (const Pair& p : kPairs) {
+            auto path = Tessor::NavPathControl::FindPath(p.start, p.end, 0.5f);
+            corners += path.size();
+            benchmark::DoNotOptimize(path.data());
+        }
     }
-    state.counters["corners"] = static_cast<double>(corners);
+    state.counters["corners"] = static_cast<double>(corners) / static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_FindPathThreeLegs)->Repetitions(9);
+BENCHMARK(BM_FindPathThreeLegs)->Repetitions(15);
 
 void BM_ThreeRawPathQueries(benchmark::State& state) {
     BuildMesh();
-    engine::NavMeshHit hitS, hitE;
-    NavMesh::SamplePosition(kStart, hitS, 100, Tessor::NavPathControl::kRestrictedAreas);
-    NavMesh::SamplePosition(kEnd, hitE, 100, Tessor::NavPathControl::kRestrictedAreas);
+    std::vector<Samples> road = RoadPoints();
     engine::NavMeshPath a, b, c;
     for (auto _ : state) {
-        NavMesh::CalculatePath(kStart, hitS.position, NavMesh::AllAreas, a);
-        NavMesh::CalculatePath(hitS.position, hitE.position, Tessor::NavPathControl::kRestrictedAreas, b);
-        NavMesh::CalculatePath(hitE.position, kEnd, NavMesh::AllAreas, c);
-        benchmark::DoNotOptimize(c.corners().data());
+        for (size_t i = 0; i < std::size(kPairs); ++i) {
+            NavMesh::CalculatePath(kPairs[i].start, road[i].start.position, NavMesh::AllAreas, a);
+            NavMesh::CalculatePath(road[i].start.position, road[i].end.position,
+                                   Tessor::NavPathControl::kRestrictedAreas, b);
+            NavMesh::CalculatePath(road[i].end.position, kPairs[i].end, NavMesh::AllAreas, c);
+            benchmark::DoNotOptimize(c.corners().data());
+        }
     }
 }
-BENCHMARK(BM_ThreeRawPathQueries)->Repetitions(9);
+BENCHMARK(BM_ThreeRawPathQueries)->Repetitions(15);
 
 // Keeps the fastest repetition of each benchmark.
 class FastestReporter : public benchmark::ConsoleReporter {

@@ -173,11 +173,10 @@ bool CollectPolys(const float* c, const float* ext, const dtQueryFilter& f, dtPo
 
 // The same polygon and point as Detour's findNearestPoly (a point over a polygon
 // and within climb height of it counts as on it; of equally near polygons the
-// first found wins), for large boxes: polygons are measured nearest outline
+// first found wins), with fewer polygons measured: they are taken nearest outline
 // first, and once the outline across lies farther than the best so far no later
-// polygon can be nearer.
-bool NearestInLargeBox(const Vector3& p, const dtQueryFilter& f, const float* ext, dtPolyRef& ref,
-                       float* out) {
+// polygon can be nearer. Path queries and raycasts keep Detour's own search.
+bool NearestPruned(const Vector3& p, const dtQueryFilter& f, const float* ext, dtPolyRef& ref, float* out) {
     if (!S().query) return false;
     constexpr int kMaxPolys = 512;
     dtPolyRef polys[kMaxPolys];
@@ -474,7 +473,7 @@ bool NavMesh::SamplePosition(const Vector3& p, NavMeshHit& hit, float maxDistanc
     float d = 0.0f;
     for (float e = std::min(2.0f, maxDistance);; e = std::min(e * 8.0f, maxDistance)) {
         float ext[3] = {e, e, e};
-        if (NearestInLargeBox(p, f, ext, ref, out)) {
+        if (NearestPruned(p, f, ext, ref, out)) {
             q = V(out);
             d = Vector3::Distance(p, q);
             if (d <= e) break;
@@ -598,7 +597,7 @@ bool NavMesh::FindClosestEdge(const Vector3& p, NavMeshHit& hit, int areaMask) {
     const dtQueryFilter& f = Filter(areaMask);
     dtPolyRef ref;
     float c[3];
-    if (!Nearest(p, f, kExtents, ref, c)) return false;
+    if (!NearestPruned(p, f, kExtents, ref, c)) return false;
     float dist = 0, pos[3], n[3];
     if (dtStatusFailed(S().query->findDistanceToWall(ref, c, 1000.0f, &f, &dist, pos, n))) return false;
     hit.position = V(pos);
