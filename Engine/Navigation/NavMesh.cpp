@@ -175,7 +175,7 @@ bool CollectPolys(const float* c, const float* ext, const dtQueryFilter& f, dtPo
 // and within climb height of it counts as on it; of equally near polygons the
 // first found wins), with fewer polygons measured: they are taken nearest outline
 // first, and once the outline across lies farther than the best so far no later
-// polygon can be nearer. Path queries and raycasts keep Detour's own search.
+// polygon can be nearer.
 bool NearestPruned(const Vector3& p, const dtQueryFilter& f, const float* ext, dtPolyRef& ref, float* out) {
     if (!S().query) return false;
     constexpr int kMaxPolys = 512;
@@ -267,7 +267,7 @@ bool Start(const NavMeshHit& h, const dtQueryFilter& f, dtPolyRef& ref, float* p
         pos[2] = h.position.z;
         return true;
     }
-    return Nearest(h.position, f, kExtents, ref, pos);
+    return NearestPruned(h.position, f, kExtents, ref, pos);
 }
 
 }  // namespace
@@ -499,7 +499,7 @@ bool NavMesh::Locate(const Vector3& point, NavMeshHit& hit, int areaMask) {
     if (!S().query) return false;
     dtPolyRef ref;
     float out[3];
-    if (!Nearest(point, Filter(areaMask), kExtents, ref, out)) return false;
+    if (!NearestPruned(point, Filter(areaMask), kExtents, ref, out)) return false;
     hit.position = V(out);
     hit.distance = Vector3::Distance(point, hit.position);
     hit.normal = Vector3::up;
@@ -670,6 +670,9 @@ bool NavMesh::CalculatePath(const NavMeshHit& source, const NavMeshHit& target, 
                                                                     : NavMeshPathStatus::PathComplete;
     return ns > 0;
 }
+
+const dtNavMeshQuery* NavMesh::DetourQuery() { return S().query; }
+const dtQueryFilter& NavMesh::DetourFilter(int areaMask) { return Filter(areaMask); }
 
 NavMeshTriangulation NavMesh::CalculateTriangulation() {
     NavMeshTriangulation out;

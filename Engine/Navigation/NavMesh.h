@@ -10,6 +10,9 @@
 #include "Engine/Math/Matrix4x4.h"
 #include "Engine/Math/Vector3.h"
 
+class dtNavMeshQuery;
+class dtQueryFilter;
+
 namespace engine {
 
 struct NavMeshHit {
@@ -116,6 +119,12 @@ public:
     static bool CalculatePath(const NavMeshHit& source, const NavMeshHit& target, int areaMask,
                               NavMeshPath& path);
     static NavMeshTriangulation CalculateTriangulation();
+
+    // Detour's query object behind the mesh (null without one) and the filter for an
+    // area mask, for tools and benchmarks that call Detour directly. The filter is
+    // valid until the next query with another mask.
+    static const dtNavMeshQuery* DetourQuery();
+    static const dtQueryFilter& DetourFilter(int areaMask);
 
     // -1 for an unknown name.
     static int GetAreaFromName(const std::string& name);
