@@ -9,6 +9,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <memory>
 
 #include "Engine/Core/Log.h"
@@ -26,14 +27,28 @@ namespace engine {
 namespace {
 
 // Recast area codes are the engine's area + 1 (Recast's 0 means "not walkable").
-// Detour's polygon flags have only 16 bits, so a query's 32-bit area mask is
-// written into the flags (1: passable) when it differs from the last query's.
+// Detour's polygon flags have only 16 bits: each polygon's flags hold the bit of
+// its area (areas 15 to 31 share the top bit), so a query's area mask becomes
+// the filter's include flags. Only a mask that takes some of the areas 15 to 31
+// present in the mesh and leaves others has the flags rewritten (1: passable),
+// and they are put back when a mask that needs no rewrite comes again.
+
+constexpr unsigned kHighAreaFlag = 1u << 15;
+
+unsigned short AreaFlags(int recastArea) {
+    if (recastArea <= 0) return 0;
+    int area = (recastArea - 1) & 31;
+    return static_cast<unsigned short>(area < 15 ? 1u << area : kHighAreaFlag);
+}
 
 struct State {
     dtNavMesh* mesh = nullptr;
     dtNavMeshQuery* query = nullptr;
-    int appliedMask = 0;
-    bool maskValid = false;
+    std::uint32_t generation = 0;  // counts builds: a hit's polygon is valid for its own mesh only
+    unsigned highAreas = 0;        // mask of the areas 15 to 31 found in the mesh
+    int rewrittenMask = 0;
+    bool rewritten = false;  // the flags hold "passable" for rewrittenMask, not area bits
+    dtQueryFilter filter;
     std::array<std::string, 32> names{};
     std::array<float, 32> costs{};
     State() {
@@ -42,28 +57,48 @@ struct State {
         names[2] = "Jump";
         costs.fill(1.0f);
         costs[2] = 2.0f;
+        for (int a = 0; a < 32; ++a) filter.setAreaCost(a + 1, costs[a]);
+        filter.setExcludeFlags(0);
     }
     void Clear() {
         if (query) dtFreeNavMeshQuery(query);
         if (mesh) dtFreeNavMesh(mesh);
         query = nullptr;
         mesh = nullptr;
-        maskValid = false;
+        highAreas = 0;
+        rewritten = false;
     }
-    void ApplyMask(int mask) {
-        if (!mesh || (maskValid && appliedMask == mask)) return;
+    template <typename F>
+    void ForEachPoly(F&& f) {
         for (int t = 0; t < mesh->getMaxTiles(); ++t) {
             const dtMeshTile* tile = static_cast<const dtNavMesh*>(mesh)->getTile(t);
             if (!tile || !tile->header) continue;
             dtPolyRef base = mesh->getPolyRefBase(tile);
-            for (int i = 0; i < tile->header->polyCount; ++i) {
-                int area = tile->polys[i].getArea();
-                bool pass = area > 0 && ((static_cast<unsigned>(mask) >> ((area - 1) & 31)) & 1u);
-                mesh->setPolyFlags(base | static_cast<dtPolyRef>(i), pass ? 1 : 0);
-            }
+            for (int i = 0; i < tile->header->polyCount; ++i)
+                f(base | static_cast<dtPolyRef>(i), tile->polys[i].getArea());
         }
-        appliedMask = mask;
-        maskValid = true;
+    }
+    const dtQueryFilter& Filter(int mask) {
+        unsigned m = static_cast<unsigned>(mask);
+        unsigned high = m & highAreas;
+        if (!mesh || high == 0 || high == highAreas) {
+            if (mesh && rewritten) {
+                ForEachPoly([&](dtPolyRef ref, int area) { mesh->setPolyFlags(ref, AreaFlags(area)); });
+                rewritten = false;
+            }
+            filter.setIncludeFlags(static_cast<unsigned short>((m & 0x7fffu) | (high ? kHighAreaFlag : 0u)));
+            return filter;
+        }
+        if (!rewritten || rewrittenMask != mask) {
+            ForEachPoly([&](dtPolyRef ref, int area) {
+                bool pass = area > 0 && ((m >> ((area - 1) & 31)) & 1u);
+                mesh->setPolyFlags(ref, pass ? 1 : 0);
+            });
+            rewritten = true;
+            rewrittenMask = mask;
+        }
+        filter.setIncludeFlags(1);
+        return filter;
     }
 };
 State& S() {
@@ -71,14 +106,7 @@ State& S() {
     return s;
 }
 
-dtQueryFilter Filter(int areaMask) {
-    S().ApplyMask(areaMask);
-    dtQueryFilter f;
-    f.setIncludeFlags(1);
-    f.setExcludeFlags(0);
-    for (int a = 0; a < 32; ++a) f.setAreaCost(a + 1, S().costs[a]);
-    return f;
-}
+const dtQueryFilter& Filter(int areaMask) { return S().Filter(areaMask); }
 
 const float kExtents[3] = {2.0f, 4.0f, 2.0f};
 
@@ -89,7 +117,158 @@ bool Nearest(const Vector3& p, const dtQueryFilter& f, const float* ext, dtPolyR
     return dtStatusSucceed(st) && ref != 0;
 }
 
+// The polygons Detour's queryPolygons finds in the box (the same ones, in the
+// same order), walked here for a mesh of one tile without Detour's batching.
+// False when Detour must do it (several tiles, no bounding-volume tree).
+bool CollectPolys(const float* c, const float* ext, const dtQueryFilter& f, dtPolyRef* polys, int& n,
+                  int maxPolys) {
+    const dtNavMesh* mesh = S().mesh;
+    const dtMeshTile* tile = nullptr;
+    for (int t = 0; t < mesh->getMaxTiles(); ++t) {
+        const dtMeshTile* k = mesh->getTile(t);
+        if (!k || !k->header) continue;
+        if (tile) return false;
+        tile = k;
+    }
+    if (!tile || !tile->bvTree) return false;
+    const dtMeshHeader& h = *tile->header;
+    n = 0;
+    float lo[3], hi[3];
+    for (int a = 0; a < 3; ++a) {
+        lo[a] = c[a] - ext[a];
+        hi[a] = c[a] + ext[a];
+    }
+    // Detour looks only in the tiles the box's corners fall in.
+    int x0, z0, x1, z1;
+    mesh->calcTileLoc(lo, &x0, &z0);
+    mesh->calcTileLoc(hi, &x1, &z1);
+    if (h.x < x0 || h.x > x1 || h.y < z0 || h.y > z1) return true;
+    const float qfac = h.bvQuantFactor;
+    unsigned short qmin[3], qmax[3];
+    for (int a = 0; a < 3; ++a) {
+        float l = std::clamp(lo[a], h.bmin[a], h.bmax[a]) - h.bmin[a];
+        float u = std::clamp(hi[a], h.bmin[a], h.bmax[a]) - h.bmin[a];
+        qmin[a] = static_cast<unsigned short>(static_cast<unsigned short>(qfac * l) & 0xfffe);
+        qmax[a] = static_cast<unsigned short>(static_cast<unsigned short>(qfac * u + 1) | 1);
+    }
+    const dtPolyRef base = mesh->getPolyRefBase(tile);
+    const unsigned short include = f.getIncludeFlags(), exclude = f.getExcludeFlags();
+    const dtBVNode* node = tile->bvTree;
+    const dtBVNode* end = tile->bvTree + h.bvNodeCount;
+    while (node < end) {
+        bool overlap = !(qmin[0] > node->bmax[0] || qmax[0] < node->bmin[0] || qmin[1] > node->bmax[1] ||
+                         qmax[1] < node->bmin[1] || qmin[2] > node->bmax[2] || qmax[2] < node->bmin[2]);
+        bool leaf = node->i >= 0;
+        if (leaf && overlap) {
+            const dtPoly& poly = tile->polys[node->i];
+            if ((poly.flags & include) && !(poly.flags & exclude)) {
+                if (n == maxPolys) return false;
+                polys[n++] = base | static_cast<dtPolyRef>(node->i);
+            }
+        }
+        node += overlap || leaf ? 1 : -node->i;
+    }
+    return true;
+}
+
+// The same polygon and point as Detour's findNearestPoly (a point over a polygon
+// and within climb height of it counts as on it; of equally near polygons the
+// first found wins), with fewer polygons measured: they are taken nearest outline
+// first, and once the outline across lies farther than the best so far no later
+// polygon can be nearer.
+bool NearestPruned(const Vector3& p, const dtQueryFilter& f, const float* ext, dtPolyRef& ref, float* out) {
+    if (!S().query) return false;
+    constexpr int kMaxPolys = 512;
+    dtPolyRef polys[kMaxPolys];
+    int n = 0;
+    const float c[3] = {p.x, p.y, p.z};
+    if (!CollectPolys(c, ext, f, polys, n, kMaxPolys)) return Nearest(p, f, ext, ref, out);
+    struct Candidate {
+        float bound;  // no point of the polygon is nearer (squared)
+        int index;    // the order found, which settles ties
+        const dtMeshTile* tile;
+    };
+    std::array<Candidate, kMaxPolys> candidates;
+    for (int i = 0; i < n; ++i) {
+        const dtMeshTile* tile = nullptr;
+        const dtPoly* poly = nullptr;
+        S().mesh->getTileAndPolyByRefUnsafe(polys[i], &tile, &poly);
+        // Squared distance across to the polygon's outline (0 inside), made a little
+        // smaller so that rounding never lets it exceed Detour's own measure.
+        bool inside = false;
+        float d2 = std::numeric_limits<float>::max();
+        for (int k = 0, j = poly->vertCount - 1; k < poly->vertCount; j = k++) {
+            const float* a = &tile->verts[poly->verts[j] * 3];
+            const float* b = &tile->verts[poly->verts[k] * 3];
+            if (((b[2] > c[2]) != (a[2] > c[2])) &&
+                (c[0] < (a[0] - b[0]) * (c[2] - b[2]) / (a[2] - b[2]) + b[0]))
+                inside = !inside;
+            float ex = b[0] - a[0], ez = b[2] - a[2], len2 = ex * ex + ez * ez;
+            float t =
+                len2 > 0 ? std::clamp(((c[0] - a[0]) * ex + (c[2] - a[2]) * ez) / len2, 0.0f, 1.0f) : 0.0f;
+            float px = a[0] + ex * t - c[0], pz = a[2] + ez * t - c[2];
+            d2 = std::min(d2, px * px + pz * pz);
+        }
+        float bound = inside ? 0.0f : std::max(0.0f, d2 * (1.0f - 1e-4f) - 1e-4f);
+        candidates[static_cast<size_t>(i)] = {bound, i, tile};
+    }
+    std::sort(candidates.begin(), candidates.begin() + n, [](const Candidate& a, const Candidate& b) {
+        return a.bound < b.bound || (a.bound == b.bound && a.index < b.index);
+    });
+    float best = std::numeric_limits<float>::max();
+    int bestIndex = n;
+    for (int i = 0; i < n; ++i) {
+        const Candidate& k = candidates[static_cast<size_t>(i)];
+        if (k.bound > best) break;
+        if (k.bound == best && k.index > bestIndex) continue;
+        float q[3];
+        bool over = false;
+        S().query->closestPointOnPoly(polys[k.index], c, q, &over);
+        float diff[3] = {c[0] - q[0], c[1] - q[1], c[2] - q[2]};
+        float d;
+        if (over) {
+            d = std::fabs(diff[1]) - k.tile->header->walkableClimb;
+            d = d > 0 ? d * d : 0;
+        } else {
+            d = diff[0] * diff[0] + diff[1] * diff[1] + diff[2] * diff[2];
+        }
+        if (d < best || (d == best && k.index < bestIndex)) {
+            best = d;
+            bestIndex = k.index;
+            out[0] = q[0];
+            out[1] = q[1];
+            out[2] = q[2];
+        }
+    }
+    ref = bestIndex < n ? polys[bestIndex] : 0;
+    return ref != 0;
+}
+
 Vector3 V(const float* f) { return {f[0], f[1], f[2]}; }
+
+static_assert(sizeof(dtPolyRef) == 4, "a hit's polygon holds the build count and a 32-bit polygon reference");
+
+std::uint64_t Handle(dtPolyRef ref) { return (static_cast<std::uint64_t>(S().generation) << 32) | ref; }
+
+int AreaMaskOf(dtPolyRef ref) {
+    unsigned char area = 0;
+    if (!ref || dtStatusFailed(S().mesh->getPolyArea(ref, &area)) || area == 0) return 0;
+    return 1 << ((area - 1) & 31);
+}
+
+// The start of a query from a located point: its polygon when the hit has one of
+// this mesh that passes the filter, or else the nearest polygon to its position.
+bool Start(const NavMeshHit& h, const dtQueryFilter& f, dtPolyRef& ref, float* pos) {
+    dtPolyRef own = static_cast<dtPolyRef>(h.polygon & 0xffffffffu);
+    if (own && (h.polygon >> 32) == S().generation && S().query->isValidPolyRef(own, &f)) {
+        ref = own;
+        pos[0] = h.position.x;
+        pos[1] = h.position.y;
+        pos[2] = h.position.z;
+        return true;
+    }
+    return NearestPruned(h.position, f, kExtents, ref, pos);
+}
 
 }  // namespace
 
@@ -174,7 +353,11 @@ bool NavMesh::Build(const std::vector<NavMeshBuildSource>& sources, const NavMes
         Log::Error("NavMesh.Build: nothing walkable came out of the geometry");
         return false;
     }
-    for (int i = 0; i < pm->npolys; ++i) pm->flags[i] = pm->areas[i] ? 1 : 0;
+    unsigned highAreas = 0;
+    for (int i = 0; i < pm->npolys; ++i) {
+        pm->flags[i] = AreaFlags(pm->areas[i]);
+        if (pm->areas[i] > 15) highAreas |= 1u << ((pm->areas[i] - 1) & 31);
+    }
     dtNavMeshCreateParams p{};
     p.verts = pm->verts;
     p.vertCount = pm->nverts;
@@ -211,6 +394,8 @@ bool NavMesh::Build(const std::vector<NavMeshBuildSource>& sources, const NavMes
         S().Clear();
         return false;
     }
+    S().highAreas = highAreas;
+    ++S().generation;
     return true;
 }
 
@@ -277,17 +462,18 @@ bool NavMesh::BuildFromScene(const NavMeshBuildSettings& settings) {
 bool NavMesh::SamplePosition(const Vector3& p, NavMeshHit& hit, float maxDistance, int areaMask) {
     hit = NavMeshHit{};
     if (!S().query || !(maxDistance > 0)) return false;
-    dtQueryFilter f = Filter(areaMask);
-    // Search boxes that grow up to maxDistance: a point found within a box's
+    const dtQueryFilter& f = Filter(areaMask);
+    // Search boxes that grow (by 8) up to maxDistance: a point found within a box's
     // half size is the nearest (every nearer polygon reaches into that box), and
-    // the small boxes touch far fewer polygons than one large one.
+    // the small boxes touch far fewer polygons than one large one. Within a box
+    // only the polygons whose outline could be nearer are measured.
     dtPolyRef ref = 0;
     float out[3];
     Vector3 q;
     float d = 0.0f;
-    for (float e = std::min(2.0f, maxDistance);; e = std::min(e * 4.0f, maxDistance)) {
+    for (float e = std::min(2.0f, maxDistance);; e = std::min(e * 8.0f, maxDistance)) {
         float ext[3] = {e, e, e};
-        if (Nearest(p, f, ext, ref, out)) {
+        if (NearestPruned(p, f, ext, ref, out)) {
             q = V(out);
             d = Vector3::Distance(p, q);
             if (d <= e) break;
@@ -298,23 +484,45 @@ bool NavMesh::SamplePosition(const Vector3& p, NavMeshHit& hit, float maxDistanc
         }
     }
     if (!ref || d > maxDistance) return false;
-    unsigned char area = 0;
-    S().mesh->getPolyArea(ref, &area);
     hit.position = q;
     hit.distance = d;
     hit.normal = Vector3::up;
-    hit.mask = area ? 1 << (area - 1) : 0;
+    hit.mask = AreaMaskOf(ref);
     hit.hit = true;
+    hit.polygon = Handle(ref);
+    return true;
+}
+
+bool NavMesh::Locate(const Vector3& point, NavMeshHit& hit, int areaMask) {
+    hit = NavMeshHit{};
+    hit.position = point;
+    if (!S().query) return false;
+    dtPolyRef ref;
+    float out[3];
+    if (!NearestPruned(point, Filter(areaMask), kExtents, ref, out)) return false;
+    hit.position = V(out);
+    hit.distance = Vector3::Distance(point, hit.position);
+    hit.normal = Vector3::up;
+    hit.mask = AreaMaskOf(ref);
+    hit.hit = true;
+    hit.polygon = Handle(ref);
     return true;
 }
 
 bool NavMesh::Raycast(const Vector3& from, const Vector3& to, NavMeshHit& hit, int areaMask) {
+    NavMeshHit source;
+    source.position = from;
+    return Raycast(source, to, hit, areaMask);
+}
+
+bool NavMesh::Raycast(const NavMeshHit& source, const Vector3& to, NavMeshHit& hit, int areaMask) {
+    const Vector3 from = source.position;
     hit = NavMeshHit{};
     if (!S().query) return false;
-    dtQueryFilter f = Filter(areaMask);
+    const dtQueryFilter& f = Filter(areaMask);
     dtPolyRef start;
     float sp[3];
-    if (!Nearest(from, f, kExtents, start, sp)) {
+    if (!Start(source, f, start, sp)) {
         hit.position = from;
         hit.hit = true;
         return true;
@@ -386,10 +594,10 @@ bool WallNormalAt(dtPolyRef ref, const float* p, const dtQueryFilter& f, Vector3
 bool NavMesh::FindClosestEdge(const Vector3& p, NavMeshHit& hit, int areaMask) {
     hit = NavMeshHit{};
     if (!S().query) return false;
-    dtQueryFilter f = Filter(areaMask);
+    const dtQueryFilter& f = Filter(areaMask);
     dtPolyRef ref;
     float c[3];
-    if (!Nearest(p, f, kExtents, ref, c)) return false;
+    if (!NearestPruned(p, f, kExtents, ref, c)) return false;
     float dist = 0, pos[3], n[3];
     if (dtStatusFailed(S().query->findDistanceToWall(ref, c, 1000.0f, &f, &dist, pos, n))) return false;
     hit.position = V(pos);
@@ -411,27 +619,60 @@ bool NavMesh::FindClosestEdge(const Vector3& p, NavMeshHit& hit, int areaMask) {
 }
 
 bool NavMesh::CalculatePath(const Vector3& from, const Vector3& to, int areaMask, NavMeshPath& path) {
+    NavMeshHit source, target;
+    source.position = from;
+    target.position = to;
+    return CalculatePath(source, target, areaMask, path);
+}
+
+bool NavMesh::CalculatePath(const NavMeshHit& source, const NavMeshHit& target, int areaMask,
+                            NavMeshPath& path) {
     path.ClearCorners();
     if (!S().query) return false;
-    dtQueryFilter f = Filter(areaMask);
+    const dtQueryFilter& f = Filter(areaMask);
     dtPolyRef a, b;
     float sp[3], ep[3];
-    if (!Nearest(from, f, kExtents, a, sp) || !Nearest(to, f, kExtents, b, ep)) return false;
-    dtPolyRef polys[512];
+    if (!Start(source, f, a, sp) || !Start(target, f, b, ep)) return false;
+    constexpr int kMaxPolys = 512, kMaxCorners = 256;
+    dtPolyRef polys[kMaxPolys];
     int np = 0;
-    dtStatus st = S().query->findPath(a, b, sp, ep, &f, polys, &np, 512);
+    dtStatus st = S().query->findPath(a, b, sp, ep, &f, polys, &np, kMaxPolys);
     if (dtStatusFailed(st) || np == 0) return false;
     float endPos[3] = {ep[0], ep[1], ep[2]};
     bool partial = polys[np - 1] != b;
     if (partial) S().query->closestPointOnPoly(polys[np - 1], ep, endPos, nullptr);
-    float straight[256 * 3];
+    float straight[kMaxCorners * 3];
+    dtPolyRef refs[kMaxCorners];
     int ns = 0;
-    S().query->findStraightPath(sp, endPos, polys, np, straight, nullptr, nullptr, &ns, 256);
-    for (int i = 0; i < ns; ++i) path.corners_.push_back(V(straight + 3 * i));
+    S().query->findStraightPath(sp, endPos, polys, np, straight, nullptr, refs, &ns, kMaxCorners);
+    path.corners_.reserve(static_cast<size_t>(ns));
+    path.cornerMasks_.reserve(static_cast<size_t>(ns));
+    // A corner's reference is the polygon entered there: the corner lies on the
+    // portal between that polygon and the one before it along the path. The start
+    // lies on the first polygon, the end (no reference) on the last.
+    int at = 0;
+    for (int i = 0; i < ns; ++i) {
+        path.corners_.push_back(V(straight + 3 * i));
+        int mask = 0;
+        if (!refs[i]) {
+            mask = AreaMaskOf(polys[np - 1]);
+        } else {
+            int k = at;
+            while (k < np && polys[k] != refs[i]) ++k;
+            if (k < np) {
+                at = k;
+                mask = AreaMaskOf(polys[k]) | (k > 0 ? AreaMaskOf(polys[k - 1]) : 0);
+            }
+        }
+        path.cornerMasks_.push_back(mask);
+    }
     path.status_ = partial || dtStatusDetail(st, DT_PARTIAL_RESULT) ? NavMeshPathStatus::PathPartial
                                                                     : NavMeshPathStatus::PathComplete;
     return ns > 0;
 }
+
+const dtNavMeshQuery* NavMesh::DetourQuery() { return S().query; }
+const dtQueryFilter& NavMesh::DetourFilter(int areaMask) { return Filter(areaMask); }
 
 NavMeshTriangulation NavMesh::CalculateTriangulation() {
     NavMeshTriangulation out;
@@ -473,6 +714,7 @@ void NavMesh::SetAreaCost(int area, float cost) {
         return;
     }
     S().costs[area] = cost;
+    S().filter.setAreaCost(area + 1, cost);
 }
 float NavMesh::GetAreaCost(int area) { return area >= 0 && area < 32 ? S().costs[area] : 1.0f; }
 

@@ -51,7 +51,19 @@ bool NavPathControl::PlanComplete(const Vector3& from, const Vector3& to, int ma
     return NavMesh::CalculatePath(from, to, mask, path) && path.status() == NavMeshPathStatus::PathComplete;
 }
 
-bool NavPathControl::NearRestricted(const Vector3& p) {
+bool NavPathControl::PlanComplete(const NavMeshHit& from, const NavMeshHit& to, int mask, NavMeshPath& path) {
+    path.ClearCorners();
+    return NavMesh::CalculatePath(from, to, mask, path) && path.status() == NavMeshPathStatus::PathComplete;
+}
+
+bool NavPathControl::NearRestricted(const NavMeshPath& path, size_t corner, const Vector3& onRestricted) {
+    // A corner on a restricted polygon of the path, or within 0.5 of a point known to
+    // lie on the restricted areas, is near them; otherwise a restricted polygon
+    // beside the path may still lie within 0.5 of it.
+    const std::vector<int>& masks = path.cornerAreaMasks();
+    const Vector3& p = path.corners()[corner];
+    if (corner < masks.size() && (masks[corner] & kRestrictedAreas)) return true;
+    if (Vector3::Distance(p, onRestricted) <= 0.5f) return true;
     NavMeshHit hit;
     return NavMesh::SamplePosition(p, hit, 0.5f, kRestrictedAreas);
 }
@@ -97,9 +109,13 @@ std::vector<Vector3> NavPathControl::FindPath(const Vector3& startPos, const Vec
     // blocked the plan over all areas is not needed to know it is no line.
     if (PlanComplete(startPos, endPos, kRestrictedAreas, path) && path.corners().size() >= 2)
         return path.corners();
+    // The start and the goal over all areas, located once for every query below.
+    NavMeshHit start, end;
+    NavMesh::Locate(startPos, start, kAllAreas);
+    NavMesh::Locate(endPos, end, kAllAreas);
     NavMeshHit straight;
-    if (!NavMesh::Raycast(startPos, endPos, straight, kAllAreas) &&
-        PlanComplete(startPos, endPos, kAllAreas, path) && path.corners().size() == 2)
+    if (!NavMesh::Raycast(start, endPos, straight, kAllAreas) && PlanComplete(start, end, kAllAreas, path) &&
+        path.corners().size() == 2)
         return path.corners();
 
     NavMeshHit hitS, hitE;
@@ -115,38 +131,42 @@ std::vector<Vector3> NavPathControl::FindPath(const Vector3& startPos, const Vec
         // by them is a detour. (The straight stretch is checked between the two sampled
         // points; from the start itself, which lies off those areas, it never holds.)
         bool detour = u.sqrMagnitude() > 0.0f && v.sqrMagnitude() > 0.0f && Vector3::Angle(u, v) > 120.0f &&
-                      !NavMesh::Raycast(hitS.position, hitE.position, walk, kRestrictedAreas);
+                      !NavMesh::Raycast(hitS, hitE.position, walk, kRestrictedAreas);
         if (detour) {
             VxDebug::Log("Jumpto4");
         } else {
             composed = true;
             // Leg to the end: leave the restricted areas where the corners stop lying on them.
             NavMeshPath toEnd;
-            if (!PlanComplete(hitE.position, endPos, kAllAreas, toEnd)) composed = false;
+            NavMeshHit leaveAt, joinAt;
+            NavMesh::Locate(hitE.position, leaveAt, kAllAreas);
+            if (!PlanComplete(leaveAt, end, kAllAreas, toEnd)) composed = false;
             std::vector<Vector3> corners = toEnd.corners();
             if (composed && corners.size() > 1) {
                 size_t m = 0;
-                for (size_t i = 1; i < corners.size() && NearRestricted(corners[i]); ++i) m = i;
+                for (size_t i = 1; i < corners.size() && NearRestricted(toEnd, i, hitE.position); ++i) m = i;
                 KeepClearOfEdges(corners, radius);
                 findPathToEnd.assign(corners.begin() + static_cast<std::ptrdiff_t>(m + 1), corners.end());
             }
 
             // Leg from the start: up to where the corners begin to lie on the restricted areas.
             NavMeshPath fromStart;
-            if (composed && !PlanComplete(startPos, hitS.position, kAllAreas, fromStart)) composed = false;
+            if (composed) NavMesh::Locate(hitS.position, joinAt, kAllAreas);
+            if (composed && !PlanComplete(start, joinAt, kAllAreas, fromStart)) composed = false;
             corners = fromStart.corners();
             if (composed && !corners.empty()) {
                 size_t n = corners.size() - 1;
                 if (corners.size() > 1)
-                    for (size_t i = corners.size() - 1; i >= 1 && NearRestricted(corners[i]); --i) n = i;
+                    for (size_t i = corners.size() - 1; i >= 1 && NearRestricted(fromStart, i, hitS.position);
+                         --i)
+                        n = i;
                 KeepClearOfEdges(corners, radius);
                 findPathFromStart.assign(corners.begin(), corners.begin() + static_cast<std::ptrdiff_t>(n));
             }
 
             // Along the restricted areas.
             NavMeshPath onPath;
-            if (composed && !PlanComplete(hitS.position, hitE.position, kRestrictedAreas, onPath))
-                composed = false;
+            if (composed && !PlanComplete(hitS, hitE, kRestrictedAreas, onPath)) composed = false;
             if (composed) {
                 findPathOnPath = onPath.corners();
                 if (!findPathToEnd.empty()) {
@@ -170,7 +190,7 @@ std::vector<Vector3> NavPathControl::FindPath(const Vector3& startPos, const Vec
     }
 
     // Over all areas.
-    if (!PlanComplete(startPos, endPos, kAllAreas, path)) return {};
+    if (!PlanComplete(start, end, kAllAreas, path)) return {};
     std::vector<Vector3> corners = path.corners();
     if (corners.size() > 1) KeepClearOfEdges(corners, radius);
     return corners;

@@ -56,8 +56,13 @@ public:
     static void KeepClearOfEdges(std::vector<engine::Vector3>& corners, float radius);
 
 private:
-    static bool NearRestricted(const engine::Vector3& p);
+    // Whether corner `corner` of `path` lies within 0.5 of the restricted areas
+    // (`onRestricted` is a point known to lie on them).
+    static bool NearRestricted(const engine::NavMeshPath& path, size_t corner,
+                               const engine::Vector3& onRestricted);
     static bool PlanComplete(const engine::Vector3& from, const engine::Vector3& to, int mask,
+                             engine::NavMeshPath& path);
+    static bool PlanComplete(const engine::NavMeshHit& from, const engine::NavMeshHit& to, int mask,
                              engine::NavMeshPath& path);
 };
 
