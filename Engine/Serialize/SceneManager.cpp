@@ -1,6 +1,9 @@
 #include "Engine/Serialize/SceneManager.h"
 
 #include <deque>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include "Engine/Core/Application.h"
 #include "Engine/Core/Log.h"
@@ -72,6 +75,12 @@ void FinishLoad(Scene* s, LoadSceneMode mode) {
             if (l.get() != s) old.push_back(l.get());
         for (Scene* o : old) SceneManager::UnloadScene(o);
         SceneRegistry::SetActive(s);
+#ifdef __GLIBC__
+        // The old level's memory goes back to the system: without this the heap keeps
+        // the pages that each level's objects fragmented, and a session that loads
+        // levels over and over grows for no object of its own.
+        if (!old.empty()) malloc_trim(0);
+#endif
     }
     Scene* previous = SceneRegistry::Active();
     SceneRegistry::SetActive(s);  // objects made while waking go to the new scene
