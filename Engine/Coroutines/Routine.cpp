@@ -220,6 +220,13 @@ void RoutineScheduler::StopAllOf(const Object* host) {
     }
 }
 
+bool RoutineScheduler::HasRoutinesOf(const Object* host) {
+    if (!host) return false;
+    for (const auto& s : S().running)
+        if (s->hasHost && s->host.TryGet() == host) return true;
+    return false;
+}
+
 void RoutineScheduler::ResumeFrameWaits() {
     ResumeWhere([](RoutineState* s) {
         if (s->wait == WaitKind::None || s->wait == WaitKind::EndOfFrame || s->wait == WaitKind::FixedStep ||

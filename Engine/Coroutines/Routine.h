@@ -124,6 +124,8 @@ public:
     static RoutineHandle Start(Routine routine, Object* host);
     static void Stop(const RoutineHandle& handle);
     static void StopAllOf(const Object* host);
+    // Whether a running routine is hosted by `host` (nothing to stop otherwise).
+    static bool HasRoutinesOf(const Object* host);
     // Resumes routines whose wait of this kind is over.
     static void ResumeFrameWaits();
     static void ResumeFixedStep();

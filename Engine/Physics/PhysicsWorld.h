@@ -123,9 +123,14 @@ private:
     struct PairState {
         Ref<Collider> a, b;  // a has the smaller sequence
         bool trigger = false;
-        std::vector<const btPersistentManifold*> manifolds;
+        uint64_t since = 0;  // the step the touch began
+        uint64_t seen = 0;   // the last step it was in touch
+        std::vector<const btPersistentManifold*> manifolds;  // this step's
     };
-    std::unordered_map<uint64_t, PairState> pairs_, current_;
+    // Pairs in touch at the last step, kept from step to step.
+    std::unordered_map<uint64_t, PairState> pairs_;
+    uint64_t contactStep_ = 0;
+    std::vector<uint64_t> touchingKeys_, goneKeys_;  // reused every step
     std::unordered_map<const Collider*, uint64_t> seqOf_;
 };
 
