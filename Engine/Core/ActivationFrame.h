@@ -13,6 +13,8 @@
 //   ActivationFrame::BeforeCallout();
 //   behaviour->OnEnable();
 //   if (!self.alive()) return;
+#include <new>
+
 #include "Engine/Core/Object.h"
 
 namespace engine {
@@ -20,28 +22,36 @@ namespace engine {
 class ActivationFrame {
 public:
     explicit ActivationFrame(Object* object) : object_(object), below_(top_) { top_ = this; }
-    ~ActivationFrame() { top_ = below_; }
+    ~ActivationFrame() {
+        top_ = below_;
+        if (pinned_) handle()->~Ref<Object>();
+    }
     ActivationFrame(const ActivationFrame&) = delete;
     ActivationFrame& operator=(const ActivationFrame&) = delete;
 
     // False once the object was destroyed.
-    bool alive() const { return !pinned_ || !handle_.IsNull(); }
+    bool alive() const { return !pinned_ || !handle()->IsNull(); }
 
     // Foreign code is about to run: every open frame takes its handle. Frames
     // below one that holds its handle hold theirs already.
     static void BeforeCallout() {
         for (ActivationFrame* f = top_; f && !f->pinned_; f = f->below_) {
-            f->handle_ = Ref<Object>(f->object_);
+            new (f->handle_) Ref<Object>(f->object_);
             f->pinned_ = true;
         }
     }
 
 private:
+    Ref<Object>* handle() const {
+        return std::launder(reinterpret_cast<Ref<Object>*>(const_cast<unsigned char*>(handle_)));
+    }
+
     Object* object_;
     ActivationFrame* below_;
-    Ref<Object> handle_;
     bool pinned_ = false;
-    static ActivationFrame* top_;
+    alignas(Ref<Object>) unsigned char handle_[sizeof(Ref<Object>)];  // made when pinned
+    // Used inside the engine's core library only.
+    __attribute__((visibility("hidden"))) static ActivationFrame* top_;
 };
 
 }  // namespace engine

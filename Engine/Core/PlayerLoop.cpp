@@ -42,6 +42,8 @@ struct LoopState {
     bool startingDirty = false;
     int runningStarts = 0;  // start passes in progress
     std::unordered_map<std::type_index, uint8_t> skipMask;  // per type: callbacks not overridden
+    const std::type_info* lastSkipType = nullptr;           // the last type looked up there
+    uint8_t lastSkip = 0;
     std::vector<Hook> hooks;
     bool hooksDirty = false;
     int nextHookId = 1;
@@ -177,14 +179,17 @@ void TrimStarting(LoopState& st) {
 void PlayerLoop::BehaviourEnabled(Behaviour* b) {
     if (b->enableCalled_) return;
     b->enableCalled_ = true;
-    ActivationFrame alive(b);  // a callback may destroy it at once
-    if (!b->IsQuiet(Component::kQuietEngineEnable)) {
-        CallMoment([b] { b->OnEngineEnable(); });
-        if (!alive.alive()) return;
+    if (!b->IsQuiet(Component::kQuietEngineEnable) || !b->IsQuiet(Component::kQuietEnable)) {
+        ActivationFrame alive(b);  // a callback may destroy it at once
+        if (!b->IsQuiet(Component::kQuietEngineEnable)) {
+            CallMoment([b] { b->OnEngineEnable(); });
+            if (!alive.alive()) return;
+        }
+        if (!b->IsQuiet(Component::kQuietEnable)) CallMoment([b] { b->OnEnable(); });
+        // OnEnable may have switched it off again.
+        if (!alive.alive() || !b->enableCalled_) return;
     }
-    if (!b->IsQuiet(Component::kQuietEnable)) CallMoment([b] { b->OnEnable(); });
-    // OnEnable may have switched it off again.
-    if (!alive.alive() || !b->enableCalled_ || b->destroyRequested()) return;
+    if (b->destroyRequested()) return;
     auto& st = L();
     if (!b->started_) {
         if (b->startSlot_ < 0) {
@@ -198,8 +203,14 @@ void PlayerLoop::BehaviourEnabled(Behaviour* b) {
 
 void PlayerLoop::ListBehaviour(Behaviour* b) {
     auto& st = L();
-    uint8_t skip = 0;
-    if (auto it = st.skipMask.find(typeid(*b)); it != st.skipMask.end()) skip = it->second;
+    // The last type looked up is asked again most of the time (pooled copies).
+    const std::type_info& type = typeid(*b);
+    if (st.lastSkipType != &type) {
+        auto it = st.skipMask.find(type);
+        st.lastSkip = it != st.skipMask.end() ? it->second : 0;
+        st.lastSkipType = &type;
+    }
+    uint8_t skip = st.lastSkip;
     for (int l = 0; l < kLists; ++l) {
         if ((skip & (1 << l)) || b->slots_[l] >= 0) continue;
         b->slots_[l] = static_cast<int>(st.lists[l].size());
@@ -210,16 +221,20 @@ void PlayerLoop::ListBehaviour(Behaviour* b) {
 void PlayerLoop::BehaviourDisabled(Behaviour* b) {
     if (!b->enableCalled_) return;
     b->enableCalled_ = false;
-    ActivationFrame alive(b);  // OnDisable may destroy it at once; its destructor unlists it
-    if (!b->IsQuiet(Component::kQuietDisable)) {
-        CallMoment([b] { b->OnDisable(); });
-        if (!alive.alive()) return;
+    if (!b->IsQuiet(Component::kQuietDisable) || !b->IsQuiet(Component::kQuietEngineDisable)) {
+        ActivationFrame alive(b);  // OnDisable may destroy it at once; its destructor unlists it
+        if (!b->IsQuiet(Component::kQuietDisable)) {
+            CallMoment([b] { b->OnDisable(); });
+            if (!alive.alive()) return;
+        }
+        if (!b->IsQuiet(Component::kQuietEngineDisable)) {
+            CallMoment([b] { b->OnEngineDisable(); });
+            if (!alive.alive()) return;
+        }
     }
-    if (!b->IsQuiet(Component::kQuietEngineDisable)) {
-        CallMoment([b] { b->OnEngineDisable(); });
-        if (!alive.alive()) return;
-    }
-    for (int l = 0; l < kLists; ++l) Unlist(b, l, b->slots_);
+    // Listed for some per-frame callback (a slot is not -1)?
+    if ((b->slots_[0] & b->slots_[1] & b->slots_[2] & b->slots_[3]) >= 0)
+        for (int l = 0; l < kLists; ++l) Unlist(b, l, b->slots_);
     auto& st = L();
     if (b->startSlot_ >= 0) {
         if (b->startSlot_ < static_cast<int>(st.starting.size()) && st.starting[b->startSlot_] == b) {
@@ -244,6 +259,7 @@ void PlayerLoop::Forget(Behaviour* b) {
 
 void PlayerLoop::CallbackNotOverridden(Behaviour* b, int list) {
     L().skipMask[typeid(*b)] |= static_cast<uint8_t>(1 << list);
+    L().lastSkipType = nullptr;
     Unlist(b, list, b->slots_);
 }
 

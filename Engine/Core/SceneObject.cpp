@@ -1,6 +1,7 @@
 #include "Engine/Core/SceneObject.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "Engine/Core/ActivationFrame.h"
 #include "Engine/Core/Behaviour.h"
@@ -84,11 +85,10 @@ void SceneObject::UpdateActiveInHierarchy(bool parentActive) {
         const std::vector<Transform*>& children = transform_->children();
         for (size_t i = 0; self.alive() && i < children.size() && (!now || activeInHierarchy_);) {
             Transform* kid = children[i];
-            ActivationFrame kidFrame(kid->gameObject());
             kid->gameObject()->UpdateActiveInHierarchy(now);
             if (!self.alive()) return;
             // A child destroyed or moved away by a callback: the next one is in its place now.
-            if (kidFrame.alive() && i < children.size() && children[i] == kid) ++i;
+            if (i < children.size() && children[i] == kid) ++i;
         }
     };
     if (now) {
@@ -142,22 +142,41 @@ void CallOut(Fn&& fn) {
 
 void SceneObject::ActivateComponents() {
     pendingWake_ = false;
-    ActivationFrame self(this);  // a callback may destroy this object at once
+    // Taken before the first component that runs code of its own: until then
+    // nothing but this pass has run.
+    std::optional<ActivationFrame> self;
+    auto selfAlive = [&] { return !self || self->alive(); };
+    // Whether switching a component on runs code of its own (a moment not
+    // known to be empty). Components that run none need no handles.
+    auto runsCode = [](Component* c) {
+        if (Behaviour* b = c->AsBehaviour()) {
+            if (!b->awoken_) return true;
+            if (!b->enabled_ || b->enableCalled_) return false;
+            return !b->IsQuiet(Component::kQuietEngineEnable) || !b->IsQuiet(Component::kQuietEnable);
+        }
+        return !c->IsQuiet(Component::kQuietEngineEnable);
+    };
     for (size_t i = 0; i < components_.size() && activeInHierarchy_; ++i) {
         Component* c = components_[i].get();
         if (c->destroyRequested()) continue;
+        if (!runsCode(c)) {
+            if (Behaviour* b = c->AsBehaviour(); b && b->enabled_ && !b->enableCalled_)
+                PlayerLoop::BehaviourEnabled(b);
+            continue;
+        }
+        if (!self) self.emplace(this);
         ActivationFrame alive(c);
         if (auto* b = c->AsBehaviour()) {
             if (!b->awoken_) {
                 b->awoken_ = true;
                 CallOut([b] { b->Awake(); });
-                if (!self.alive() || !activeInHierarchy_) break;
+                if (!selfAlive() || !activeInHierarchy_) break;
             }
             if (alive.alive() && b->enabled_ && !b->enableCalled_) PlayerLoop::BehaviourEnabled(b);
-        } else if (!c->IsQuiet(Component::kQuietEngineEnable)) {
+        } else {
             CallOut([c] { c->OnEngineEnable(); });
         }
-        if (!self.alive()) break;
+        if (!selfAlive()) break;
         if (!alive.alive()) --i;  // it left the list: the next one moved into its place
     }
 }
@@ -167,18 +186,29 @@ void SceneObject::DeactivateComponents() {
         pendingWake_ = false;
         return;
     }
-    ActivationFrame self(this);  // OnDisable may destroy this object at once
-    for (size_t i = 0; self.alive() && i < components_.size(); ++i) {
+    std::optional<ActivationFrame> self;  // OnDisable may destroy this object at once
+    auto selfAlive = [&] { return !self || self->alive(); };
+    for (size_t i = 0; selfAlive() && i < components_.size(); ++i) {
         Component* c = components_[i].get();
+        Behaviour* b = c->AsBehaviour();
+        bool runsCode = b ? (b->enableCalled_ && (!b->IsQuiet(Component::kQuietDisable) ||
+                                                  !b->IsQuiet(Component::kQuietEngineDisable))) ||
+                                RoutineScheduler::HasRoutinesOf(b)
+                          : !c->IsQuiet(Component::kQuietEngineDisable);
+        if (!runsCode) {
+            if (b && b->enableCalled_) PlayerLoop::BehaviourDisabled(b);
+            continue;
+        }
+        if (!self) self.emplace(this);
         ActivationFrame alive(c);
-        if (auto* b = c->AsBehaviour()) {
+        if (b) {
             if (b->enableCalled_) PlayerLoop::BehaviourDisabled(b);
             if (alive.alive() && RoutineScheduler::HasRoutinesOf(b))
                 CallOut([b] { RoutineScheduler::StopAllOf(b); });
-        } else if (!c->IsQuiet(Component::kQuietEngineDisable)) {
+        } else {
             CallOut([c] { c->OnEngineDisable(); });
         }
-        if (self.alive() && !alive.alive()) --i;  // it left the list: the next one moved into its place
+        if (selfAlive() && !alive.alive()) --i;  // it left the list: the next one moved into its place
     }
 }
 
