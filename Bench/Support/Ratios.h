@@ -27,7 +27,9 @@ public:
             // With --benchmark_repetitions the median of the repetitions counts.
             bool median = r.run_type == Run::RT_Aggregate && r.aggregate_name == "median";
             if (r.run_type != Run::RT_Iteration && !median) continue;
-            double perIter = r.GetAdjustedRealTime();
+            // CPU time, like the items-per-second rates (steadier on a busy
+            // machine), unless the benchmark asked for real time.
+            double perIter = r.run_name.time_type.empty() ? r.GetAdjustedCPUTime() : r.GetAdjustedRealTime();
             auto it = r.counters.find("items_per_second");
             double perItem =
                 it != r.counters.end() && it->second.value > 0 ? 1.0 / it->second.value : perIter;

@@ -40,7 +40,7 @@ struct LoopState {
     bool dirty[kLists] = {};
     std::vector<Behaviour*> starting;
     bool startingDirty = false;
-    int runningStarts = 0;  // start passes in progress
+    int runningStarts = 0;                                  // start passes in progress
     std::unordered_map<std::type_index, uint8_t> skipMask;  // per type: callbacks not overridden
     const std::type_info* lastSkipType = nullptr;           // the last type looked up there
     uint8_t lastSkip = 0;

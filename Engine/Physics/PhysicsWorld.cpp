@@ -122,18 +122,33 @@ void ForReceivers(Collider* c, Fn&& fn) {
     }
 }
 
-bool HasReceivers(Collider* c) {
-    auto has = [](SceneObject* o) {
-        if (!o) return false;
-        for (auto& comp : o->components())
-            if (comp->AsBehaviour()) return true;
-        return false;
-    };
-    Rigidbody* rb = c->attachedRigidbody();
-    return has(c->gameObject()) || (rb && has(rb->gameObject()));
+bool HasBehaviour(SceneObject* o) {
+    if (!o) return false;
+    for (auto& comp : o->components())
+        if (comp->AsBehaviour()) return true;
+    return false;
 }
 
 }  // namespace
+
+// Whether a behaviour on the collider's object or its body's object hears its
+// contacts. Asked once per collider and step: a collider may be in many pairs.
+bool PhysicsWorld::HasReceivers(Collider* c) {
+    ColliderRuntime* r = c->runtime_.get();
+    if (r && r->receiversStep == contactStep_) return r->receivers;
+    bool has = HasBehaviour(c->gameObject());
+    if (!has) {
+        // The body found at the last assignment (any change of parents or bodies
+        // assigns again before a step); the lookup only for colliders without one.
+        Rigidbody* rb = r && r->body ? r->body : c->attachedRigidbody();
+        has = rb && HasBehaviour(rb->gameObject());
+    }
+    if (r) {
+        r->receiversStep = contactStep_;
+        r->receivers = has;
+    }
+    return has;
+}
 
 PhysicsSettings& PhysicsWorld::Settings() {
     static PhysicsSettings s;

@@ -122,14 +122,33 @@ private:
     }
 
     // A member function called on the owner straight from the handler's own
-    // storage: no wrapper object and no allocation per handler.
+    // storage: no wrapper object and no allocation per handler. The usual case
+    // (the values' types are the signature) is a plain call; the checks are
+    // out of line.
     template <typename C, typename M, typename... A>
     static void CallMethod(const EventHandler& h, const EventArg* args, size_t count, bool exact) {
+        if (!exact) [[unlikely]] {
+            CallMethodChecked<C, M, A...>(h, args, count);
+            return;
+        }
+        CallMethodExact<C, M, A...>(h, args, std::index_sequence_for<A...>{});
+    }
+    template <typename C, typename M, typename... A, size_t... I>
+    static void CallMethodExact(const EventHandler& h, const EventArg* args, std::index_sequence<I...>) {
+        (void)args;
+        M method;
+        std::memcpy(&method, h.op_.data(), sizeof(M));
+        (static_cast<C*>(h.target_)->*method)(
+            static_cast<A>(args[I].template Unchecked<std::decay_t<A>>())...);
+    }
+    template <typename C, typename M, typename... A>
+    [[gnu::noinline]] static void CallMethodChecked(const EventHandler& h, const EventArg* args,
+                                                    size_t count) {
         M method;
         std::memcpy(&method, h.op_.data(), sizeof(M));
         C* owner = static_cast<C*>(h.target_);
         Dispatch<A...>([owner, method](A... a) { (owner->*method)(std::forward<A>(a)...); }, args, count,
-                       exact);
+                       false);
     }
     template <typename... A>
     static void CallFunction(const EventHandler& h, const EventArg* args, size_t count, bool exact) {
@@ -145,14 +164,12 @@ private:
         CallChecked<A...>(f, args, std::index_sequence_for<A...>{});
     }
     template <typename... A, typename F, size_t... I>
-    static void CallExact(const F& f, const EventArg* args,
-                          std::index_sequence<I...>) {
+    static void CallExact(const F& f, const EventArg* args, std::index_sequence<I...>) {
         (void)args;
         f(static_cast<A>(args[I].template Unchecked<std::decay_t<A>>())...);
     }
     template <typename... A, typename F, size_t... I>
-    static void CallChecked(const F& f, const EventArg* args,
-                            std::index_sequence<I...>) {
+    static void CallChecked(const F& f, const EventArg* args, std::index_sequence<I...>) {
         (void)args;
         std::tuple<EventArg::Slot<std::decay_t<A>>...> slots{};
         std::tuple<std::decay_t<A>*...> found{
@@ -171,8 +188,8 @@ private:
 
     const EventSignature* sig_ = nullptr;
     void (*call_)(const EventHandler&, const EventArg*, size_t, bool) = nullptr;
-    void* target_ = nullptr;       // the owner of a member-function handler
-    std::shared_ptr<void> fn_;     // the callable of a Func handler
+    void* target_ = nullptr;    // the owner of a member-function handler
+    std::shared_ptr<void> fn_;  // the callable of a Func handler
     engine::Ref<engine::Object> owner_;
     bool ownerIsObject_ = false;
     const void* ownerKey_ = nullptr;

@@ -105,7 +105,7 @@ TEST_F(ActivationTest, ADeepCallbackMayDestroyAnyObjectAboveIt) {
         const char* when;
         const char* victim;  // Root, Mid or Leaf
     };
-    const Case cases[] = {{"OnEnable", "Root"}, {"OnEnable", "Mid"}, {"OnEnable", "Leaf"},
+    const Case cases[] = {{"OnEnable", "Root"},  {"OnEnable", "Mid"},  {"OnEnable", "Leaf"},
                           {"OnDisable", "Root"}, {"OnDisable", "Mid"}, {"OnDisable", "Leaf"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.when) + " destroys " + c.victim);
