@@ -72,11 +72,12 @@ TEST_F(ActivationTest, OverriddenMomentsRunOnEverySwitchBesideEmptyComponents) {
     AddCounting(child, "c");
     auto* engineSide = child->AddComponent<EngineSide>();
     int onAtStart = engineSide->on;
+    g_log.clear();
     for (int i = 0; i < 3; ++i) {
         root->SetActive(false);
         root->SetActive(true);
     }
-    EXPECT_EQ(g_log, (std::vector<std::string>{"c+", "c-", "c+", "c-", "c+", "c-", "c+"}));
+    EXPECT_EQ(g_log, (std::vector<std::string>{"c-", "c+", "c-", "c+", "c-", "c+"}));
     EXPECT_EQ(engineSide->on, onAtStart + 3);
     EXPECT_EQ(engineSide->off, 3);
     // Switched on and off before any frame: Start runs once, at the first frame.
@@ -149,7 +150,9 @@ TEST_F(ActivationTest, ADeepCallbackMayDestroyAnyObjectAboveIt) {
         auto has = [&](const std::string& e) { return std::count(g_log.begin(), g_log.end(), e) > 0; };
         EXPECT_FALSE(has(on ? "leaf+" : "leaf-"));
         // The sibling that moved into a destroyed child's place is not skipped.
-        if (victim == "Leaf") EXPECT_TRUE(has(on ? "after+" : "after-"));
+        if (victim == "Leaf") {
+            EXPECT_TRUE(has(on ? "after+" : "after-"));
+        }
         if (victim != "Root") {
             EXPECT_TRUE(has(on ? "uncle+" : "uncle-"));
             ASSERT_FALSE(rootRef.IsNull());
