@@ -176,18 +176,40 @@ void TrimStarting(LoopState& st) {
 }
 }  // namespace
 
+namespace {
+// The behaviour's own enable moments (out of line: most switches skip them).
+// False when the behaviour is gone.
+[[gnu::noinline]] bool RunEnableMoments(Behaviour* b) {
+    ActivationFrame alive(b);  // a callback may destroy it at once
+    if (!b->IsQuiet(Component::kQuietEngineEnable)) {
+        CallMoment([b] { b->OnEngineEnable(); });
+        if (!alive.alive()) return false;
+    }
+    if (!b->IsQuiet(Component::kQuietEnable)) CallMoment([b] { b->OnEnable(); });
+    return alive.alive();
+}
+
+// The behaviour's own disable moments; false when the behaviour is gone.
+[[gnu::noinline]] bool RunDisableMoments(Behaviour* b) {
+    ActivationFrame alive(b);  // OnDisable may destroy it at once
+    if (!b->IsQuiet(Component::kQuietDisable)) {
+        CallMoment([b] { b->OnDisable(); });
+        if (!alive.alive()) return false;
+    }
+    if (!b->IsQuiet(Component::kQuietEngineDisable)) {
+        CallMoment([b] { b->OnEngineDisable(); });
+        if (!alive.alive()) return false;
+    }
+    return true;
+}
+}  // namespace
+
 void PlayerLoop::BehaviourEnabled(Behaviour* b) {
     if (b->enableCalled_) return;
     b->enableCalled_ = true;
     if (!b->IsQuiet(Component::kQuietEngineEnable) || !b->IsQuiet(Component::kQuietEnable)) {
-        ActivationFrame alive(b);  // a callback may destroy it at once
-        if (!b->IsQuiet(Component::kQuietEngineEnable)) {
-            CallMoment([b] { b->OnEngineEnable(); });
-            if (!alive.alive()) return;
-        }
-        if (!b->IsQuiet(Component::kQuietEnable)) CallMoment([b] { b->OnEnable(); });
         // OnEnable may have switched it off again.
-        if (!alive.alive() || !b->enableCalled_) return;
+        if (!RunEnableMoments(b) || !b->enableCalled_) return;
     }
     if (b->destroyRequested()) return;
     auto& st = L();
@@ -222,15 +244,7 @@ void PlayerLoop::BehaviourDisabled(Behaviour* b) {
     if (!b->enableCalled_) return;
     b->enableCalled_ = false;
     if (!b->IsQuiet(Component::kQuietDisable) || !b->IsQuiet(Component::kQuietEngineDisable)) {
-        ActivationFrame alive(b);  // OnDisable may destroy it at once; its destructor unlists it
-        if (!b->IsQuiet(Component::kQuietDisable)) {
-            CallMoment([b] { b->OnDisable(); });
-            if (!alive.alive()) return;
-        }
-        if (!b->IsQuiet(Component::kQuietEngineDisable)) {
-            CallMoment([b] { b->OnEngineDisable(); });
-            if (!alive.alive()) return;
-        }
+        if (!RunDisableMoments(b)) return;  // its destructor unlisted it
     }
     // Listed for some per-frame callback (a slot is not -1)?
     if ((b->slots_[0] & b->slots_[1] & b->slots_[2] & b->slots_[3]) >= 0)
