@@ -1,7 +1,6 @@
 #include "Engine/Core/SceneObject.h"
 
 #include <algorithm>
-#include <optional>
 
 #include "Engine/Core/ActivationFrame.h"
 #include "Engine/Core/Behaviour.h"
@@ -142,42 +141,43 @@ void CallOut(Fn&& fn) {
 
 void SceneObject::ActivateComponents() {
     pendingWake_ = false;
-    // Taken before the first component that runs code of its own: until then
-    // nothing but this pass has run.
-    std::optional<ActivationFrame> self;
-    auto selfAlive = [&] { return !self || self->alive(); };
-    // Whether switching a component on runs code of its own (a moment not
-    // known to be empty). Components that run none need no handles.
-    auto runsCode = [](Component* c) {
-        if (Behaviour* b = c->AsBehaviour()) {
-            if (!b->awoken_) return true;
-            if (!b->enabled_ || b->enableCalled_) return false;
-            return !b->IsQuiet(Component::kQuietEngineEnable) || !b->IsQuiet(Component::kQuietEnable);
+    // The components that run no code of their own (every moment known to be
+    // empty) are switched here without handles; from the first one that runs
+    // code on, the pass goes on out of line, with handles.
+    struct Slow {
+        [[gnu::noinline]] static void From(SceneObject* o, size_t first) {
+            ActivationFrame self(o);  // a callback may destroy this object at once
+            for (size_t i = first; i < o->components_.size() && o->activeInHierarchy_; ++i) {
+                Component* c = o->components_[i].get();
+                if (c->destroyRequested()) continue;
+                ActivationFrame alive(c);
+                if (auto* b = c->AsBehaviour()) {
+                    if (!b->awoken_) {
+                        b->awoken_ = true;
+                        CallOut([b] { b->Awake(); });
+                        if (!self.alive() || !o->activeInHierarchy_) break;
+                    }
+                    if (alive.alive() && b->enabled_ && !b->enableCalled_) PlayerLoop::BehaviourEnabled(b);
+                } else if (!c->IsQuiet(Component::kQuietEngineEnable)) {
+                    CallOut([c] { c->OnEngineEnable(); });
+                }
+                if (!self.alive()) break;
+                if (!alive.alive()) --i;  // it left the list: the next one moved into its place
+            }
         }
-        return !c->IsQuiet(Component::kQuietEngineEnable);
     };
-    for (size_t i = 0; i < components_.size() && activeInHierarchy_; ++i) {
+    for (size_t i = 0; i < components_.size(); ++i) {
         Component* c = components_[i].get();
         if (c->destroyRequested()) continue;
-        if (!runsCode(c)) {
-            if (Behaviour* b = c->AsBehaviour(); b && b->enabled_ && !b->enableCalled_)
-                PlayerLoop::BehaviourEnabled(b);
-            continue;
+        if (Behaviour* b = c->AsBehaviour()) {
+            if (!b->awoken_) return Slow::From(this, i);
+            if (!b->enabled_ || b->enableCalled_) continue;
+            if (!b->IsQuiet(Component::kQuietEngineEnable) || !b->IsQuiet(Component::kQuietEnable))
+                return Slow::From(this, i);
+            PlayerLoop::BehaviourEnabled(b);  // runs no code of the behaviour
+        } else if (!c->IsQuiet(Component::kQuietEngineEnable)) {
+            return Slow::From(this, i);
         }
-        if (!self) self.emplace(this);
-        ActivationFrame alive(c);
-        if (auto* b = c->AsBehaviour()) {
-            if (!b->awoken_) {
-                b->awoken_ = true;
-                CallOut([b] { b->Awake(); });
-                if (!selfAlive() || !activeInHierarchy_) break;
-            }
-            if (alive.alive() && b->enabled_ && !b->enableCalled_) PlayerLoop::BehaviourEnabled(b);
-        } else {
-            CallOut([c] { c->OnEngineEnable(); });
-        }
-        if (!selfAlive()) break;
-        if (!alive.alive()) --i;  // it left the list: the next one moved into its place
     }
 }
 
@@ -186,29 +186,36 @@ void SceneObject::DeactivateComponents() {
         pendingWake_ = false;
         return;
     }
-    std::optional<ActivationFrame> self;  // OnDisable may destroy this object at once
-    auto selfAlive = [&] { return !self || self->alive(); };
-    for (size_t i = 0; selfAlive() && i < components_.size(); ++i) {
+    // As above: without handles until the first component that runs code.
+    struct Slow {
+        [[gnu::noinline]] static void From(SceneObject* o, size_t first) {
+            ActivationFrame self(o);  // OnDisable may destroy this object at once
+            for (size_t i = first; self.alive() && i < o->components_.size(); ++i) {
+                Component* c = o->components_[i].get();
+                ActivationFrame alive(c);
+                if (auto* b = c->AsBehaviour()) {
+                    if (b->enableCalled_) PlayerLoop::BehaviourDisabled(b);
+                    if (alive.alive() && RoutineScheduler::HasRoutinesOf(b))
+                        CallOut([b] { RoutineScheduler::StopAllOf(b); });
+                } else if (!c->IsQuiet(Component::kQuietEngineDisable)) {
+                    CallOut([c] { c->OnEngineDisable(); });
+                }
+                if (self.alive() && !alive.alive())
+                    --i;  // it left the list: the next one moved into its place
+            }
+        }
+    };
+    for (size_t i = 0; i < components_.size(); ++i) {
         Component* c = components_[i].get();
-        Behaviour* b = c->AsBehaviour();
-        bool runsCode = b ? (b->enableCalled_ && (!b->IsQuiet(Component::kQuietDisable) ||
-                                                  !b->IsQuiet(Component::kQuietEngineDisable))) ||
-                                RoutineScheduler::HasRoutinesOf(b)
-                          : !c->IsQuiet(Component::kQuietEngineDisable);
-        if (!runsCode) {
-            if (b && b->enableCalled_) PlayerLoop::BehaviourDisabled(b);
-            continue;
+        if (Behaviour* b = c->AsBehaviour()) {
+            if (RoutineScheduler::HasRoutinesOf(b)) return Slow::From(this, i);
+            if (!b->enableCalled_) continue;
+            if (!b->IsQuiet(Component::kQuietDisable) || !b->IsQuiet(Component::kQuietEngineDisable))
+                return Slow::From(this, i);
+            PlayerLoop::BehaviourDisabled(b);  // runs no code of the behaviour
+        } else if (!c->IsQuiet(Component::kQuietEngineDisable)) {
+            return Slow::From(this, i);
         }
-        if (!self) self.emplace(this);
-        ActivationFrame alive(c);
-        if (b) {
-            if (b->enableCalled_) PlayerLoop::BehaviourDisabled(b);
-            if (alive.alive() && RoutineScheduler::HasRoutinesOf(b))
-                CallOut([b] { RoutineScheduler::StopAllOf(b); });
-        } else {
-            CallOut([c] { c->OnEngineDisable(); });
-        }
-        if (selfAlive() && !alive.alive()) --i;  // it left the list: the next one moved into its place
     }
 }
 
