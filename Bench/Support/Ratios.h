@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <map>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -22,16 +23,24 @@ class CollectingReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const auto& r : runs) {
-            if (r.run_type != Run::RT_Iteration || r.error_occurred) continue;
-            double perIter = r.GetAdjustedRealTime();
+            if (r.error_occurred) continue;
+            // With --benchmark_repetitions the median of the repetitions counts.
+            bool median = r.run_type == Run::RT_Aggregate && r.aggregate_name == "median";
+            if (r.run_type != Run::RT_Iteration && !median) continue;
+            // CPU time, like the items-per-second rates (steadier on a busy
+            // machine), unless the benchmark asked for real time.
+            double perIter = r.run_name.time_type.empty() ? r.GetAdjustedCPUTime() : r.GetAdjustedRealTime();
             auto it = r.counters.find("items_per_second");
             double perItem =
                 it != r.counters.end() && it->second.value > 0 ? 1.0 / it->second.value : perIter;
-            times[r.benchmark_name()] = perItem;
+            std::string name = r.run_name.str();
+            if (median || !medians.count(name)) times[name] = perItem;
+            if (median) medians.insert(name);
         }
         ConsoleReporter::ReportRuns(runs);
     }
     std::map<std::string, double> times;
+    std::set<std::string> medians;
 };
 
 inline int RunWithRatios(int argc, char** argv, const std::vector<Ratio>& ratios) {

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "Bench/Support/Ratios.h"
 #include "Engine/Core/LogCapture.h"
 #include "Engine/Core/PlayerLoop.h"
 #include "Engine/Core/Scene.h"
@@ -122,4 +123,9 @@ BENCHMARK(BM_EngineRaycast)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    engine::LogCapture quiet(true);
+    return bench::RunWithRatios(argc, argv,
+                                {{"BM_EngineStep", "BM_RawBulletStep", "at most 1.2x"},
+                                 {"BM_EngineRaycast", "BM_RawRayTest", "reported"}});
+}

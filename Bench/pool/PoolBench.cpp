@@ -89,6 +89,6 @@ int main(int argc, char** argv) {
     LogCapture quiet(true);
     return bench::RunWithRatios(
         argc, argv,
-        {{"BM_InstantiateDestroy", "BM_PoolSpawnRecycle", "at least 20x"},
-         {"BM_InstantiateDestroy", "BM_PoolSpawnActivateRecycle", "activation included"}});
+        {{"BM_InstantiateDestroy", "BM_PoolSpawnRecycle", "spawn and give back"},
+         {"BM_InstantiateDestroy", "BM_PoolSpawnActivateRecycle", "activation included: at least 20x"}});
 }

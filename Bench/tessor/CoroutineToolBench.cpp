@@ -50,5 +50,3 @@ void BM_CoroutineToolPass(benchmark::State& state) {
 BENCHMARK(BM_CoroutineToolPass);
 
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -31,6 +31,11 @@ bool Behaviour::isActiveAndEnabled() const {
     return enabled_ && gameObject() && gameObject()->activeInHierarchy();
 }
 
+// The empty defaults mark the moment quiet on this behaviour: activation
+// skips it from then on.
+void Behaviour::OnEnable() { quiet_ |= kQuietEnable; }
+void Behaviour::OnDisable() { quiet_ |= kQuietDisable; }
+
 // The frame loop lists every enabled behaviour for these callbacks; the first
 // call of an empty one takes the behaviour (and its type) off that list.
 void Behaviour::FixedUpdate() { PlayerLoop::CallbackNotOverridden(this, 0); }

@@ -28,13 +28,13 @@ public:
 
     // Life-cycle moments (empty by default).
     virtual void Awake() {}
-    virtual void OnEnable() {}
+    virtual void OnEnable();
     virtual void Start() {}
     virtual void FixedUpdate();
     virtual void Update();
     virtual void LateUpdate();
     virtual void OnGUI();
-    virtual void OnDisable() {}
+    virtual void OnDisable();
     virtual void OnDestroy() {}
     virtual void OnApplicationQuit() {}
 

@@ -6,6 +6,9 @@ namespace engine {
 
 Component::~Component() = default;
 
+void Component::OnEngineEnable() { quiet_ |= kQuietEngineEnable; }
+void Component::OnEngineDisable() { quiet_ |= kQuietEngineDisable; }
+
 Transform* Component::transform() const { return gameObject_ ? gameObject_->transform() : nullptr; }
 
 const std::string& Component::tag() const {

@@ -1,5 +1,6 @@
 #pragma once
 // A component attached to one scene object.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -55,14 +56,24 @@ public:
     // canvases). Game code uses the Behaviour callbacks instead.
     virtual void OnAttached() {}
     // The component started to take part in the world (enabled and active).
-    virtual void OnEngineEnable() {}
-    virtual void OnEngineDisable() {}
+    virtual void OnEngineEnable();
+    virtual void OnEngineDisable();
     // The object (or an ancestor) got a new parent.
     virtual void OnParentChanged() {}
     // Whether this component counts as enabled (Behaviour has a flag; others are always on).
     virtual bool IsEnabledSelf() const { return true; }
     // The component as a Behaviour, without a dynamic cast (the scene graph asks often).
     Behaviour* AsBehaviour() { return behaviour_; }
+
+    // Moments whose empty default ran on this component: the scene graph does
+    // not call them again (an override never reaches the default).
+    enum QuietMoment : uint8_t {
+        kQuietEngineEnable = 1,
+        kQuietEngineDisable = 2,
+        kQuietEnable = 4,
+        kQuietDisable = 8,
+    };
+    bool IsQuiet(uint8_t moment) const { return (quiet_ & moment) != 0; }
 
 protected:
     void DestroyNow() override;
@@ -72,6 +83,7 @@ private:
     friend class Behaviour;
     SceneObject* gameObject_ = nullptr;
     Behaviour* behaviour_ = nullptr;
+    uint8_t quiet_ = 0;
 };
 
 }  // namespace engine

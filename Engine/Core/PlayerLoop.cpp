@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "Engine/Core/ActivationFrame.h"
 #include "Engine/Core/Application.h"
 #include "Engine/Core/Behaviour.h"
 #include "Engine/Core/Log.h"
@@ -39,7 +40,10 @@ struct LoopState {
     bool dirty[kLists] = {};
     std::vector<Behaviour*> starting;
     bool startingDirty = false;
+    int runningStarts = 0;                                  // start passes in progress
     std::unordered_map<std::type_index, uint8_t> skipMask;  // per type: callbacks not overridden
+    const std::type_info* lastSkipType = nullptr;           // the last type looked up there
+    uint8_t lastSkip = 0;
     std::vector<Hook> hooks;
     bool hooksDirty = false;
     int nextHookId = 1;
@@ -149,15 +153,65 @@ void PlayerLoop::Schedule(float delay, std::function<void()> fn, const Object* o
     st.scheduled.push_back(std::move(s));
 }
 
+namespace {
+// A moment of the behaviour's own code: open activation frames take their
+// handles first (it may destroy anything), and an exception is logged.
+template <typename Fn>
+void CallMoment(Fn&& fn) {
+    ActivationFrame::BeforeCallout();
+    try {
+        fn();
+    } catch (const std::exception& e) {
+        PlayerLoop::ReportException(e);
+    } catch (...) {
+        Log::Error("unknown exception in a callback");
+    }
+}
+
+// Drops the empty slots at the end of the start list, so a behaviour switched
+// on and off again and again before any frame ran does not grow it.
+void TrimStarting(LoopState& st) {
+    if (st.runningStarts > 0) return;  // a pass walks the list by index
+    while (!st.starting.empty() && !st.starting.back()) st.starting.pop_back();
+}
+}  // namespace
+
+namespace {
+// The behaviour's own enable moments (out of line: most switches skip them).
+// False when the behaviour is gone.
+[[gnu::noinline]] bool RunEnableMoments(Behaviour* b) {
+    ActivationFrame alive(b);  // a callback may destroy it at once
+    if (!b->IsQuiet(Component::kQuietEngineEnable)) {
+        CallMoment([b] { b->OnEngineEnable(); });
+        if (!alive.alive()) return false;
+    }
+    if (!b->IsQuiet(Component::kQuietEnable)) CallMoment([b] { b->OnEnable(); });
+    return alive.alive();
+}
+
+// The behaviour's own disable moments; false when the behaviour is gone.
+[[gnu::noinline]] bool RunDisableMoments(Behaviour* b) {
+    ActivationFrame alive(b);  // OnDisable may destroy it at once
+    if (!b->IsQuiet(Component::kQuietDisable)) {
+        CallMoment([b] { b->OnDisable(); });
+        if (!alive.alive()) return false;
+    }
+    if (!b->IsQuiet(Component::kQuietEngineDisable)) {
+        CallMoment([b] { b->OnEngineDisable(); });
+        if (!alive.alive()) return false;
+    }
+    return true;
+}
+}  // namespace
+
 void PlayerLoop::BehaviourEnabled(Behaviour* b) {
     if (b->enableCalled_) return;
     b->enableCalled_ = true;
-    Ref<Behaviour> alive(b);  // a callback may destroy it at once
-    Guard([b] { b->OnEngineEnable(); });
-    if (!alive) return;
-    Guard([b] { b->OnEnable(); });
-    // OnEnable may have switched it off again.
-    if (!alive || !b->enableCalled_ || b->destroyRequested()) return;
+    if (!b->IsQuiet(Component::kQuietEngineEnable) || !b->IsQuiet(Component::kQuietEnable)) {
+        // OnEnable may have switched it off again.
+        if (!RunEnableMoments(b) || !b->enableCalled_) return;
+    }
+    if (b->destroyRequested()) return;
     auto& st = L();
     if (!b->started_) {
         if (b->startSlot_ < 0) {
@@ -171,8 +225,14 @@ void PlayerLoop::BehaviourEnabled(Behaviour* b) {
 
 void PlayerLoop::ListBehaviour(Behaviour* b) {
     auto& st = L();
-    uint8_t skip = 0;
-    if (auto it = st.skipMask.find(typeid(*b)); it != st.skipMask.end()) skip = it->second;
+    // The last type looked up is asked again most of the time (pooled copies).
+    const std::type_info& type = typeid(*b);
+    if (st.lastSkipType != &type) {
+        auto it = st.skipMask.find(type);
+        st.lastSkip = it != st.skipMask.end() ? it->second : 0;
+        st.lastSkipType = &type;
+    }
+    uint8_t skip = st.lastSkip;
     for (int l = 0; l < kLists; ++l) {
         if ((skip & (1 << l)) || b->slots_[l] >= 0) continue;
         b->slots_[l] = static_cast<int>(st.lists[l].size());
@@ -183,17 +243,18 @@ void PlayerLoop::ListBehaviour(Behaviour* b) {
 void PlayerLoop::BehaviourDisabled(Behaviour* b) {
     if (!b->enableCalled_) return;
     b->enableCalled_ = false;
-    Ref<Behaviour> alive(b);  // OnDisable may destroy it at once; its destructor unlists it
-    Guard([b] { b->OnDisable(); });
-    if (!alive) return;
-    Guard([b] { b->OnEngineDisable(); });
-    if (!alive) return;
-    for (int l = 0; l < kLists; ++l) Unlist(b, l, b->slots_);
+    if (!b->IsQuiet(Component::kQuietDisable) || !b->IsQuiet(Component::kQuietEngineDisable)) {
+        if (!RunDisableMoments(b)) return;  // its destructor unlisted it
+    }
+    // Listed for some per-frame callback (a slot is not -1)?
+    if ((b->slots_[0] & b->slots_[1] & b->slots_[2] & b->slots_[3]) >= 0)
+        for (int l = 0; l < kLists; ++l) Unlist(b, l, b->slots_);
     auto& st = L();
     if (b->startSlot_ >= 0) {
         if (b->startSlot_ < static_cast<int>(st.starting.size()) && st.starting[b->startSlot_] == b) {
             st.starting[b->startSlot_] = nullptr;
             st.startingDirty = true;
+            TrimStarting(st);
         }
         b->startSlot_ = -1;
     }
@@ -212,6 +273,7 @@ void PlayerLoop::Forget(Behaviour* b) {
 
 void PlayerLoop::CallbackNotOverridden(Behaviour* b, int list) {
     L().skipMask[typeid(*b)] |= static_cast<uint8_t>(1 << list);
+    L().lastSkipType = nullptr;
     Unlist(b, list, b->slots_);
 }
 
@@ -245,6 +307,7 @@ void PlayerLoop::CompactList(int list) {
 
 void PlayerLoop::RunStarts() {
     auto& st = L();
+    ++st.runningStarts;
     // Behaviours enabled during this pass start next frame.
     size_t n = st.starting.size();
     for (size_t i = 0; i < n; ++i) {
@@ -263,6 +326,8 @@ void PlayerLoop::RunStarts() {
     st.starting.erase(st.starting.begin(), st.starting.begin() + static_cast<long>(n));
     for (size_t i = 0; i < st.starting.size(); ++i)
         if (st.starting[i]) st.starting[i]->startSlot_ = static_cast<int>(i);
+    --st.runningStarts;
+    TrimStarting(st);
 }
 
 void PlayerLoop::RunList(int list) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Engine/Core/ActivationFrame.h"
 #include "Engine/Core/Behaviour.h"
 #include "Engine/Core/Log.h"
 #include "Engine/Core/PlayerLoop.h"
@@ -78,16 +79,24 @@ void SceneObject::UpdateActiveInHierarchy(bool parentActive) {
     bool now = parentActive && activeSelf_;
     if (now == activeInHierarchy_) return;
     activeInHierarchy_ = now;
-    Ref<SceneObject> self(this);  // a callback may destroy this object at once
+    ActivationFrame self(this);  // a callback may destroy this object at once
+    auto switchChildren = [&] {
+        const std::vector<Transform*>& children = transform_->children();
+        for (size_t i = 0; self.alive() && i < children.size() && (!now || activeInHierarchy_);) {
+            Transform* kid = children[i];
+            kid->gameObject()->UpdateActiveInHierarchy(now);
+            if (!self.alive()) return;
+            // A child destroyed or moved away by a callback: the next one is in its place now.
+            if (i < children.size() && children[i] == kid) ++i;
+        }
+    };
     if (now) {
         ActivateComponents();
         // Children, unless a callback switched this object off again.
-        for (size_t i = 0; self && i < transform_->childCount() && activeInHierarchy_; ++i)
-            transform_->GetChild(i)->gameObject()->UpdateActiveInHierarchy(true);
+        if (self.alive()) switchChildren();
     } else {
-        for (size_t i = 0; self && i < transform_->childCount(); ++i)
-            transform_->GetChild(i)->gameObject()->UpdateActiveInHierarchy(false);
-        if (self) DeactivateComponents();
+        switchChildren();
+        if (self.alive()) DeactivateComponents();
     }
 }
 
@@ -114,25 +123,61 @@ void SceneObject::MarkForWake(bool parentActive, std::vector<Ref<SceneObject>>& 
     for (Transform* c : transform_->children()) c->gameObject()->MarkForWake(true, order);
 }
 
+namespace {
+// Runs a moment of foreign code: open activation frames take their handles
+// first, and an exception is logged like any other from a callback.
+template <typename Fn>
+void CallOut(Fn&& fn) {
+    ActivationFrame::BeforeCallout();
+    try {
+        fn();
+    } catch (const std::exception& e) {
+        PlayerLoop::ReportException(e);
+    } catch (...) {
+        Log::Error("unknown exception in a callback");
+    }
+}
+}  // namespace
+
 void SceneObject::ActivateComponents() {
     pendingWake_ = false;
-    Ref<SceneObject> self(this);  // a callback may destroy this object at once
-    for (size_t i = 0; i < components_.size() && activeInHierarchy_; ++i) {
+    // The components that run no code of their own (every moment known to be
+    // empty) are switched here without handles; from the first one that runs
+    // code on, the pass goes on out of line, with handles.
+    struct Slow {
+        [[gnu::noinline]] static void From(SceneObject* o, size_t first) {
+            ActivationFrame self(o);  // a callback may destroy this object at once
+            for (size_t i = first; i < o->components_.size() && o->activeInHierarchy_; ++i) {
+                Component* c = o->components_[i].get();
+                if (c->destroyRequested()) continue;
+                ActivationFrame alive(c);
+                if (auto* b = c->AsBehaviour()) {
+                    if (!b->awoken_) {
+                        b->awoken_ = true;
+                        CallOut([b] { b->Awake(); });
+                        if (!self.alive() || !o->activeInHierarchy_) break;
+                    }
+                    if (alive.alive() && b->enabled_ && !b->enableCalled_) PlayerLoop::BehaviourEnabled(b);
+                } else if (!c->IsQuiet(Component::kQuietEngineEnable)) {
+                    CallOut([c] { c->OnEngineEnable(); });
+                }
+                if (!self.alive()) break;
+                if (!alive.alive()) --i;  // it left the list: the next one moved into its place
+            }
+        }
+    };
+    for (size_t i = 0; i < components_.size(); ++i) {
         Component* c = components_[i].get();
         if (c->destroyRequested()) continue;
-        Ref<Component> alive(c);
-        if (auto* b = c->AsBehaviour()) {
-            if (!b->awoken_) {
-                b->awoken_ = true;
-                PlayerLoop::Guard([b] { b->Awake(); });
-                if (!self || !activeInHierarchy_) break;
-            }
-            if (alive && b->enabled_ && !b->enableCalled_) PlayerLoop::BehaviourEnabled(b);
-        } else {
-            PlayerLoop::Guard([c] { c->OnEngineEnable(); });
+        if (Behaviour* b = c->AsBehaviour()) {
+            if (!b->awoken_) return Slow::From(this, i);
+            if (!b->enabled_ || b->enableCalled_) continue;
+            if (!b->IsQuiet(Component::kQuietEngineEnable) || !b->IsQuiet(Component::kQuietEnable))
+                return Slow::From(this, i);
+            PlayerLoop::BehaviourEnabled(b);  // runs no code of the behaviour
+        } else if (!c->IsQuiet(Component::kQuietEngineEnable)) {
+            return Slow::From(this, i);
         }
-        if (!self) break;
-        if (!alive) --i;  // it left the list: the next one moved into its place
     }
 }
 
@@ -141,17 +186,36 @@ void SceneObject::DeactivateComponents() {
         pendingWake_ = false;
         return;
     }
-    Ref<SceneObject> self(this);  // OnDisable may destroy this object at once
-    for (size_t i = 0; self && i < components_.size(); ++i) {
-        Component* c = components_[i].get();
-        Ref<Component> alive(c);
-        if (auto* b = c->AsBehaviour()) {
-            if (b->enableCalled_) PlayerLoop::BehaviourDisabled(b);
-            if (alive) RoutineScheduler::StopAllOf(b);
-        } else {
-            PlayerLoop::Guard([c] { c->OnEngineDisable(); });
+    // As above: without handles until the first component that runs code.
+    struct Slow {
+        [[gnu::noinline]] static void From(SceneObject* o, size_t first) {
+            ActivationFrame self(o);  // OnDisable may destroy this object at once
+            for (size_t i = first; self.alive() && i < o->components_.size(); ++i) {
+                Component* c = o->components_[i].get();
+                ActivationFrame alive(c);
+                if (auto* b = c->AsBehaviour()) {
+                    if (b->enableCalled_) PlayerLoop::BehaviourDisabled(b);
+                    if (alive.alive() && RoutineScheduler::HasRoutinesOf(b))
+                        CallOut([b] { RoutineScheduler::StopAllOf(b); });
+                } else if (!c->IsQuiet(Component::kQuietEngineDisable)) {
+                    CallOut([c] { c->OnEngineDisable(); });
+                }
+                if (self.alive() && !alive.alive())
+                    --i;  // it left the list: the next one moved into its place
+            }
         }
-        if (self && !alive) --i;  // it left the list: the next one moved into its place
+    };
+    for (size_t i = 0; i < components_.size(); ++i) {
+        Component* c = components_[i].get();
+        if (Behaviour* b = c->AsBehaviour()) {
+            if (RoutineScheduler::HasRoutinesOf(b)) return Slow::From(this, i);
+            if (!b->enableCalled_) continue;
+            if (!b->IsQuiet(Component::kQuietDisable) || !b->IsQuiet(Component::kQuietEngineDisable))
+                return Slow::From(this, i);
+            PlayerLoop::BehaviourDisabled(b);  // runs no code of the behaviour
+        } else if (!c->IsQuiet(Component::kQuietEngineDisable)) {
+            return Slow::From(this, i);
+        }
     }
 }
 

@@ -8,6 +8,10 @@
 #include "Engine/Core/Time.h"
 
 namespace engine {
+
+// No routine runs any more: no object hosts one.
+void NoteRunningEmpty();
+
 namespace {
 
 struct SchedulerState {
@@ -75,6 +79,7 @@ void Finish(const std::shared_ptr<RoutineState>& s) {
 void Compact() {
     auto& r = S().running;
     r.erase(std::remove_if(r.begin(), r.end(), [](const auto& s) { return s->finished; }), r.end());
+    if (r.empty()) NoteRunningEmpty();
 }
 
 bool FrameWaitOver(RoutineState* s) {
@@ -200,7 +205,10 @@ RoutineHandle RoutineScheduler::Start(Routine routine, Object* host) {
     s->self = s;
     s->handle = h;
     s->hasHost = host != nullptr;
-    if (host) s->host = Ref<Object>(host);
+    if (host) {
+        s->host = Ref<Object>(host);
+        mayHost_ = true;
+    }
     h.promise().state = s.get();
     S().running.push_back(s);
     Resume(s);
@@ -218,6 +226,13 @@ void RoutineScheduler::StopAllOf(const Object* host) {
         std::shared_ptr<RoutineState> s = running[i];
         StopState(s);
     }
+}
+
+bool RoutineScheduler::HostsRoutines(const Object* host) {
+    if (!host) return false;
+    for (const auto& s : S().running)
+        if (s->hasHost && s->host.TryGet() == host) return true;
+    return false;
 }
 
 void RoutineScheduler::ResumeFrameWaits() {
@@ -248,6 +263,9 @@ void RoutineScheduler::Clear() {
     auto all = std::move(S().running);
     S().running.clear();
     for (auto& s : all) StopState(s);
+    if (S().running.empty()) NoteRunningEmpty();
 }
+
+void NoteRunningEmpty() { RoutineScheduler::mayHost_ = false; }
 
 }  // namespace engine

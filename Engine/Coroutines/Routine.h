@@ -124,12 +124,21 @@ public:
     static RoutineHandle Start(Routine routine, Object* host);
     static void Stop(const RoutineHandle& handle);
     static void StopAllOf(const Object* host);
+    // Whether a running routine is hosted by `host` (nothing to stop otherwise).
+    static bool HasRoutinesOf(const Object* host) { return mayHost_ && HostsRoutines(host); }
     // Resumes routines whose wait of this kind is over.
     static void ResumeFrameWaits();
     static void ResumeFixedStep();
     static void ResumeEndOfFrame();
     static size_t RunningCount();
     static void Clear();
+
+private:
+    static bool HostsRoutines(const Object* host);
+    friend void NoteRunningEmpty();
+    // Set when a routine with a host starts, cleared only when none is running:
+    // while it is false no object hosts a routine.
+    static inline bool mayHost_ = false;
 };
 
 }  // namespace engine

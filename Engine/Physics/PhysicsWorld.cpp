@@ -114,7 +114,7 @@ void ForReceivers(Collider* c, Fn&& fn) {
     for (SceneObject* o : {own, bodyObj == own ? nullptr : bodyObj}) {
         if (!o) continue;
         for (auto& comp : o->components())
-            if (auto* b = dynamic_cast<Behaviour*>(comp.get())) targets.emplace_back(b);
+            if (auto* b = comp->AsBehaviour()) targets.emplace_back(b);
     }
     for (auto& r : targets) {
         Behaviour* b = r.TryGet();
@@ -122,18 +122,33 @@ void ForReceivers(Collider* c, Fn&& fn) {
     }
 }
 
-bool HasReceivers(Collider* c) {
-    auto has = [](SceneObject* o) {
-        if (!o) return false;
-        for (auto& comp : o->components())
-            if (dynamic_cast<Behaviour*>(comp.get())) return true;
-        return false;
-    };
-    Rigidbody* rb = c->attachedRigidbody();
-    return has(c->gameObject()) || (rb && has(rb->gameObject()));
+bool HasBehaviour(SceneObject* o) {
+    if (!o) return false;
+    for (auto& comp : o->components())
+        if (comp->AsBehaviour()) return true;
+    return false;
 }
 
 }  // namespace
+
+// Whether a behaviour on the collider's object or its body's object hears its
+// contacts. Asked once per collider and step: a collider may be in many pairs.
+bool PhysicsWorld::HasReceivers(Collider* c) {
+    ColliderRuntime* r = c->runtime_.get();
+    if (r && r->receiversStep == contactStep_) return r->receivers;
+    bool has = HasBehaviour(c->gameObject());
+    if (!has) {
+        // The body found at the last assignment (any change of parents or bodies
+        // assigns again before a step); the lookup only for colliders without one.
+        Rigidbody* rb = r && r->body ? r->body : c->attachedRigidbody();
+        has = rb && HasBehaviour(rb->gameObject());
+    }
+    if (r) {
+        r->receiversStep = contactStep_;
+        r->receivers = has;
+    }
+    return has;
+}
 
 PhysicsSettings& PhysicsWorld::Settings() {
     static PhysicsSettings s;
@@ -649,7 +664,10 @@ void PhysicsWorld::WriteBack() {
 // ---- contacts and triggers ----
 
 void PhysicsWorld::ProcessContacts() {
-    current_.clear();
+    // The pairs in touch persist from step to step: a pair seen again is
+    // stamped, a new one is added (its handles taken once), and those not seen
+    // this step are the ones that ended.
+    const uint64_t step = ++contactStep_;
     int n = dispatcher_->getNumManifolds();
     for (int i = 0; i < n; ++i) {
         btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
@@ -664,32 +682,41 @@ void PhysicsWorld::ProcessContacts() {
             (o1->getUserIndex() == kUserBody &&
              static_cast<Rigidbody*>(o1->getUserPointer())->runtime()->children.empty()))
             continue;
+        Collider* lastA = nullptr;
+        Collider* lastB = nullptr;
         for (int p = 0; p < np; ++p) {
             const btManifoldPoint& pt = m->getContactPoint(p);
             if (pt.getDistance() > (trigger ? 0.0f : 0.01f)) continue;
             Collider* a = ResolveCollider(o0, pt.m_index0);
             Collider* b = ResolveCollider(o1, pt.m_index1);
+            if (a == lastA && b == lastB) continue;  // the same pair as the point before
             if (!a || !b || a == b || !ShouldCollide(a, b)) continue;
+            lastA = a;
+            lastB = b;
             if (a->sequence_ > b->sequence_) std::swap(a, b);
             uint64_t key = (a->sequence_ << 32) | b->sequence_;
-            auto [it, inserted] = current_.try_emplace(key);
+            auto [it, inserted] = pairs_.try_emplace(key);
             PairState& ps = it->second;
             if (inserted) {
                 ps.a = a;
                 ps.b = b;
+                ps.since = step;
+            }
+            if (ps.seen != step) {  // first touch this step
+                ps.seen = step;
                 ps.trigger = trigger;
+                ps.manifolds.clear();
             }
             if (ps.manifolds.empty() || ps.manifolds.back() != m) ps.manifolds.push_back(m);
         }
     }
     // Order: by pair key (registration order of the colliders).
-    std::vector<uint64_t> keys;
-    keys.reserve(current_.size());
-    for (auto& [k, v] : current_) keys.push_back(k);
+    std::vector<uint64_t>& keys = touchingKeys_;
+    std::vector<uint64_t>& gone = goneKeys_;
+    keys.clear();
+    gone.clear();
+    for (auto& [k, v] : pairs_) (v.seen == step ? keys : gone).push_back(k);
     std::sort(keys.begin(), keys.end());
-    std::vector<uint64_t> gone;
-    for (auto& [k, v] : pairs_)
-        if (!current_.count(k)) gone.push_back(k);
     std::sort(gone.begin(), gone.end());
 
     auto collisionFor = [&](const PairState& ps, Collider* self, Collider* other) {
@@ -745,8 +772,9 @@ void PhysicsWorld::ProcessContacts() {
         Collider* a = ps.a.TryGet();
         Collider* b = ps.b.TryGet();
         if (!a || !b) return;  // a side is gone: nothing to tell about it
-        Event e{ps.a, ps.b, kind, ps.trigger, {HasReceivers(a), HasReceivers(b)}, {}};
-        if (!e.recv[0] && !e.recv[1]) return;
+        bool recvA = HasReceivers(a), recvB = HasReceivers(b);
+        if (!recvA && !recvB) return;
+        Event e{ps.a, ps.b, kind, ps.trigger, {recvA, recvB}, {}};
         if (!ps.trigger) {
             for (int side = 0; side < 2; ++side) {
                 if (!e.recv[side]) continue;
@@ -766,15 +794,18 @@ void PhysicsWorld::ProcessContacts() {
         events.push_back(std::move(e));
     };
 
-    auto previous = std::move(pairs_);
-    pairs_ = current_;
     for (uint64_t k : keys) {
-        auto it = current_.find(k);
-        prepare(it->second, previous.count(k) ? Stay : Enter);
+        PairState& ps = pairs_.find(k)->second;
+        prepare(ps, ps.since == step ? Enter : Stay);
     }
-    for (uint64_t k : gone) prepare(previous[k], Exit);
-    for (auto& [k, v] : pairs_) v.manifolds.clear();
-    current_.clear();
+    for (uint64_t k : gone) {
+        auto it = pairs_.find(k);
+        prepare(it->second, Exit);
+        pairs_.erase(it);
+    }
+    // The manifolds may be freed before the next step.
+    for (uint64_t k : keys) pairs_.find(k)->second.manifolds.clear();
+    if (events.empty()) return;
 
     for (Event& e : events) {
         for (int side = 0; side < 2; ++side) {

@@ -31,6 +31,8 @@ struct ColliderRuntime {
     uint64_t version = ~0ull;                   // transform version last applied
     Vector3 scale;
     bool assigned = false;
+    uint64_t receiversStep = 0;  // the contact step `receivers` was found for
+    bool receivers = false;      // a behaviour hears this collider's contacts
 };
 
 struct BodyRuntime {
@@ -109,6 +111,7 @@ private:
     void SyncTransforms();
     void WriteBack();
     void ProcessContacts();
+    bool HasReceivers(Collider* c);
     btTransform BodyPoseFromObject(Rigidbody* rb) const;
 
     std::unique_ptr<btDefaultCollisionConfiguration> config_;
@@ -127,9 +130,14 @@ private:
     struct PairState {
         Ref<Collider> a, b;  // a has the smaller sequence
         bool trigger = false;
-        std::vector<const btPersistentManifold*> manifolds;
+        uint64_t since = 0;                                  // the step the touch began
+        uint64_t seen = 0;                                   // the last step it was in touch
+        std::vector<const btPersistentManifold*> manifolds;  // this step's
     };
-    std::unordered_map<uint64_t, PairState> pairs_, current_;
+    // Pairs in touch at the last step, kept from step to step.
+    std::unordered_map<uint64_t, PairState> pairs_;
+    uint64_t contactStep_ = 0;
+    std::vector<uint64_t> touchingKeys_, goneKeys_;  // reused every step
     std::unordered_map<const Collider*, uint64_t> seqOf_;
 };
 

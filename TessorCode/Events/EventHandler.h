@@ -32,17 +32,19 @@ public:
     template <typename C, typename R, typename... A>
     static EventHandler Method(C* owner, R (C::*method)(A...)) {
         static_assert(std::is_void_v<R>, "event handlers return nothing");
-        EventHandler h =
-            Make<A...>(owner, [owner, method](A... a) { (owner->*method)(std::forward<A>(a)...); });
+        EventHandler h = Make<A...>(owner);
         h.SetOperation(method);
+        h.target_ = owner;
+        h.call_ = &CallMethod<C, R (C::*)(A...), A...>;
         return h;
     }
     template <typename C, typename R, typename... A>
     static EventHandler Method(const C* owner, R (C::*method)(A...) const) {
         static_assert(std::is_void_v<R>, "event handlers return nothing");
-        EventHandler h =
-            Make<A...>(owner, [owner, method](A... a) { (owner->*method)(std::forward<A>(a)...); });
+        EventHandler h = Make<A...>(owner);
         h.SetOperation(method);
+        h.target_ = const_cast<C*>(owner);
+        h.call_ = &CallMethod<const C, R (C::*)(A...) const, A...>;
         return h;
     }
     // A callable bound to `owner` (an engine object, any other object, or
@@ -51,7 +53,9 @@ public:
     template <typename... A, typename O>
     static EventHandler Func(O* owner, std::type_identity_t<std::function<void(A...)>> fn,
                              const void* key = nullptr) {
-        EventHandler h = Make<A...>(owner, std::move(fn));
+        EventHandler h = Make<A...>(owner);
+        h.fn_ = std::make_shared<std::function<void(A...)>>(std::move(fn));
+        h.call_ = &CallFunction<A...>;
         h.SetKey(key);
         return h;
     }
@@ -61,7 +65,7 @@ public:
         return Func<A...>(static_cast<const void*>(nullptr), std::move(fn), key);
     }
 
-    explicit operator bool() const { return static_cast<bool>(fn_); }
+    explicit operator bool() const { return call_ != nullptr; }
     bool operator==(const EventHandler& o) const {
         if (ownerKey_ != o.ownerKey_ || op_ != o.op_) return false;
         if (opType_ == o.opType_) return true;
@@ -81,17 +85,16 @@ public:
     // EventArgumentException and nothing is called.
     void Invoke(const EventArg* args, size_t count, const EventSignature* argSig) const {
         bool exact = argSig && (argSig == sig_);
-        call_(fn_.get(), args, count, exact);
+        call_(*this, args, count, exact);
     }
 
 private:
+    // The signature and the owner; the caller sets what is called.
     template <typename... A, typename O>
-    static EventHandler Make(O* owner, std::type_identity_t<std::function<void(A...)>> fn) {
+    static EventHandler Make(O* owner) {
         static_assert(sizeof...(A) <= 4, "event handlers take at most four parameters");
         EventHandler h;
         h.sig_ = EventSignature::Of<std::decay_t<A>...>();
-        h.fn_ = std::make_shared<std::function<void(A...)>>(std::move(fn));
-        h.call_ = &Call<A...>;
         h.ownerKey_ = static_cast<const void*>(owner);
         if constexpr (std::is_base_of_v<engine::Object, std::remove_cv_t<O>>) {
             if (owner) {
@@ -118,9 +121,41 @@ private:
         opType_ = &typeid(void);
     }
 
+    // A member function called on the owner straight from the handler's own
+    // storage: no wrapper object and no allocation per handler. The usual case
+    // (the values' types are the signature) is a plain call; the checks are
+    // out of line.
+    template <typename C, typename M, typename... A>
+    static void CallMethod(const EventHandler& h, const EventArg* args, size_t count, bool exact) {
+        if (!exact) [[unlikely]] {
+            CallMethodChecked<C, M, A...>(h, args, count);
+            return;
+        }
+        CallMethodExact<C, M, A...>(h, args, std::index_sequence_for<A...>{});
+    }
+    template <typename C, typename M, typename... A, size_t... I>
+    static void CallMethodExact(const EventHandler& h, const EventArg* args, std::index_sequence<I...>) {
+        (void)args;
+        M method;
+        std::memcpy(&method, h.op_.data(), sizeof(M));
+        (static_cast<C*>(h.target_)->*method)(
+            static_cast<A>(args[I].template Unchecked<std::decay_t<A>>())...);
+    }
+    template <typename C, typename M, typename... A>
+    [[gnu::noinline]] static void CallMethodChecked(const EventHandler& h, const EventArg* args,
+                                                    size_t count) {
+        M method;
+        std::memcpy(&method, h.op_.data(), sizeof(M));
+        C* owner = static_cast<C*>(h.target_);
+        Dispatch<A...>([owner, method](A... a) { (owner->*method)(std::forward<A>(a)...); }, args, count,
+                       false);
+    }
     template <typename... A>
-    static void Call(const void* fn, const EventArg* args, size_t count, bool exact) {
-        const auto& f = *static_cast<const std::function<void(A...)>*>(fn);
+    static void CallFunction(const EventHandler& h, const EventArg* args, size_t count, bool exact) {
+        Dispatch<A...>(*static_cast<const std::function<void(A...)>*>(h.fn_.get()), args, count, exact);
+    }
+    template <typename... A, typename F>
+    static void Dispatch(const F& f, const EventArg* args, size_t count, bool exact) {
         if (exact) {
             CallExact<A...>(f, args, std::index_sequence_for<A...>{});
             return;
@@ -128,15 +163,13 @@ private:
         if (count != sizeof...(A)) throw EventArgumentException("Parameter count mismatch.");
         CallChecked<A...>(f, args, std::index_sequence_for<A...>{});
     }
-    template <typename... A, size_t... I>
-    static void CallExact(const std::function<void(A...)>& f, const EventArg* args,
-                          std::index_sequence<I...>) {
+    template <typename... A, typename F, size_t... I>
+    static void CallExact(const F& f, const EventArg* args, std::index_sequence<I...>) {
         (void)args;
         f(static_cast<A>(args[I].template Unchecked<std::decay_t<A>>())...);
     }
-    template <typename... A, size_t... I>
-    static void CallChecked(const std::function<void(A...)>& f, const EventArg* args,
-                            std::index_sequence<I...>) {
+    template <typename... A, typename F, size_t... I>
+    static void CallChecked(const F& f, const EventArg* args, std::index_sequence<I...>) {
         (void)args;
         std::tuple<EventArg::Slot<std::decay_t<A>>...> slots{};
         std::tuple<std::decay_t<A>*...> found{
@@ -154,8 +187,9 @@ private:
     }
 
     const EventSignature* sig_ = nullptr;
-    std::shared_ptr<void> fn_;
-    void (*call_)(const void*, const EventArg*, size_t, bool) = nullptr;
+    void (*call_)(const EventHandler&, const EventArg*, size_t, bool) = nullptr;
+    void* target_ = nullptr;    // the owner of a member-function handler
+    std::shared_ptr<void> fn_;  // the callable of a Func handler
     engine::Ref<engine::Object> owner_;
     bool ownerIsObject_ = false;
     const void* ownerKey_ = nullptr;

@@ -3,6 +3,8 @@
 // of the pool's root, which survives scene loads. When the stack is empty the
 // pool copies its template (`duplicate`).
 #include <string>
+#include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "Engine/Core/SceneObject.h"
@@ -42,10 +44,10 @@ public:
     // or a new copy of the template when none is stored; nothing without a template.
     Handle Spawn() override {
         while (!this->data.empty()) {
-            Handle t = this->data.back();
+            Handle t = std::move(this->data.back());
             this->data.pop_back();
             if (T* p = t.TryGet()) {  // stored objects destroyed by others are skipped
-                if (auto* po = dynamic_cast<IPoolObjectBase*>(p)) po->PoolInitObject();
+                if (auto* po = PoolObjectOf(p)) po->PoolInitObject();
                 return t;
             }
         }
@@ -55,7 +57,7 @@ public:
     void Recycle(Handle t) override {
         T* p = t.TryGet();
         if (!p || this->Contains(t)) return;
-        if (auto* po = dynamic_cast<IPoolObjectBase*>(p)) po->PoolUnInitObject();
+        if (auto* po = PoolObjectOf(p)) po->PoolUnInitObject();
         if (duplicate.IsNull()) duplicate = t;
         engine::SceneObject* go = p->gameObject();
         engine::SceneObject* r = root.TryGet();
@@ -96,6 +98,17 @@ public:
     }
 
 private:
+    // The object as an IPoolObjectBase, or null. The answer depends on the
+    // dynamic type only, so a type known not to implement it skips the cast.
+    IPoolObjectBase* PoolObjectOf(T* p) {
+        const std::type_info& type = typeid(*p);
+        if (&type == plainType_) return nullptr;
+        auto* po = dynamic_cast<IPoolObjectBase*>(p);
+        if (!po) plainType_ = &type;
+        return po;
+    }
+    const std::type_info* plainType_ = nullptr;
+
     Handle NewCopy() {
         T* d = duplicate.TryGet();
         if (!d) return Handle{};

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <typeinfo>
 
 #include "Engine/Core/SceneObject.h"
 #include "Engine/Core/Transform.h"
@@ -34,7 +35,7 @@ public:
     static T* SpawnObj(const std::string& name, engine::Object* ectype) {
         auto it = dic.find(name);
         if (it != dic.end()) {
-            auto* pool = dynamic_cast<GameObjectPool<T>*>(it->second.get());
+            auto* pool = PoolOf<T>(it->second.get());
             if (!pool) {
                 LogWrongType(name);
                 return nullptr;
@@ -76,9 +77,16 @@ private:
             dic.emplace(name, std::move(pool));
             return raw;
         }
-        auto* pool = dynamic_cast<GameObjectPool<T>*>(it->second.get());
+        auto* pool = PoolOf<T>(it->second.get());
         if (!pool) LogWrongType(name);
         return pool;
+    }
+    // The pool as a GameObjectPool<T>: its exact type is checked first (the
+    // usual case), a derived pool through the cast.
+    template <typename T>
+    static GameObjectPool<T>* PoolOf(IPool* p) {
+        if (p && typeid(*p) == typeid(GameObjectPool<T>)) return static_cast<GameObjectPool<T>*>(p);
+        return dynamic_cast<GameObjectPool<T>*>(p);
     }
     static void LogWrongType(const std::string& name);
     static engine::Object* CopyOf(engine::Object* ectype);

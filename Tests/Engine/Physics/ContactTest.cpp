@@ -67,6 +67,35 @@ TEST_F(PhysicsTest, ContactsReportNormalsTowardTheReceiver) {
     EXPECT_EQ(rec->exit, 1);
 }
 
+TEST_F(PhysicsTest, ATouchThatEndsAndBeginsAgainEntersAgainAndAGoneSideEndsSilently) {
+    SceneObject* g = Ground();
+    auto* gr = g->AddComponent<Recorder>();
+    SceneObject* o = Box({0, 2, 0});
+    auto* rec = o->AddComponent<Recorder>();
+    Box({5, 0.5f, 0});  // rests on the ground from the start, no receiver of its own
+    Steps(60);
+    ASSERT_EQ(rec->enter, 1);
+    int stayBefore = rec->stay;
+    Steps(10);
+    EXPECT_EQ(rec->stay, stayBefore + 10);  // one stay per step in touch
+    EXPECT_EQ(gr->enter, 2);                // the box that fell, and the one that rests
+    o->transform()->set_position({0, 3, 0});
+    Steps(2);
+    EXPECT_EQ(rec->exit, 1);
+    Steps(60);  // falls back
+    EXPECT_EQ(rec->enter, 2);
+    EXPECT_EQ(rec->exit, 1);
+    // A side destroyed while in touch: nothing is told about that pair.
+    int groundExits = gr->exit;
+    Object::DestroyImmediate(o);
+    Steps(3);
+    EXPECT_EQ(gr->exit, groundExits);
+    // The other pair goes on as before.
+    int groundStays = gr->stay;
+    Steps(2);
+    EXPECT_EQ(gr->stay, groundStays + 2);
+}
+
 TEST_F(PhysicsTest, IgnoredPairsPassThroughEachOther) {
     SceneObject* g = Ground();
     SceneObject* a = Box({0, 2, 0});
