@@ -134,8 +134,9 @@ public:
     template <typename T>
     static T* FindObjectOfType(bool includeInactive = false) {
         T* found = nullptr;
-        ForEachLoadedObject(includeInactive, [&](SceneObject* o) {
-            if (!found) found = o->GetComponent<T>();
+        VisitLoadedObjects(includeInactive, [&](SceneObject* o) {
+            found = o->GetComponent<T>();
+            return found == nullptr;
         });
         return found;
     }
@@ -156,6 +157,8 @@ public:
         return true;
     }
     static void ForEachLoadedObject(bool includeInactive, const std::function<void(SceneObject*)>& fn);
+    // The same walk; `fn` returns false to stop it.
+    static void VisitLoadedObjects(bool includeInactive, const std::function<bool(SceneObject*)>& fn);
 
     // Internal: moves this root to another scene.
     void MoveToScene(Scene* s);
