@@ -17,6 +17,10 @@ function(tank_library name)
   target_include_directories(${name} PUBLIC $<BUILD_INTERFACE:${CMAKE_SOURCE_DIR}>
                                             $<INSTALL_INTERFACE:${TESSOR_INSTALL_INCLUDEDIR}>)
   target_link_libraries(${name} PUBLIC ${A_DEPS})
+  # Nothing interposes our own functions: calls inside a library bind at link
+  # time (no PLT hop, fewer symbol look-ups when the program starts).
+  target_compile_options(${name} PRIVATE -fno-semantic-interposition)
+  target_link_options(${name} PRIVATE -Wl,-Bsymbolic-functions)
   # The engine's and the framework's libraries make up the installed package.
   list(GET A_DIRS 0 first_dir)
   if(first_dir MATCHES "^(Engine|TessorCode|TessorCodeTool)(/|$)")

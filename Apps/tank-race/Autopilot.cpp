@@ -101,7 +101,16 @@ bool Autopilot::HitsHazard(Vector3 p, Vector3 v) const {
 void Autopilot::TrackMovers() {
     float dt = Time::deltaTime();
     std::vector<Mover> now;
-    for (Tornado* t : SceneObject::FindObjectsOfType<Tornado>())
+    // The tornadoes FindObjectsOfType<Tornado>() would give: the kept list,
+    // made again once any object was made, filtered as it filters.
+    if (tornadoesScannedAt_ != Object::NextInstanceID()) {
+        tornadoesScannedAt_ = Object::NextInstanceID();
+        tornadoes_.clear();
+        for (Tornado* t : SceneObject::FindObjectsOfType<Tornado>(true)) tornadoes_.emplace_back(t);
+    }
+    for (const Ref<Tornado>& ref : tornadoes_) {
+        Tornado* t = ref.TryGet();
+        if (!t || t->destroyRequested() || !t->enabled() || !t->gameObject()->activeInHierarchy()) continue;
         for (Collider* c : t->GetComponents<Collider>()) {
             Bounds b = c->bounds();
             Vector3 grow(settings_.clearance * 1.5f, 0.0f, settings_.clearance * 1.5f);
@@ -111,6 +120,7 @@ void Autopilot::TrackMovers() {
                     m.velocity = Flat(b.center - (before.box.min + before.box.max) * 0.5f) / dt;
             now.push_back(m);
         }
+    }
     movers_ = std::move(now);
 }
 

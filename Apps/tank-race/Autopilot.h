@@ -18,6 +18,7 @@ class SplinePath;
 }  // namespace engine
 class TankWheel;
 class Terminus;
+class Tornado;
 
 struct AutopilotSettings {
     // Wanted ground speed along the path, units per second.
@@ -72,5 +73,9 @@ private:
     engine::Ref<TankWheel> tank_;
     engine::Ref<engine::SplinePath> path_;
     engine::Ref<Terminus> finish_;
+    // Every tornado, switched on or not, found when no object had been made
+    // since (a scan of the whole scene each frame costs more than the race).
+    std::vector<engine::Ref<Tornado>> tornadoes_;
+    int tornadoesScannedAt_ = -1;
     bool looked_ = false;
 };

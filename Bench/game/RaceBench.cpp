@@ -26,6 +26,8 @@ using namespace engine;
 
 namespace {
 
+double g_raceRatio = -1.0;
+
 void BM_HeadlessRace120s(benchmark::State& state) {
     Application::SetDataPath(std::string(TANK_SOURCE_DIR) + "/Assets");
     double simulated = 0, wall = 0;
@@ -47,7 +49,8 @@ void BM_HeadlessRace120s(benchmark::State& state) {
     }
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    state.counters["sim_s_per_wall_s"] = simulated / wall;
+    g_raceRatio = simulated / wall;
+    state.counters["sim_s_per_wall_s"] = g_raceRatio;
     state.counters["peak_rss_MiB"] = usage.ru_maxrss / 1024.0;
 }
 BENCHMARK(BM_HeadlessRace120s)->Unit(benchmark::kSecond)->Iterations(1);
@@ -124,7 +127,9 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    std::printf("target: at least 200 simulated seconds per wall-clock second\n");
+    if (g_raceRatio >= 0)
+        std::printf("headless race: %.0f x real time (simulated / wall-clock seconds, bar: at least 500)\n",
+                    g_raceRatio);
 #ifdef TANK_RACE_BIN
     if (g_batchRatio >= 0)
         std::printf("seed batch: %.2f x (serial time / cores) (bar: at most 1.3)\n", g_batchRatio);

@@ -1,9 +1,13 @@
 #pragma once
 // A component attached to one scene object.
 #include <cstdint>
+#include <atomic>
 #include <string>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
+#include "Engine/Core/ComponentCast.h"
 #include "Engine/Core/Object.h"
 
 namespace engine {
@@ -81,9 +85,38 @@ protected:
 private:
     friend class SceneObject;
     friend class Behaviour;
+
+    // The component as a T, null when it is none: what dynamic_cast<T*> gives,
+    // answered from its dynamic type's table after the first time.
+    template <typename T>
+    T* CastTo() {
+        using U = std::remove_cv_t<T>;
+        if constexpr (std::is_base_of_v<U, Component>) {
+            return this;
+        } else {
+            const int slot = detail::CastSlot<U>();
+            detail::CastTable* table = castTable_.load(std::memory_order_relaxed);
+            if (!table) {
+                table = detail::CastTable::For(typeid(*this));
+                castTable_.store(table, std::memory_order_relaxed);
+            }
+            char* self = reinterpret_cast<char*>(this);
+            int32_t offset = table->Get(slot);
+            if (offset == detail::CastTable::kUnknown) {
+                U* t = dynamic_cast<U*>(this);
+                table->Set(slot, t ? static_cast<int32_t>(reinterpret_cast<char*>(t) - self)
+                                   : detail::CastTable::kNone);
+                return t;
+            }
+            return offset == detail::CastTable::kNone ? nullptr : reinterpret_cast<U*>(self + offset);
+        }
+    }
+
     SceneObject* gameObject_ = nullptr;
     Behaviour* behaviour_ = nullptr;
     uint8_t quiet_ = 0;
+    // The cast table of the dynamic type, looked up on the first cast.
+    std::atomic<detail::CastTable*> castTable_{nullptr};
 };
 
 }  // namespace engine

@@ -16,6 +16,8 @@ Object::Object(std::string name)
 
 Object::~Object() { life_->object = nullptr; }
 
+int Object::NextInstanceID() { return g_nextInstanceId; }
+
 std::string Object::TypeName() const {
     rttr::type t = rttr::type::get(*this);
     return t.is_valid() ? std::string(t.get_name()) : std::string("Object");

@@ -36,6 +36,8 @@ public:
     virtual ~Object();
 
     int GetInstanceID() const { return instanceId_; }
+    // The id the next object made will get: unchanged means no object was made.
+    static int NextInstanceID();
     const std::string& name() const { return name_; }
     void set_name(std::string n) { name_ = std::move(n); }
 

@@ -8,7 +8,15 @@ namespace {
 Vector2 Lerp2(const Vector2& a, const Vector2& b, const Vector2& t) {
     return Vector2(a.x + (b.x - a.x) * t.x, a.y + (b.y - a.y) * t.y);
 }
+// Counts the changes of any rect input (size, pivot, anchors, parent); a kept
+// rect is valid while the count is the one it was worked out at.
+uint64_t g_rectChanges = 1;
+// Exactly the same (Vector2's == allows a small difference, which would lose
+// the last steps of a slow tween).
+bool Same(const Vector2& a, const Vector2& b) { return a.x == b.x && a.y == b.y; }
 }  // namespace
+
+void RectTransform::RectsChanged() { ++g_rectChanges; }
 
 Rect RectTransform::ParentRect() const {
     if (const Transform* t = parent(); t && t->AsRect()) return t->AsRect()->rect();
@@ -16,13 +24,24 @@ Rect RectTransform::ParentRect() const {
 }
 
 Rect RectTransform::rect() const {
+    if (keptAt_ == g_rectChanges && keptParent_ == parent()) return keptRect_;
     Rect pr = ParentRect();
     Vector2 size(sizeDelta_.x + (anchorMax_.x - anchorMin_.x) * pr.width,
                  sizeDelta_.y + (anchorMax_.y - anchorMin_.y) * pr.height);
-    return Rect(-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y);
+    keptRect_ = Rect(-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y);
+    keptAt_ = g_rectChanges;
+    keptParent_ = parent();
+    return keptRect_;
 }
 
 void RectTransform::LayoutChanged() {
+    RectsChanged();
+    Place();
+    for (Transform* c : children())
+        if (RectTransform* rc = c->AsRect()) rc->LayoutChanged();
+}
+
+void RectTransform::Place() {
     // The pivot's place in the parent follows from the anchors and the anchored position.
     Rect pr = ParentRect();
     Vector2 anchorRef = Lerp2(anchorMin_, anchorMax_, pivot_);
@@ -33,8 +52,6 @@ void RectTransform::LayoutChanged() {
         localPositionRaw(Vector3(local.x, local.y, lp.z));
     }
     ++layoutVersion_;
-    for (Transform* c : children())
-        if (RectTransform* rc = c->AsRect()) rc->LayoutChanged();
 }
 
 void RectTransform::LocalPositionAssigned() {
@@ -46,27 +63,37 @@ void RectTransform::LocalPositionAssigned() {
     ++layoutVersion_;
 }
 
-void RectTransform::OnParentChanged() { LocalPositionAssigned(); }
+void RectTransform::OnParentChanged() {
+    RectsChanged();
+    LocalPositionAssigned();
+}
 
 void RectTransform::set_anchorMin(const Vector2& v) {
+    if (Same(v, anchorMin_)) return;
     anchorMin_ = v;
     LayoutChanged();
 }
 void RectTransform::set_anchorMax(const Vector2& v) {
+    if (Same(v, anchorMax_)) return;
     anchorMax_ = v;
     LayoutChanged();
 }
 void RectTransform::set_pivot(const Vector2& v) {
+    if (Same(v, pivot_)) return;
     pivot_ = v;
     LayoutChanged();
 }
 void RectTransform::set_sizeDelta(const Vector2& v) {
+    if (Same(v, sizeDelta_)) return;
     sizeDelta_ = v;
     LayoutChanged();
 }
 void RectTransform::set_anchoredPosition(const Vector2& v) {
+    if (Same(v, anchoredPosition_)) return;
     anchoredPosition_ = v;
-    LayoutChanged();
+    // The rect and the children's places depend on the parent's rect, not on
+    // where this one sits: only this one moves.
+    Place();
 }
 
 Vector2 RectTransform::offsetMin() const {

@@ -28,7 +28,8 @@ public:
     Vector2 offsetMax() const;
     void set_offsetMax(const Vector2& v);
 
-    // The rectangle in local space (relative to the pivot).
+    // The rectangle in local space (relative to the pivot). Kept until any
+    // rectangle's size, pivot, anchors or parent changes.
     Rect rect() const;
     // The four corners in world space: bottom-left, top-left, top-right, bottom-right.
     void GetWorldCorners(Vector3 corners[4]) const;
@@ -50,6 +51,10 @@ protected:
 private:
     // The parent's rect (the screen's when the parent is not a RectTransform).
     Rect ParentRect() const;
+    // Puts the pivot where the anchors and the anchored position say.
+    void Place();
+    // A rect input of this one changed: every kept rect is stale.
+    static void RectsChanged();
 
     Vector2 anchorMin_{0.5f, 0.5f};
     Vector2 anchorMax_{0.5f, 0.5f};
@@ -57,6 +62,11 @@ private:
     Vector2 sizeDelta_{100.0f, 100.0f};
     Vector2 anchoredPosition_{0.0f, 0.0f};
     uint64_t layoutVersion_ = 0;
+    // rect() as last worked out, valid while no rect input changed anywhere
+    // (the count of such changes is the same) and the parent is the same.
+    mutable Rect keptRect_;
+    mutable uint64_t keptAt_ = 0;
+    mutable const Transform* keptParent_ = nullptr;
 };
 
 }  // namespace engine

@@ -329,16 +329,21 @@ void SceneObject::DontDestroyOnLoad(Object* obj) {
 }
 
 void SceneObject::ForEachLoadedObject(bool includeInactive, const std::function<void(SceneObject*)>& fn) {
+    VisitLoadedObjects(includeInactive, [&fn](SceneObject* o) {
+        fn(o);
+        return true;
+    });
+}
+
+void SceneObject::VisitLoadedObjects(bool includeInactive, const std::function<bool(SceneObject*)>& fn) {
     auto visitScene = [&](Scene* s) {
         auto roots = s->GetRootGameObjects();
-        for (SceneObject* r : roots) {
-            r->VisitTree(includeInactive, [&](SceneObject* o) {
-                fn(o);
-                return true;
-            });
-        }
+        for (SceneObject* r : roots)
+            if (!r->VisitTree(includeInactive, fn)) return false;
+        return true;
     };
-    for (auto& s : SceneRegistry::Loaded()) visitScene(s.get());
+    for (auto& s : SceneRegistry::Loaded())
+        if (!visitScene(s.get())) return;
     visitScene(SceneRegistry::Survivors());
 }
 

@@ -53,7 +53,8 @@ public:
     template <typename T>
     T* GetComponent() const {
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyRequested()) return t;
+            if (!c->destroyRequested())
+                if (T* t = c->template CastTo<T>()) return t;
         return nullptr;
     }
     template <typename T>
@@ -64,8 +65,7 @@ public:
     template <typename T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
-        for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyRequested()) out.push_back(t);
+        AppendComponents(out);
         return out;
     }
     // Depth-first from this object; inactive objects are skipped unless asked for.
@@ -82,7 +82,7 @@ public:
     std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
         std::vector<T*> out;
         VisitTree(includeInactive, [&](SceneObject* o) {
-            for (T* t : o->GetComponents<T>()) out.push_back(t);
+            o->AppendComponents(out);
             return true;
         });
         return out;
@@ -101,7 +101,7 @@ public:
         std::vector<T*> out;
         for (const SceneObject* o = this; o; o = o->parentObject()) {
             if (!includeInactive && !o->activeInHierarchy()) continue;
-            for (T* t : o->GetComponents<T>()) out.push_back(t);
+            o->AppendComponents(out);
         }
         return out;
     }
@@ -117,7 +117,10 @@ public:
     static std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
         std::vector<T*> out;
         ForEachLoadedObject(includeInactive, [&](SceneObject* o) {
-            for (T* t : o->GetComponents<T>()) {
+            for (auto& c : o->components_) {
+                if (c->destroyRequested()) continue;
+                T* t = c->template CastTo<T>();
+                if (!t) continue;
                 if (!includeInactive) {
                     if constexpr (std::is_base_of_v<Component, T>) {
                         if (!static_cast<Component*>(t)->IsEnabledSelf()) continue;
@@ -131,8 +134,9 @@ public:
     template <typename T>
     static T* FindObjectOfType(bool includeInactive = false) {
         T* found = nullptr;
-        ForEachLoadedObject(includeInactive, [&](SceneObject* o) {
-            if (!found) found = o->GetComponent<T>();
+        VisitLoadedObjects(includeInactive, [&](SceneObject* o) {
+            found = o->GetComponent<T>();
+            return found == nullptr;
         });
         return found;
     }
@@ -153,6 +157,8 @@ public:
         return true;
     }
     static void ForEachLoadedObject(bool includeInactive, const std::function<void(SceneObject*)>& fn);
+    // The same walk; `fn` returns false to stop it.
+    static void VisitLoadedObjects(bool includeInactive, const std::function<bool(SceneObject*)>& fn);
 
     // Internal: moves this root to another scene.
     void MoveToScene(Scene* s);
@@ -165,6 +171,14 @@ protected:
     void DestroyNow() override;
 
 private:
+    // Adds this object's live components that are a T to `out`, in order.
+    template <typename T>
+    void AppendComponents(std::vector<T*>& out) const {
+        for (auto& c : components_)
+            if (!c->destroyRequested())
+                if (T* t = c->template CastTo<T>()) out.push_back(t);
+    }
+
     friend class Transform;
     friend class Scene;
     friend class PlayerLoop;

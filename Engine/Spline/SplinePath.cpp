@@ -32,6 +32,25 @@ void SplinePath::EnsureCache() const {
     if (pointCount() >= 2)
         for (int s = 0; s < segs; ++s)
             for (int i = 0; i <= k; ++i) samples_.push_back(EvaluateSegment(s, static_cast<float>(i) / k));
+    boxMin_.clear();
+    boxMax_.clear();
+    if (samples_.empty()) return;
+    // A chord's computed points may stray from the samples' hull by a few
+    // float steps of the coordinates: the margin covers that many times over.
+    float scale = 1.0f;
+    for (const Vector3& v : samples_)
+        scale = std::max({scale, std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)});
+    Vector3 pad(scale * 1e-5f, scale * 1e-5f, scale * 1e-5f);
+    for (int s = 0; s < segs; ++s) {
+        const Vector3* row = &samples_[static_cast<size_t>(s) * (k + 1)];
+        Vector3 lo = row[0], hi = row[0];
+        for (int i = 1; i <= k; ++i) {
+            lo = Vector3::Min(lo, row[i]);
+            hi = Vector3::Max(hi, row[i]);
+        }
+        boxMin_.push_back(lo - pad);
+        boxMax_.push_back(hi + pad);
+    }
 }
 
 Vector3 SplinePath::WorldPoint(int index) const {
@@ -67,33 +86,56 @@ Vector3 SplinePath::Evaluate(double t) const {
     return EvaluateSegment(seg, static_cast<float>(x - seg));
 }
 
+void SplinePath::NearestOnSegment(int s, const Vector3& worldPosition, float& bestDist, double& best) const {
+    int segs = segmentCount();
+    int samples = std::max(2, samplesPerSegment);
+    const Vector3* row = &samples_[static_cast<size_t>(s) * (samples + 1)];
+    Vector3 prev = row[0];
+    for (int k = 1; k <= samples; ++k) {
+        Vector3 cur = row[k];
+        Vector3 chord = cur - prev;
+        float len2 = chord.sqrMagnitude();
+        float f = len2 > 0 ? std::clamp(Vector3::Dot(worldPosition - prev, chord) / len2, 0.0f, 1.0f) : 0.0f;
+        Vector3 p = prev + chord * f;
+        float d = (worldPosition - p).sqrMagnitude();
+        if (d < bestDist) {
+            bestDist = d;
+            float u = (static_cast<float>(k - 1) + f) / samples;
+            best = (s + u) / segs;
+        }
+        prev = cur;
+    }
+}
+
 double SplinePath::Project(const Vector3& worldPosition) const {
     int segs = segmentCount();
     if (segs == 0 || pointCount() == 1) return 0.0;
     EnsureCache();
-    int samples = std::max(2, samplesPerSegment);
+    // The nearest point on the chords between the cached curve samples, the
+    // first one along the path on a tie. The segment whose box is nearest gives
+    // a distance no answer exceeds; segments whose boxes lie farther cannot hold
+    // the answer and are skipped. The rest are searched in order as before.
+    thread_local std::vector<float> boxDist;
+    boxDist.resize(static_cast<size_t>(segs));
+    int nearestBox = 0;
+    for (int s = 0; s < segs; ++s) {
+        const Vector3& lo = boxMin_[s];
+        const Vector3& hi = boxMax_[s];
+        Vector3 gap(std::max({lo.x - worldPosition.x, 0.0f, worldPosition.x - hi.x}),
+                    std::max({lo.y - worldPosition.y, 0.0f, worldPosition.y - hi.y}),
+                    std::max({lo.z - worldPosition.z, 0.0f, worldPosition.z - hi.z}));
+        boxDist[s] = gap.sqrMagnitude();
+        if (boxDist[s] < boxDist[nearestBox]) nearestBox = s;
+    }
+    float bound = std::numeric_limits<float>::max();
+    double ignored = 0.0;
+    NearestOnSegment(nearestBox, worldPosition, bound, ignored);
+    // Rounding of the box distances is far inside this margin.
+    bound = bound * (1.0f + 1e-4f) + 1e-12f;
     double best = 0.0;
     float bestDist = std::numeric_limits<float>::max();
-    // Nearest point on the chords between the cached curve samples.
-    for (int s = 0; s < segs; ++s) {
-        const Vector3* row = &samples_[static_cast<size_t>(s) * (samples + 1)];
-        Vector3 prev = row[0];
-        for (int k = 1; k <= samples; ++k) {
-            Vector3 cur = row[k];
-            Vector3 chord = cur - prev;
-            float len2 = chord.sqrMagnitude();
-            float f =
-                len2 > 0 ? std::clamp(Vector3::Dot(worldPosition - prev, chord) / len2, 0.0f, 1.0f) : 0.0f;
-            Vector3 p = prev + chord * f;
-            float d = (worldPosition - p).sqrMagnitude();
-            if (d < bestDist) {
-                bestDist = d;
-                float u = (static_cast<float>(k - 1) + f) / samples;
-                best = (s + u) / segs;
-            }
-            prev = cur;
-        }
-    }
+    for (int s = 0; s < segs; ++s)
+        if (boxDist[s] <= bound) NearestOnSegment(s, worldPosition, bestDist, best);
     return best;
 }
 

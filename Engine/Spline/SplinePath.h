@@ -39,9 +39,14 @@ private:
     // transform change (queries run every frame for every rival).
     void EnsureCache() const;
     Vector3 WorldPoint(int index) const;
+    // The nearest chord of one segment to `p`: the running best of Project.
+    void NearestOnSegment(int segment, const Vector3& p, float& bestDist, double& best) const;
 
     mutable std::vector<Vector3> worldPoints_;
     mutable std::vector<Vector3> samples_;  // segmentCount * samples + 1 per segment row
+    // Per segment, a box around its samples grown by a rounding margin: no
+    // chord of the segment comes nearer to a point than its box does.
+    mutable std::vector<Vector3> boxMin_, boxMax_;
     mutable uint64_t cachedVersion_ = ~0ull;
     mutable std::vector<Vector3> cachedLocal_;
     mutable bool cachedClosed_ = false;

@@ -94,6 +94,44 @@ TEST_F(TransformTest, LookAtAndRotateAround) {
     ExpectNear(t->position(), Vector3(0, 0, -1));
 }
 
+// Rects are kept between changes: every change of a size, an anchor or a parent,
+// however far up, must reach the kept rects below it.
+TEST_F(TransformTest, KeptRectsFollowChangesAboveThem) {
+    auto stretched = [](const std::string& name, Transform* parent) {
+        auto* rt = static_cast<RectTransform*>(SceneObject::CreateUI(name, parent)->transform());
+        rt->StretchToFill();
+        return rt;
+    };
+    auto* root = static_cast<RectTransform*>(SceneObject::CreateUI("Root")->transform());
+    root->set_sizeDelta(Vector2(400, 300));
+    auto* mid = stretched("Mid", root);
+    auto* leaf = stretched("Leaf", mid);
+    leaf->set_sizeDelta(Vector2(-40, -20));
+    EXPECT_FLOAT_EQ(leaf->rect().width, 360);
+    root->set_sizeDelta(Vector2(800, 600));
+    EXPECT_FLOAT_EQ(leaf->rect().width, 760);
+    mid->set_anchorMax(Vector2(0.5f, 1));
+    EXPECT_FLOAT_EQ(leaf->rect().width, 360);
+    EXPECT_FLOAT_EQ(leaf->rect().height, 580);
+
+    // Moving a rect moves what is under it, not its placement inside it.
+    Vector3 before[4], after[4];
+    leaf->GetWorldCorners(before);
+    Vector3 local = leaf->localPosition();
+    mid->set_anchoredPosition(Vector2(25, -10));
+    leaf->GetWorldCorners(after);
+    ExpectNear(leaf->localPosition(), local);
+    ExpectNear(after[0] - before[0], Vector3(25, -10, 0));
+
+    // Another parent, another size.
+    auto* other = static_cast<RectTransform*>(SceneObject::CreateUI("Other")->transform());
+    other->set_sizeDelta(Vector2(100, 50));
+    mid->SetParent(other, false);
+    EXPECT_FLOAT_EQ(mid->rect().width, 50);
+    EXPECT_FLOAT_EQ(leaf->rect().width, 10);
+    EXPECT_FLOAT_EQ(leaf->rect().height, 30);
+}
+
 TEST_F(TransformTest, RectTransformPlacesByAnchorsAndPivot) {
     auto* root = SceneObject::CreateUI("Root")->transform();
     auto* rootRect = static_cast<RectTransform*>(root);

@@ -50,3 +50,31 @@ TEST_F(SplinePathTest, ProjectFindsNearestPoint) {
     }
     EXPECT_DOUBLE_EQ(p->Project(Vector3(0, 0, -50)), 0.0);
 }
+
+// Hairpins two units apart: the nearest point often lies on a segment far
+// along the path. Each answer must be as near as the nearest of many curve
+// points (within the chords' sag), never a lane away.
+TEST_F(SplinePathTest, ProjectFindsTheNearestLaneOnAWindingPath) {
+    auto* o = SceneObject::Create("Hairpins");
+    auto* p = o->AddComponent<SplinePath>();
+    for (int lane = 0; lane < 8; ++lane) {
+        float z = lane * 2.0f;
+        bool right = lane % 2 == 0;
+        p->points.push_back(Vector3(right ? 0.0f : 10.0f, 0, z));
+        p->points.push_back(Vector3(right ? 10.0f : 0.0f, 0, z));
+    }
+    std::vector<Vector3> curve;
+    for (int i = 0; i <= 20000; ++i) curve.push_back(p->Evaluate(i / 20000.0));
+    uint32_t state = 12345;
+    auto next = [&state](float lo, float hi) {
+        state = state * 1664525u + 1013904223u;
+        return lo + (hi - lo) * static_cast<float>(state >> 8) / static_cast<float>(1u << 24);
+    };
+    for (int i = 0; i < 500; ++i) {
+        Vector3 q(next(-3, 13), next(-1, 1), next(-2, 17));
+        float nearest = 1e30f;
+        for (const Vector3& c : curve) nearest = std::min(nearest, Vector3::Distance(q, c));
+        float got = Vector3::Distance(q, p->Evaluate(p->Project(q)));
+        EXPECT_LE(got, nearest + 0.1f) << q.x << " " << q.y << " " << q.z;
+    }
+}
