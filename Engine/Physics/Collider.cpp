@@ -14,6 +14,7 @@ Collider::Collider() = default;
 
 Collider::~Collider() {
     if (inWorld_ && PhysicsWorld::Exists()) PhysicsWorld::Get().RemoveCollider(this);
+    PhysicsWorld::ForgetIgnoredPairs(GetInstanceID());
 }
 
 void Collider::set_enabled(bool e) {

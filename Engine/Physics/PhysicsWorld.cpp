@@ -190,6 +190,17 @@ uint64_t PhysicsWorld::PairKey(int a, int b) {
     return (static_cast<uint64_t>(x) << 32) | y;
 }
 
+// A destroyed collider's id never comes back, so its ignored pairs could only pile
+// up (every level load made new ones).
+void PhysicsWorld::ForgetIgnoredPairs(int id) {
+    auto& pairs = Settings().ignoredPairs;
+    if (pairs.empty()) return;
+    const uint32_t u = static_cast<uint32_t>(id);
+    std::erase_if(pairs, [u](uint64_t key) {
+        return static_cast<uint32_t>(key >> 32) == u || static_cast<uint32_t>(key) == u;
+    });
+}
+
 bool PhysicsWorld::ShouldCollide(const Collider* a, const Collider* b) const {
     if (!a || !b) return true;
     if (a == b) return false;

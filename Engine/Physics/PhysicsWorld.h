@@ -99,6 +99,7 @@ public:
     const std::vector<WheelCollider*>& wheels() const { return wheels_; }
 
     static uint64_t PairKey(int idA, int idB);
+    static void ForgetIgnoredPairs(int colliderId);  // the collider is destroyed
 
 private:
     PhysicsWorld();

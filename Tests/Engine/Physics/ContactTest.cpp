@@ -1,5 +1,6 @@
 #include "Engine/Core/Behaviour.h"
 #include "Engine/Physics/Collision.h"
+#include "Engine/Physics/PhysicsWorld.h"
 #include "Engine/Physics/WheelCollider.h"
 #include "Tests/Engine/Physics/PhysicsFixture.h"
 
@@ -112,6 +113,23 @@ TEST_F(PhysicsTest, IgnoredPairsPassThroughEachOther) {
     EXPECT_TRUE(Physics::GetIgnoreLayerCollision(8, 0));
     Steps(50);
     EXPECT_LT(b->transform()->position().y, -3);
+}
+
+// A level loaded again and again makes new colliders and new ignored pairs each time;
+// the pairs of destroyed colliders go with them, the others stay.
+TEST_F(PhysicsTest, IgnoredPairsOfADestroyedColliderAreForgotten) {
+    SceneObject* g = Ground();
+    SceneObject* a = Box({0, 2, 0});
+    SceneObject* b = Box({3, 2, 0});
+    Collider* ga = g->GetComponent<Collider>();
+    Physics::IgnoreCollision(ga, a->GetComponent<Collider>());
+    Physics::IgnoreCollision(b->GetComponent<Collider>(), ga);
+    size_t before = PhysicsWorld::Settings().ignoredPairs.size();
+    Object::DestroyImmediate(a);
+    EXPECT_EQ(PhysicsWorld::Settings().ignoredPairs.size(), before - 1);
+    EXPECT_TRUE(Physics::GetIgnoreCollision(ga, b->GetComponent<Collider>()));
+    Object::DestroyImmediate(g);
+    EXPECT_EQ(PhysicsWorld::Settings().ignoredPairs.size(), before - 2);
 }
 
 TEST_F(PhysicsTest, ChildCollidersFormOneCompoundBody) {
