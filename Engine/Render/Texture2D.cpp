@@ -88,6 +88,10 @@ bool Texture2D::LoadImage(const std::uint8_t* data, size_t size, std::string* wh
                     std::to_string(kMaxImageSide) + " x " + std::to_string(kMaxImageSide) + " are refused");
     stbi_uc* img = stbi_load_from_memory(data, static_cast<int>(size), &w, &h, &channels, 4);
     if (!img) return fail(std::string("not a readable image (") + stbi_failure_reason() + ")");
+    if (w <= 0 || h <= 0) {  // stb_image takes a BMP header of no rows for an image
+        stbi_image_free(img);
+        return fail("an image of " + std::to_string(w) + " x " + std::to_string(h) + " pixels");
+    }
     width_ = w;
     height_ = h;
     pixels_.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
