@@ -2,6 +2,7 @@
 #include <stb_image_write.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -83,8 +84,11 @@ bool Texture2D::LoadImage(const std::uint8_t* data, size_t size, std::string* wh
     int w = 0, h = 0, channels = 0;
     if (!stbi_info_from_memory(data, static_cast<int>(size), &w, &h, &channels))
         return fail(std::string("not a readable image (") + stbi_failure_reason() + ")");
-    if (w > kMaxImageSide || h > kMaxImageSide)
-        return fail(std::to_string(w) + " x " + std::to_string(h) + " pixels; images above " +
+    // A BMP stored top row first gives its height as a negative number here.
+    const long long side_w = std::llabs(static_cast<long long>(w)),
+                    side_h = std::llabs(static_cast<long long>(h));
+    if (side_w > kMaxImageSide || side_h > kMaxImageSide)
+        return fail(std::to_string(side_w) + " x " + std::to_string(side_h) + " pixels; images above " +
                     std::to_string(kMaxImageSide) + " x " + std::to_string(kMaxImageSide) + " are refused");
     stbi_uc* img = stbi_load_from_memory(data, static_cast<int>(size), &w, &h, &channels, 4);
     if (!img) return fail(std::string("not a readable image (") + stbi_failure_reason() + ")");

@@ -2,6 +2,7 @@
 #include <stb_image.h>
 
 #include <cstdint>
+#include <cstdlib>
 
 #include "Engine/Core/Log.h"
 #include "Engine/Render/Texture.h"
@@ -16,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     int w = 0, h = 0, channels = 0;
     if (size > 0 && size < (1u << 30) &&
         stbi_info_from_memory(data, static_cast<int>(size), &w, &h, &channels) &&
-        static_cast<long long>(w) * h > kMaxFuzzPixels)
+        std::llabs(static_cast<long long>(w) * h) > kMaxFuzzPixels)
         return 0;
     engine::Texture2D tex(1, 1);
     if (tex.LoadImage(data, size)) {

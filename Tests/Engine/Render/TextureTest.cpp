@@ -66,6 +66,28 @@ TEST(TextureTest, BmpOfNoRowsOrColumnsIsRefused) {
     }
 }
 
+// Found by the image fuzz target: a BMP stored top row first, whose negative height of
+// 16,777,030 rows passed the side limit and was decoded (500 MB, seconds).
+TEST(TextureTest, TopDownBmpIsHeldToTheSideLimit) {
+    std::vector<std::uint8_t> bmp = {
+        0x42, 0x4d, 0x3a, 0x00, 0x00, 0x00, 0x1c, 0x00, 0x00, 0x00, 0x36, 0x00, 0x00, 0x00, 0x28, 0x00, 0x00,
+        0x00, 0x02, 0x00, 0x00, 0x00, 0xba, 0x00, 0x00, 0xff, 0x01, 0x00, 0x18, 0x00, 0x00, 0x00, 0x00, 0xff,
+        0x00, 0x00, 0x00, 0x00, 0x00, 0xff, 0x00, 0x00, 0x00, 0xff, 0xff, 0xff, 0xf5, 0x00, 0x00, 0xff, 0x00,
+        0x00, 0x13, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xff, 0x00};
+    Texture2D tex(2, 2);
+    std::string why;
+    EXPECT_FALSE(tex.LoadImage(bmp.data(), bmp.size(), &why));
+    EXPECT_NE(why.find("2 x 16777030 pixels; images above 8192 x 8192 are refused"), std::string::npos)
+        << why;
+    EXPECT_EQ(tex.height(), 2);
+
+    // The same header with a height of -1 (one row, top row first) is a picture.
+    bmp[22] = bmp[23] = bmp[24] = bmp[25] = 0xff;
+    EXPECT_TRUE(tex.LoadImage(bmp.data(), bmp.size(), &why)) << why;
+    EXPECT_EQ(tex.width(), 2);
+    EXPECT_EQ(tex.height(), 1);
+}
+
 TEST(TextureTest, FileRoundTripAndMissingFile) {
     LogCapture log;
     auto path = (std::filesystem::temp_directory_path() / "render_texture_test.png").string();
