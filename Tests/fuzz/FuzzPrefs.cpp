@@ -24,5 +24,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     engine::Prefs::Reload();
     if (engine::Prefs::GetString("name", "x") != engine::Prefs::GetString("name", "x")) __builtin_trap();
     std::remove(path.c_str());
+    std::remove((path + ".bad").c_str());  // an unreadable file is kept aside under this name
     return 0;
 }
