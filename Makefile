@@ -52,8 +52,7 @@ soak: deps
 	cmake --build --preset release -j $(JOBS) --target tank-soak
 	scripts/soak
 
-# Builds the fuzz targets with AFL++ and runs each for FUZZ_SECONDS (600), printing what each survived.
+# Builds the fuzz targets with AFL++ and runs each for FUZZ_EXECS inputs (1000000), printing what each survived.
 fuzz: deps
-	AFL_QUIET=1 cmake --preset fuzz
-	AFL_QUIET=1 cmake --build --preset fuzz -j $(JOBS)
-	scripts/fuzz
+	JOBS=$(JOBS) scripts/fuzz build
+	scripts/fuzz run

@@ -2,6 +2,7 @@
 #include <stb_image_write.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -83,11 +84,18 @@ bool Texture2D::LoadImage(const std::uint8_t* data, size_t size, std::string* wh
     int w = 0, h = 0, channels = 0;
     if (!stbi_info_from_memory(data, static_cast<int>(size), &w, &h, &channels))
         return fail(std::string("not a readable image (") + stbi_failure_reason() + ")");
-    if (w > kMaxImageSide || h > kMaxImageSide)
-        return fail(std::to_string(w) + " x " + std::to_string(h) + " pixels; images above " +
+    // A BMP stored top row first gives its height as a negative number here.
+    const long long side_w = std::llabs(static_cast<long long>(w)),
+                    side_h = std::llabs(static_cast<long long>(h));
+    if (side_w > kMaxImageSide || side_h > kMaxImageSide)
+        return fail(std::to_string(side_w) + " x " + std::to_string(side_h) + " pixels; images above " +
                     std::to_string(kMaxImageSide) + " x " + std::to_string(kMaxImageSide) + " are refused");
     stbi_uc* img = stbi_load_from_memory(data, static_cast<int>(size), &w, &h, &channels, 4);
     if (!img) return fail(std::string("not a readable image (") + stbi_failure_reason() + ")");
+    if (w <= 0 || h <= 0) {  // stb_image takes a BMP header of no rows for an image
+        stbi_image_free(img);
+        return fail("an image of " + std::to_string(w) + " x " + std::to_string(h) + " pixels");
+    }
     width_ = w;
     height_ = h;
     pixels_.resize(static_cast<size_t>(w) * static_cast<size_t>(h));

@@ -8,10 +8,11 @@
 #include "Engine/Assets/AssetBundle.h"
 #include "Engine/Core/Log.h"
 #include "Engine/Core/Scene.h"
+#include "Tests/fuzz/FuzzScratch.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     engine::Log::SetConsoleOutput(false);
-    static const std::string path = "/tmp/fuzz-bundle-" + std::to_string(getpid()) + ".ab";
+    static const std::string path = FuzzScratchPath("fuzz-bundle") + ".ab";
     {
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));

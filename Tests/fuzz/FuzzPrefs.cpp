@@ -7,10 +7,11 @@
 
 #include "Engine/Core/Log.h"
 #include "Engine/Core/Prefs.h"
+#include "Tests/fuzz/FuzzScratch.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     engine::Log::SetConsoleOutput(false);
-    static const std::string path = "/tmp/fuzz-prefs-" + std::to_string(getpid()) + ".json";
+    static const std::string path = FuzzScratchPath("fuzz-prefs") + ".json";
     {
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
@@ -23,5 +24,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     engine::Prefs::Reload();
     if (engine::Prefs::GetString("name", "x") != engine::Prefs::GetString("name", "x")) __builtin_trap();
     std::remove(path.c_str());
+    std::remove((path + ".bad").c_str());  // an unreadable file is kept aside under this name
     return 0;
 }

@@ -7,10 +7,11 @@
 
 #include "Engine/Core/Log.h"
 #include "TessorCodeTool/Version/ABVersion.h"
+#include "Tests/fuzz/FuzzScratch.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     engine::Log::SetConsoleOutput(false);
-    static const std::string path = "/tmp/fuzz-version-" + std::to_string(getpid()) + ".txt";
+    static const std::string path = FuzzScratchPath("fuzz-version") + ".txt";
     {
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
