@@ -6,6 +6,7 @@
 #include "Engine/Core/SceneObject.h"
 #include "Engine/Core/Screen.h"
 #include "Engine/Core/Time.h"
+#include "Engine/Input/Input.h"
 #include "Engine/Input/ScriptedInput.h"
 #include "Engine/Physics/Collider.h"
 #include "Engine/Physics/Rigidbody.h"
@@ -24,6 +25,8 @@ Vector3 Flat(Vector3 v) { return {v.x, 0.0f, v.z}; }
 }  // namespace
 
 Autopilot::Autopilot(AutopilotSettings settings) : settings_(settings), input_(ScriptedInput::Install()) {}
+
+Autopilot::~Autopilot() { Input::RemoveSource(input_.get()); }
 
 void Autopilot::Look() {
     looked_ = true;

@@ -37,6 +37,11 @@ struct AutopilotSettings {
 class Autopilot {
 public:
     explicit Autopilot(AutopilotSettings settings = {});
+    // Takes its taps' input source out of the input system (a process that races
+    // again and again made a new one each race and kept them all).
+    ~Autopilot();
+    Autopilot(const Autopilot&) = delete;
+    Autopilot& operator=(const Autopilot&) = delete;
     // Call once per frame after the frame ran; queues a tap for the next frame.
     void AfterFrame();
     int taps() const { return taps_; }

@@ -311,6 +311,8 @@ void Input::RemoveSource(const InputSource* source) {
     v.erase(std::remove_if(v.begin(), v.end(), [&](auto& p) { return p.get() == source; }), v.end());
 }
 
+size_t Input::sourceCount() { return S().sources.size(); }
+
 int Input::touchCount() { return static_cast<int>(S().touches.size()); }
 
 Touch Input::GetTouch(int index) {

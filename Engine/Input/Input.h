@@ -79,6 +79,7 @@ public:
     static void PushEvent(const InputEvent& e);
     static void AddSource(std::shared_ptr<InputSource> source);
     static void RemoveSource(const InputSource* source);
+    static size_t sourceCount();
     // Runs the per-frame update (the frame loop's input stage calls it).
     static void Update();
     // Forgets all state, queued events and sources (tests).
