@@ -13,9 +13,12 @@
 //   ActivationFrame::BeforeCallout();
 //   behaviour->OnEnable();
 //   if (!self.alive()) return;
+#include <exception>
 #include <new>
 
+#include "Engine/Core/Log.h"
 #include "Engine/Core/Object.h"
+#include "Engine/Core/PlayerLoop.h"
 
 namespace engine {
 
@@ -38,6 +41,20 @@ public:
         for (ActivationFrame* f = top_; f && !f->pinned_; f = f->below_) {
             new (f->handle_) Ref<Object>(f->object_);
             f->pinned_ = true;
+        }
+    }
+
+    // Runs a moment of foreign code: open frames take their handles first, and an
+    // exception is logged like any other from a callback.
+    template <typename Fn>
+    static void CallOut(Fn&& fn) {
+        BeforeCallout();
+        try {
+            fn();
+        } catch (const std::exception& e) {
+            PlayerLoop::ReportException(e);
+        } catch (...) {
+            Log::Error("unknown exception in a callback");
         }
     }
 

@@ -154,20 +154,6 @@ void PlayerLoop::Schedule(float delay, std::function<void()> fn, const Object* o
 }
 
 namespace {
-// A moment of the behaviour's own code: open activation frames take their
-// handles first (it may destroy anything), and an exception is logged.
-template <typename Fn>
-void CallMoment(Fn&& fn) {
-    ActivationFrame::BeforeCallout();
-    try {
-        fn();
-    } catch (const std::exception& e) {
-        PlayerLoop::ReportException(e);
-    } catch (...) {
-        Log::Error("unknown exception in a callback");
-    }
-}
-
 // Drops the empty slots at the end of the start list, so a behaviour switched
 // on and off again and again before any frame ran does not grow it.
 void TrimStarting(LoopState& st) {
@@ -182,10 +168,10 @@ namespace {
 [[gnu::noinline]] bool RunEnableMoments(Behaviour* b) {
     ActivationFrame alive(b);  // a callback may destroy it at once
     if (!b->IsQuiet(Component::kQuietEngineEnable)) {
-        CallMoment([b] { b->OnEngineEnable(); });
+        ActivationFrame::CallOut([b] { b->OnEngineEnable(); });
         if (!alive.alive()) return false;
     }
-    if (!b->IsQuiet(Component::kQuietEnable)) CallMoment([b] { b->OnEnable(); });
+    if (!b->IsQuiet(Component::kQuietEnable)) ActivationFrame::CallOut([b] { b->OnEnable(); });
     return alive.alive();
 }
 
@@ -193,11 +179,11 @@ namespace {
 [[gnu::noinline]] bool RunDisableMoments(Behaviour* b) {
     ActivationFrame alive(b);  // OnDisable may destroy it at once
     if (!b->IsQuiet(Component::kQuietDisable)) {
-        CallMoment([b] { b->OnDisable(); });
+        ActivationFrame::CallOut([b] { b->OnDisable(); });
         if (!alive.alive()) return false;
     }
     if (!b->IsQuiet(Component::kQuietEngineDisable)) {
-        CallMoment([b] { b->OnEngineDisable(); });
+        ActivationFrame::CallOut([b] { b->OnEngineDisable(); });
         if (!alive.alive()) return false;
     }
     return true;

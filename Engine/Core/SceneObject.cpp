@@ -123,22 +123,6 @@ void SceneObject::MarkForWake(bool parentActive, std::vector<Ref<SceneObject>>& 
     for (Transform* c : transform_->children()) c->gameObject()->MarkForWake(true, order);
 }
 
-namespace {
-// Runs a moment of foreign code: open activation frames take their handles
-// first, and an exception is logged like any other from a callback.
-template <typename Fn>
-void CallOut(Fn&& fn) {
-    ActivationFrame::BeforeCallout();
-    try {
-        fn();
-    } catch (const std::exception& e) {
-        PlayerLoop::ReportException(e);
-    } catch (...) {
-        Log::Error("unknown exception in a callback");
-    }
-}
-}  // namespace
-
 void SceneObject::ActivateComponents() {
     pendingWake_ = false;
     // The components that run no code of their own (every moment known to be
@@ -154,12 +138,12 @@ void SceneObject::ActivateComponents() {
                 if (auto* b = c->AsBehaviour()) {
                     if (!b->awoken_) {
                         b->awoken_ = true;
-                        CallOut([b] { b->Awake(); });
+                        ActivationFrame::CallOut([b] { b->Awake(); });
                         if (!self.alive() || !o->activeInHierarchy_) break;
                     }
                     if (alive.alive() && b->enabled_ && !b->enableCalled_) PlayerLoop::BehaviourEnabled(b);
                 } else if (!c->IsQuiet(Component::kQuietEngineEnable)) {
-                    CallOut([c] { c->OnEngineEnable(); });
+                    ActivationFrame::CallOut([c] { c->OnEngineEnable(); });
                 }
                 if (!self.alive()) break;
                 if (!alive.alive()) --i;  // it left the list: the next one moved into its place
@@ -196,9 +180,9 @@ void SceneObject::DeactivateComponents() {
                 if (auto* b = c->AsBehaviour()) {
                     if (b->enableCalled_) PlayerLoop::BehaviourDisabled(b);
                     if (alive.alive() && RoutineScheduler::HasRoutinesOf(b))
-                        CallOut([b] { RoutineScheduler::StopAllOf(b); });
+                        ActivationFrame::CallOut([b] { RoutineScheduler::StopAllOf(b); });
                 } else if (!c->IsQuiet(Component::kQuietEngineDisable)) {
-                    CallOut([c] { c->OnEngineDisable(); });
+                    ActivationFrame::CallOut([c] { c->OnEngineDisable(); });
                 }
                 if (self.alive() && !alive.alive())
                     --i;  // it left the list: the next one moved into its place
