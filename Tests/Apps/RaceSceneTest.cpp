@@ -33,6 +33,7 @@
 #include "Game/UIResult.h"
 #include "Game/WaterItem.h"
 #include "TessorCode/GM/MinCSRef.h"
+#include "TessorCode/Pool/OUPoolRecycle.h"
 #include "TessorCode/UI/UIBasicsMa.h"
 #include "Tests/Support/EngineTest.h"
 
@@ -276,4 +277,23 @@ TEST_F(RaceSceneTest, EveryTrackPieceIsInTheLevelAndWithinReachOfTheRacingLine) 
         }
         EXPECT_LT(gap, 8.0f) << name << " is out of reach of the racing line";
     }
+}
+
+// Every shot leaves a muzzle flash; a flash goes once it has played, so a race
+// does not collect one object per shot.
+TEST_F(RaceSceneTest, MuzzleFlashesGoOnceTheyHavePlayed) {
+    SceneManager::LoadScene("Race");
+    Autopilot pilot;
+    RaceObserver race;
+    size_t most = 0;
+    for (int frame = 0; frame < 40 * 60; ++frame) {
+        Step(1, 1.0f / 60.0f);
+        race.Observe();
+        pilot.AfterFrame();
+        most = std::max(most, SceneObject::FindObjectsOfType<Tessor::OUPoolRecycle>().size());
+    }
+    EXPECT_GT(pilot.taps(), 5);
+    EXPECT_GT(most, 0u);
+    // Four tanks fire at most a few times a second each; a flash lasts a second.
+    EXPECT_LE(SceneObject::FindObjectsOfType<Tessor::OUPoolRecycle>().size(), 12u);
 }
