@@ -2,19 +2,13 @@
 // seconds: simulated seconds per wall-clock second (the bar is 150).
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
-#include "Apps/tank-race/Autopilot.h"
-#include "Apps/tank-race/RaceObserver.h"
+#include "Bench/Support/AutopilotRace.h"
 #include "Engine/Core/Application.h"
 #include "Engine/Core/LogCapture.h"
-#include "Engine/Core/PlayerLoop.h"
-#include "Engine/Core/Random.h"
-#include "Engine/Core/Time.h"
-#include "Engine/Serialize/SceneManager.h"
 
 using namespace engine;
 
@@ -26,22 +20,10 @@ void BM_FortressHeadlessRace90s(benchmark::State& state) {
     Application::SetDataPath(std::string(TANK_SOURCE_DIR) + "/Assets");
     double simulated = 0, wall = 0;
     for (auto _ : state) {
-        PlayerLoop::Reset();
-        Random::InitState(1);
         // Loading (and baking the nav mesh on the first frame) counts too.
-        auto start = std::chrono::steady_clock::now();
-        SceneManager::LoadScene("Fortress");
-        Autopilot pilot;
-        RaceObserver race;
-        const double before = Time::unscaledTime();
-        for (int f = 0; f < 90 * 60; ++f) {
-            PlayerLoop::Step(1.0f / 60.0f);
-            race.Observe();
-            pilot.AfterFrame();
-        }
-        wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        simulated += Time::unscaledTime() - before;
-        PlayerLoop::Shutdown();
+        bench::RaceTime t = bench::AutopilotRace("Fortress", 90, true);
+        simulated += t.simulated;
+        wall += t.wall;
     }
     g_ratio = simulated / wall;
     state.counters["sim_s_per_wall_s"] = g_ratio;

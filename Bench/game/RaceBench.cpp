@@ -14,6 +14,7 @@
 
 #include "Apps/tank-race/Autopilot.h"
 #include "Apps/tank-race/RaceObserver.h"
+#include "Bench/Support/AutopilotRace.h"
 #include "Engine/Core/Application.h"
 #include "Engine/Core/LogCapture.h"
 #include "Engine/Core/PlayerLoop.h"
@@ -32,20 +33,9 @@ void BM_HeadlessRace120s(benchmark::State& state) {
     Application::SetDataPath(std::string(TANK_SOURCE_DIR) + "/Assets");
     double simulated = 0, wall = 0;
     for (auto _ : state) {
-        PlayerLoop::Reset();
-        Random::InitState(1);
-        SceneManager::LoadScene("Race");
-        Autopilot pilot;
-        RaceObserver race;
-        auto start = std::chrono::steady_clock::now();
-        for (int f = 0; f < 120 * 60; ++f) {
-            PlayerLoop::Step(1.0f / 60.0f);
-            race.Observe();
-            pilot.AfterFrame();
-        }
-        wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        simulated += Time::unscaledTime();
-        PlayerLoop::Shutdown();
+        bench::RaceTime t = bench::AutopilotRace("Race", 120, false);
+        simulated += t.simulated;
+        wall += t.wall;
     }
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
