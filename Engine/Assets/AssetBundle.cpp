@@ -7,7 +7,7 @@
 #include <cctype>
 #include <filesystem>
 
-#include <rttr/registration>
+#include "Engine/Reflect/AutoRegistration.h"
 
 #include "Engine/Assets/AssetFiles.h"
 #include "Engine/Assets/AssetLoaders.h"

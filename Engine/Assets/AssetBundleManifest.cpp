@@ -4,7 +4,7 @@
 #include <set>
 
 #include <nlohmann/json.hpp>
-#include <rttr/registration>
+#include "Engine/Reflect/AutoRegistration.h"
 
 #include "Engine/Assets/AssetFiles.h"
 #include "Engine/Core/Log.h"

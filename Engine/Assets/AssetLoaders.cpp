@@ -25,7 +25,7 @@ bool Accepts(const AssetLoader& l, const std::string& ext, rttr::type wanted) {
     return l.produces == wanted || l.produces.is_derived_from(wanted);
 }
 
-std::string Lower(std::string s) {
+std::string LowerExtension(std::string s) {
     for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return s;
 }
@@ -45,7 +45,7 @@ std::string JsonKind(const std::vector<uint8_t>& bytes, std::string& error) {
 }  // namespace
 
 void AssetLoaders::RegisterRaw(AssetLoader loader) {
-    for (std::string& e : loader.extensions) e = Lower(e);
+    for (std::string& e : loader.extensions) e = LowerExtension(e);
     auto& reg = Registry();
     // Same extensions, type and kind: the new loader replaces the old one.
     for (auto it = reg.begin(); it != reg.end(); ++it) {
@@ -139,7 +139,7 @@ std::string AssetLoaders::ExtensionOf(const std::string& fileName) {
     if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return {};
     size_t start = slash == std::string::npos ? 0 : slash + 1;
     if (dot == start) return {};  // ".hidden" has no extension
-    return Lower(fileName.substr(dot));
+    return LowerExtension(fileName.substr(dot));
 }
 
 std::string AssetLoaders::BareName(const std::string& path) {

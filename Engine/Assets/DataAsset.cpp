@@ -1,7 +1,7 @@
 #include "Engine/Assets/DataAsset.h"
 
 #include <nlohmann/json.hpp>
-#include <rttr/registration>
+#include "Engine/Reflect/AutoRegistration.h"
 
 #include "Engine/Assets/Resources.h"
 #include "Engine/Core/Log.h"

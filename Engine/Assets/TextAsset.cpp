@@ -1,6 +1,6 @@
 #include "Engine/Assets/TextAsset.h"
 
-#include <rttr/registration>
+#include "Engine/Reflect/AutoRegistration.h"
 
 namespace engine {
 

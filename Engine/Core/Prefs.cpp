@@ -34,7 +34,7 @@ struct PrefsState {
     nlohmann::json values = nlohmann::json::object();
 };
 
-PrefsState& State() {
+PrefsState& PrefsStore() {
     static PrefsState* state = new PrefsState();
     return *state;
 }
@@ -161,7 +161,7 @@ void WarnIf(const std::optional<std::string>& a, const std::optional<std::string
 // Applies a change and saves at once; false when saving failed.
 template <typename Fn>
 bool Mutate(Fn&& fn) {
-    PrefsState& s = State();
+    PrefsState& s = PrefsStore();
     std::optional<std::string> loadWarning, saveWarning;
     {
         std::lock_guard lock(s.mutex);
@@ -175,7 +175,7 @@ bool Mutate(Fn&& fn) {
 
 template <typename Fn>
 auto Read(Fn&& fn) {
-    PrefsState& s = State();
+    PrefsState& s = PrefsStore();
     std::optional<std::string> loadWarning;
     decltype(fn(s.values)) result;
     {
@@ -251,7 +251,7 @@ bool Prefs::Save() {
 }
 
 void Prefs::SetFilePath(std::string path) {
-    PrefsState& s = State();
+    PrefsState& s = PrefsStore();
     std::lock_guard lock(s.mutex);
     s.explicitPath = std::move(path);
     s.loaded = false;
@@ -259,13 +259,13 @@ void Prefs::SetFilePath(std::string path) {
 }
 
 std::string Prefs::filePath() {
-    PrefsState& s = State();
+    PrefsState& s = PrefsStore();
     std::lock_guard lock(s.mutex);
     return PathLocked(s);
 }
 
 void Prefs::Reload() {
-    PrefsState& s = State();
+    PrefsState& s = PrefsStore();
     std::lock_guard lock(s.mutex);
     s.loaded = false;
     s.values = nlohmann::json::object();

@@ -720,7 +720,7 @@ float NavMesh::GetAreaCost(int area) { return area >= 0 && area < 32 ? S().costs
 
 }  // namespace engine
 
-#include <rttr/registration>
+#include "Engine/Reflect/AutoRegistration.h"
 
 RTTR_REGISTRATION {
     using namespace engine;

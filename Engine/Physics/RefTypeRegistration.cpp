@@ -1,5 +1,5 @@
 // Handle types used by the physics components' fields in scene files.
-#include <rttr/registration>
+#include "Engine/Reflect/AutoRegistration.h"
 
 #include "Engine/Physics/Collider.h"
 #include "Engine/Physics/PhysicMaterial.h"

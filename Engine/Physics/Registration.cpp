@@ -1,6 +1,5 @@
 // Reflection of the physics components (scene files create them by name and
 // set their designer values).
-#include <rttr/registration>
 #include "Engine/Physics/BoxCollider.h"
 #include "Engine/Physics/CapsuleCollider.h"
 #include "Engine/Physics/MeshCollider.h"
@@ -8,6 +7,7 @@
 #include "Engine/Physics/Rigidbody.h"
 #include "Engine/Physics/SphereCollider.h"
 #include "Engine/Physics/WheelCollider.h"
+#include "Engine/Reflect/AutoRegistration.h"
 #include "Engine/Render/Mesh.h"
 
 RTTR_REGISTRATION {

@@ -124,7 +124,7 @@ void Physics2D::Simulate(float step) { Physics2DWorld::Get().Step(step); }
 
 }  // namespace engine
 
-#include <rttr/registration>
+#include "Engine/Reflect/AutoRegistration.h"
 
 RTTR_REGISTRATION {
     using namespace engine;

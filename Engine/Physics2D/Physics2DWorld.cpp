@@ -17,7 +17,7 @@ namespace {
 Physics2DWorld* gWorld = nullptr;
 constexpr float kRad = 3.14159265f / 180.0f;
 
-uint64_t Key(int a, int b) {
+uint64_t KeyInPhysics2DWorld(int a, int b) {
     uint32_t x = static_cast<uint32_t>(std::min(a, b)), y = static_cast<uint32_t>(std::max(a, b));
     return (static_cast<uint64_t>(x) << 32) | y;
 }
@@ -296,7 +296,8 @@ bool Physics2DWorld::ShouldCollide(b2Fixture* fa, b2Fixture* fb) {
     Collider2D* a = ColliderOf(fa);
     Collider2D* b = ColliderOf(fb);
     if (!a || !b) return true;
-    if (!settings().ignored.empty() && settings().ignored.count(Key(a->GetInstanceID(), b->GetInstanceID())))
+    if (!settings().ignored.empty() &&
+        settings().ignored.count(KeyInPhysics2DWorld(a->GetInstanceID(), b->GetInstanceID())))
         return false;
     return b2ContactFilter::ShouldCollide(fa, fb);
 }

@@ -9,7 +9,7 @@
 namespace engine {
 
 namespace {
-constexpr float kRad = 3.14159265f / 180.0f;
+constexpr float kRadRigidbody2D = 3.14159265f / 180.0f;
 bool Finite(const Vector2& v) { return std::isfinite(v.x) && std::isfinite(v.y); }
 std::string Who(const Rigidbody2D* rb) {
     return "Rigidbody2D on " + (rb->gameObject() ? rb->gameObject()->name() : std::string("?"));
@@ -77,7 +77,7 @@ void Rigidbody2D::set_velocity(const Vector2& v) {
     }
 }
 float Rigidbody2D::angularVelocity() const {
-    return body_ ? body_->GetAngularVelocity() / kRad : angularVelocity_;
+    return body_ ? body_->GetAngularVelocity() / kRadRigidbody2D : angularVelocity_;
 }
 void Rigidbody2D::set_angularVelocity(float w) {
     if (!std::isfinite(w)) {
@@ -85,7 +85,7 @@ void Rigidbody2D::set_angularVelocity(float w) {
         return;
     }
     angularVelocity_ = w;
-    if (body_) body_->SetAngularVelocity(w * kRad);
+    if (body_) body_->SetAngularVelocity(w * kRadRigidbody2D);
 }
 Vector2 Rigidbody2D::position() const {
     Vector3 p = transform()->position();

@@ -10,13 +10,13 @@
 namespace engine::reflect {
 namespace {
 
-struct Store {
+struct ModuleStore {
     std::map<rttr::type::type_id, std::string> moduleOf;
     std::map<rttr::type::type_id, std::string> fileOf;
 };
 
-Store& S() {
-    static Store s;
+ModuleStore& Modules() {
+    static ModuleStore s;
     return s;
 }
 
@@ -56,15 +56,15 @@ std::string ModuleNameForFile(const std::string& path) {
 void NoteModule(const rttr::type& t, const void* codeAddress) {
     std::string file = FileOf(codeAddress);
     if (file.empty()) return;
-    S().fileOf[t.get_id()] = file;
-    S().moduleOf[t.get_id()] = ModuleNameForFile(file);
+    Modules().fileOf[t.get_id()] = file;
+    Modules().moduleOf[t.get_id()] = ModuleNameForFile(file);
 }
 
-void SetModule(const rttr::type& t, const std::string& module) { S().moduleOf[t.get_id()] = module; }
+void SetModule(const rttr::type& t, const std::string& module) { Modules().moduleOf[t.get_id()] = module; }
 
 std::string ModuleOf(const rttr::type& t) {
-    auto it = S().moduleOf.find(t.get_raw_type().get_id());
-    return it == S().moduleOf.end() ? std::string() : it->second;
+    auto it = Modules().moduleOf.find(t.get_raw_type().get_id());
+    return it == Modules().moduleOf.end() ? std::string() : it->second;
 }
 
 std::vector<std::string> LoadedModules() {
@@ -84,12 +84,12 @@ std::vector<std::string> LoadedModules() {
     for (const std::string& f : files) {
         // The executable is listed with an empty name.
         const std::string name = BaseName(f.empty() ? ExecutablePath() : f);
-        for (const auto& [id, file] : S().fileOf)
-            if (BaseName(file) == name) add(S().moduleOf[id]);
+        for (const auto& [id, file] : Modules().fileOf)
+            if (BaseName(file) == name) add(Modules().moduleOf[id]);
     }
     // Whatever is left (the executable, modules set by name), in name order.
     std::vector<std::string> rest;
-    for (const auto& [id, m] : S().moduleOf)
+    for (const auto& [id, m] : Modules().moduleOf)
         if (std::find(out.begin(), out.end(), m) == out.end() &&
             std::find(rest.begin(), rest.end(), m) == rest.end())
             rest.push_back(m);

@@ -18,8 +18,8 @@
 // Members are numbered in the order they are registered: register them in
 // declaration order. `raw()` gives the underlying rttr::registration::class_
 // for anything else (constructors with arguments, method parameter names).
-#include <rttr/registration>
-#include <rttr/registration_friend>
+#include "Engine/Reflect/AutoRegistration.h"
+#include "Engine/Reflect/RegistrationFriend.h"
 
 #include <atomic>
 #include <functional>

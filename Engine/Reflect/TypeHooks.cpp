@@ -7,16 +7,16 @@
 
 namespace engine::reflect {
 namespace {
-std::unordered_map<rttr::type::type_id, TypeHooks>& Table() {
+std::unordered_map<rttr::type::type_id, TypeHooks>& HooksTable() {
     static std::unordered_map<rttr::type::type_id, TypeHooks> table;
     return table;
 }
 }  // namespace
 
-TypeHooks& HooksFor(const rttr::type& t) { return Table()[t.get_id()]; }
+TypeHooks& HooksFor(const rttr::type& t) { return HooksTable()[t.get_id()]; }
 
 const TypeHooks* FindHooks(const rttr::type& t) {
-    auto& table = Table();
+    auto& table = HooksTable();
     auto it = table.find(t.get_id());
     return it == table.end() ? nullptr : &it->second;
 }

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <rttr/registration>
+#include "Engine/Reflect/AutoRegistration.h"
 
 #include "Engine/Core/SceneObject.h"
 #include "Engine/Core/Screen.h"

@@ -1,11 +1,11 @@
 #include "Engine/Render/Light.h"
 
 #include <algorithm>
-#include <rttr/registration>
+#include "Engine/Reflect/AutoRegistration.h"
 
 namespace engine {
 namespace {
-std::vector<Light*>& Listed() {
+std::vector<Light*>& ListedInLight() {
     static std::vector<Light*> all;
     return all;
 }
@@ -17,18 +17,18 @@ Light::~Light() {
 
 void Light::OnEngineEnable() {
     if (listed_) return;
-    Listed().push_back(this);
+    ListedInLight().push_back(this);
     listed_ = true;
 }
 
 void Light::OnEngineDisable() {
     if (!listed_) return;
-    auto& all = Listed();
+    auto& all = ListedInLight();
     all.erase(std::remove(all.begin(), all.end(), this), all.end());
     listed_ = false;
 }
 
-const std::vector<Light*>& Light::All() { return Listed(); }
+const std::vector<Light*>& Light::All() { return ListedInLight(); }
 
 }  // namespace engine
 

@@ -1,7 +1,7 @@
 #include "Engine/Render/LineRenderer.h"
 
-#include <rttr/registration>
 #include <stdexcept>
+#include "Engine/Reflect/AutoRegistration.h"
 
 #include "Engine/Core/Transform.h"
 

@@ -1,6 +1,6 @@
 #include "Engine/Render/MeshRenderer.h"
 
-#include <rttr/registration>
+#include "Engine/Reflect/AutoRegistration.h"
 
 #include "Engine/Core/SceneObject.h"
 #include "Engine/Render/MeshFilter.h"

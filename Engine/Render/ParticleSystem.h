@@ -8,10 +8,10 @@
 // bursts' times. A looping system wraps its clock and keeps emitting; a
 // non-looping one stops emitting at the end of its duration and stops by itself
 // once its last particle died (so after startDelay + duration + startLifetime).
-#include <rttr/registration_friend.h>
 #include <cstdint>
 #include <random>
 #include <vector>
+#include "Engine/Reflect/RegistrationFriend.h"
 
 #include "Engine/Core/Component.h"
 #include "Engine/Math/Color.h"

@@ -1,6 +1,6 @@
 // Handle types of the render assets, so scene files can set Ref<Mesh>,
 // Ref<Material> (and lists of them) fields of components registered with plain RTTR.
-#include <rttr/registration>
+#include "Engine/Reflect/AutoRegistration.h"
 
 #include "Engine/Reflect/RefTypes.h"
 #include "Engine/Render/Camera.h"

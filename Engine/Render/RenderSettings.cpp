@@ -15,34 +15,34 @@ struct Settings {
     float fogStart = 0.0f;
     float fogEnd = 300.0f;
 };
-Settings& S() {
+Settings& CurrentSettings() {
     static Settings s;
     return s;
 }
 }  // namespace
 
-Color RenderSettings::ambientLight() { return S().ambientLight; }
-void RenderSettings::set_ambientLight(const Color& c) { S().ambientLight = c; }
-float RenderSettings::ambientIntensity() { return S().ambientIntensity; }
-void RenderSettings::set_ambientIntensity(float v) { S().ambientIntensity = v; }
-AmbientMode RenderSettings::ambientMode() { return S().ambientMode; }
-void RenderSettings::set_ambientMode(AmbientMode m) { S().ambientMode = m; }
-Material* RenderSettings::skybox() { return S().skybox.TryGet(); }
-void RenderSettings::set_skybox(Material* m) { S().skybox = Ref<Material>(m); }
-Light* RenderSettings::sun() { return S().sun.TryGet(); }
-void RenderSettings::set_sun(Light* l) { S().sun = Ref<Light>(l); }
-bool RenderSettings::fog() { return S().fog; }
-void RenderSettings::set_fog(bool on) { S().fog = on; }
-Color RenderSettings::fogColor() { return S().fogColor; }
-void RenderSettings::set_fogColor(const Color& c) { S().fogColor = c; }
-FogMode RenderSettings::fogMode() { return S().fogMode; }
-void RenderSettings::set_fogMode(FogMode m) { S().fogMode = m; }
-float RenderSettings::fogDensity() { return S().fogDensity; }
-void RenderSettings::set_fogDensity(float d) { S().fogDensity = d; }
-float RenderSettings::fogStartDistance() { return S().fogStart; }
-void RenderSettings::set_fogStartDistance(float d) { S().fogStart = d; }
-float RenderSettings::fogEndDistance() { return S().fogEnd; }
-void RenderSettings::set_fogEndDistance(float d) { S().fogEnd = d; }
-void RenderSettings::Reset() { S() = Settings(); }
+Color RenderSettings::ambientLight() { return CurrentSettings().ambientLight; }
+void RenderSettings::set_ambientLight(const Color& c) { CurrentSettings().ambientLight = c; }
+float RenderSettings::ambientIntensity() { return CurrentSettings().ambientIntensity; }
+void RenderSettings::set_ambientIntensity(float v) { CurrentSettings().ambientIntensity = v; }
+AmbientMode RenderSettings::ambientMode() { return CurrentSettings().ambientMode; }
+void RenderSettings::set_ambientMode(AmbientMode m) { CurrentSettings().ambientMode = m; }
+Material* RenderSettings::skybox() { return CurrentSettings().skybox.TryGet(); }
+void RenderSettings::set_skybox(Material* m) { CurrentSettings().skybox = Ref<Material>(m); }
+Light* RenderSettings::sun() { return CurrentSettings().sun.TryGet(); }
+void RenderSettings::set_sun(Light* l) { CurrentSettings().sun = Ref<Light>(l); }
+bool RenderSettings::fog() { return CurrentSettings().fog; }
+void RenderSettings::set_fog(bool on) { CurrentSettings().fog = on; }
+Color RenderSettings::fogColor() { return CurrentSettings().fogColor; }
+void RenderSettings::set_fogColor(const Color& c) { CurrentSettings().fogColor = c; }
+FogMode RenderSettings::fogMode() { return CurrentSettings().fogMode; }
+void RenderSettings::set_fogMode(FogMode m) { CurrentSettings().fogMode = m; }
+float RenderSettings::fogDensity() { return CurrentSettings().fogDensity; }
+void RenderSettings::set_fogDensity(float d) { CurrentSettings().fogDensity = d; }
+float RenderSettings::fogStartDistance() { return CurrentSettings().fogStart; }
+void RenderSettings::set_fogStartDistance(float d) { CurrentSettings().fogStart = d; }
+float RenderSettings::fogEndDistance() { return CurrentSettings().fogEnd; }
+void RenderSettings::set_fogEndDistance(float d) { CurrentSettings().fogEnd = d; }
+void RenderSettings::Reset() { CurrentSettings() = Settings(); }
 
 }  // namespace engine

@@ -1,8 +1,8 @@
 #include "Engine/Render/RenderTexture.h"
 
 #include <algorithm>
-#include <rttr/registration>
 #include <stdexcept>
+#include "Engine/Reflect/AutoRegistration.h"
 
 namespace engine {
 namespace {

@@ -1,7 +1,7 @@
 #include "Engine/Render/Renderer.h"
 
 #include <algorithm>
-#include <rttr/registration>
+#include "Engine/Reflect/AutoRegistration.h"
 
 #include "Engine/Core/Log.h"
 #include "Engine/Core/SceneObject.h"
@@ -10,7 +10,7 @@
 
 namespace engine {
 namespace {
-std::vector<Renderer*>& Listed() {
+std::vector<Renderer*>& ListedInRenderer() {
     static std::vector<Renderer*> all;
     return all;
 }
@@ -18,7 +18,7 @@ std::vector<Renderer*>& Listed() {
 
 Renderer::~Renderer() {
     if (listed_) {
-        auto& all = Listed();
+        auto& all = ListedInRenderer();
         all.erase(std::remove(all.begin(), all.end(), this), all.end());
     }
     DropInstances();
@@ -114,17 +114,17 @@ void Renderer::set_sortingLayerName(const std::string& name) {
 
 void Renderer::set_sortingLayerID(int id) { sortingLayerID_ = SortingLayer::IsValid(id) ? id : 0; }
 
-const std::vector<Renderer*>& Renderer::All() { return Listed(); }
+const std::vector<Renderer*>& Renderer::All() { return ListedInRenderer(); }
 
 void Renderer::OnEngineEnable() {
     if (listed_) return;
-    Listed().push_back(this);
+    ListedInRenderer().push_back(this);
     listed_ = true;
 }
 
 void Renderer::OnEngineDisable() {
     if (!listed_) return;
-    auto& all = Listed();
+    auto& all = ListedInRenderer();
     all.erase(std::remove(all.begin(), all.end(), this), all.end());
     listed_ = false;
 }

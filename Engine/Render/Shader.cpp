@@ -2,7 +2,7 @@
 
 #include <map>
 #include <memory>
-#include <rttr/registration>
+#include "Engine/Reflect/AutoRegistration.h"
 
 namespace engine {
 namespace {

@@ -1,6 +1,6 @@
 #include "Engine/Render/Sprite.h"
 
-#include <rttr/registration>
+#include "Engine/Reflect/AutoRegistration.h"
 
 #include "Engine/Core/Log.h"
 

@@ -120,7 +120,7 @@ Object* LoadAtlas(const std::string& path, const std::vector<uint8_t>& bytes) {
     return atlas.release();
 }
 
-const bool registered = [] {
+const bool registeredInSpriteAtlasAsset = [] {
     AssetLoaders::RegisterJsonKind("spriteatlas", rttr::type::get<SpriteAtlas>(), LoadAtlas);
     return true;
 }();

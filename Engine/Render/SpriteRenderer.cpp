@@ -1,6 +1,6 @@
 #include "Engine/Render/SpriteRenderer.h"
 
-#include <rttr/registration>
+#include "Engine/Reflect/AutoRegistration.h"
 
 namespace engine {
 

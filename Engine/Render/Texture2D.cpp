@@ -6,8 +6,8 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
-#include <rttr/registration>
 #include <stdexcept>
+#include "Engine/Reflect/AutoRegistration.h"
 
 #include "Engine/Core/Log.h"
 #include "Engine/Render/RenderTexture.h"

@@ -26,7 +26,7 @@ std::unique_ptr<Texture2D> Decode(const std::string& path, const std::vector<uin
     return tex;
 }
 
-const bool registered = [] {
+const bool registeredInTextureLoaders = [] {
     const std::vector<std::string> exts{".png", ".jpg", ".jpeg", ".tga", ".bmp"};
     Resources::RegisterLoader(exts, rttr::type::get<Texture2D>(),
                               [](const std::string& path, const std::vector<uint8_t>& bytes) {

@@ -11,12 +11,12 @@
 namespace engine {
 
 namespace {
-std::vector<Graphic*>& Registry() {
+std::vector<Graphic*>& RegistryInGraphic() {
     static std::vector<Graphic*> g;
     return g;
 }
-void Unlist(Graphic* g) {
-    auto& r = Registry();
+void UnlistInGraphic(Graphic* g) {
+    auto& r = RegistryInGraphic();
     r.erase(std::remove(r.begin(), r.end(), g), r.end());
 }
 }  // namespace
@@ -25,15 +25,16 @@ Vector2 UIWorldToScreen(const Vector3& world, const Camera* cam) {
     return RectTransformUtility::WorldToScreenPoint(cam, world);
 }
 
-const std::vector<Graphic*>& Graphic::all() { return Registry(); }
+const std::vector<Graphic*>& Graphic::all() { return RegistryInGraphic(); }
 
-Graphic::~Graphic() { Unlist(this); }
+Graphic::~Graphic() { UnlistInGraphic(this); }
 
 void Graphic::OnEngineEnable() {
-    if (std::find(Registry().begin(), Registry().end(), this) == Registry().end()) Registry().push_back(this);
+    if (std::find(RegistryInGraphic().begin(), RegistryInGraphic().end(), this) == RegistryInGraphic().end())
+        RegistryInGraphic().push_back(this);
     SetAllDirty();
 }
-void Graphic::OnEngineDisable() { Unlist(this); }
+void Graphic::OnEngineDisable() { UnlistInGraphic(this); }
 
 void Graphic::set_color(const Color& c) {
     if (c == color_) return;

@@ -10,22 +10,24 @@
 namespace engine {
 
 namespace {
-std::vector<GraphicRaycaster*>& Registry() {
+std::vector<GraphicRaycaster*>& RegistryInGraphicRaycaster() {
     static std::vector<GraphicRaycaster*> r;
     return r;
 }
-void Unlist(GraphicRaycaster* g) {
-    auto& r = Registry();
+void UnlistInGraphicRaycaster(GraphicRaycaster* g) {
+    auto& r = RegistryInGraphicRaycaster();
     r.erase(std::remove(r.begin(), r.end(), g), r.end());
 }
 }  // namespace
 
-const std::vector<GraphicRaycaster*>& GraphicRaycaster::all() { return Registry(); }
-GraphicRaycaster::~GraphicRaycaster() { Unlist(this); }
+const std::vector<GraphicRaycaster*>& GraphicRaycaster::all() { return RegistryInGraphicRaycaster(); }
+GraphicRaycaster::~GraphicRaycaster() { UnlistInGraphicRaycaster(this); }
 void GraphicRaycaster::OnEngineEnable() {
-    if (std::find(Registry().begin(), Registry().end(), this) == Registry().end()) Registry().push_back(this);
+    if (std::find(RegistryInGraphicRaycaster().begin(), RegistryInGraphicRaycaster().end(), this) ==
+        RegistryInGraphicRaycaster().end())
+        RegistryInGraphicRaycaster().push_back(this);
 }
-void GraphicRaycaster::OnEngineDisable() { Unlist(this); }
+void GraphicRaycaster::OnEngineDisable() { UnlistInGraphicRaycaster(this); }
 
 Canvas* GraphicRaycaster::canvas() const {
     Canvas* c = GetComponent<Canvas>();

@@ -1,6 +1,6 @@
 // Reflection of the UI components (scene files create them by name and set
 // their designer values) and the .ttf loader of the asset store.
-#include <rttr/registration>
+#include "Engine/Reflect/AutoRegistration.h"
 
 #include "Engine/Assets/Resources.h"
 #include "Engine/UI/Button.h"

@@ -6,7 +6,7 @@
 namespace Tessor {
 namespace {
 
-const bool kStartupHook = [] {
+const bool kStartupHookInitTessor = [] {
     engine::PlayerLoop::AddStartupHook([] { InitTessor::InitTessorAsset(); });
     return true;
 }();

@@ -5,19 +5,19 @@ namespace {
 
 using engine::reflect::MemberFilter;
 
-rttr::type TypeOf(const rttr::instance& t) { return t.get_derived_type(); }
+rttr::type TypeOfInRefStatic(const rttr::instance& t) { return t.get_derived_type(); }
 
-MemberFilter InstanceFields() { return MemberFilter::AllFields(); }
+MemberFilter InstanceFieldsInRefStatic() { return MemberFilter::AllFields(); }
 
 }  // namespace
 
 std::optional<RefStatic::FieldInfo> RefStatic::SearchField(rttr::instance t, const std::string& name,
                                                            bool parentSearch) {
-    rttr::type type = TypeOf(t);
-    if (const auto* m = engine::reflect::FindMember(type, name, InstanceFields())) return *m;
+    rttr::type type = TypeOfInRefStatic(t);
+    if (const auto* m = engine::reflect::FindMember(type, name, InstanceFieldsInRefStatic())) return *m;
     if (!parentSearch) return std::nullopt;
     for (const rttr::type& base : engine::reflect::BaseChain(type))
-        if (const auto* m = engine::reflect::FindMember(base, name, InstanceFields())) return *m;
+        if (const auto* m = engine::reflect::FindMember(base, name, InstanceFieldsInRefStatic())) return *m;
     return std::nullopt;
 }
 
@@ -48,7 +48,7 @@ std::optional<RefStatic::FieldInfo> RefStatic::RefStaticField(rttr::instance t, 
     f.instanceMembers = false;
     f.staticMembers = true;
     f.inherited = false;
-    if (const auto* m = engine::reflect::FindMember(TypeOf(t), name, f)) return *m;
+    if (const auto* m = engine::reflect::FindMember(TypeOfInRefStatic(t), name, f)) return *m;
     return std::nullopt;
 }
 
@@ -64,7 +64,7 @@ std::optional<RefStatic::FieldInfo> RefStatic::RefSetPropertyVal(rttr::instance 
     MemberFilter f;
     f.fields = false;
     f.staticMembers = true;
-    const auto* m = engine::reflect::FindMember(TypeOf(t), name, f);
+    const auto* m = engine::reflect::FindMember(TypeOfInRefStatic(t), name, f);
     if (!m) return std::nullopt;
     engine::reflect::SetMemberValue(*m, m->isStatic ? rttr::instance() : t, val);
     return *m;
@@ -72,9 +72,9 @@ std::optional<RefStatic::FieldInfo> RefStatic::RefSetPropertyVal(rttr::instance 
 
 rttr::variant RefStatic::RefExecuteMethod(rttr::instance t, const std::string& name,
                                           std::vector<rttr::argument> parameters) {
-    for (const rttr::method& m :
-         TypeOf(t).get_methods(rttr::filter_item::instance_item | rttr::filter_item::public_access |
-                               rttr::filter_item::non_public_access)) {
+    for (const rttr::method& m : TypeOfInRefStatic(t).get_methods(rttr::filter_item::instance_item |
+                                                                  rttr::filter_item::public_access |
+                                                                  rttr::filter_item::non_public_access)) {
         if (m.get_name() != name) continue;
         return m.invoke_variadic(t, parameters);
     }

@@ -1,6 +1,6 @@
 #include "TessorCode/Resources/ELoadType.h"
 
-#include <rttr/registration>
+#include "Engine/Reflect/AutoRegistration.h"
 
 RTTR_REGISTRATION {
     using Tessor::PD::ELoadType;

@@ -17,7 +17,7 @@ namespace Tessor {
 
 namespace {
 
-std::string Lower(std::string s) {
+std::string LowerInResourcesMa(std::string s) {
     std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
     return s;
 }
@@ -80,7 +80,7 @@ void ResourcesMa::StartResourceLoadAsync(const std::string& path, const std::str
 
 engine::Object* ResourcesMa::TestABLoadObject(const std::string& rawPath, rttr::type wanted,
                                               const std::function<void(engine::Object*)>& loadComplete) {
-    std::string path = Lower(rawPath);
+    std::string path = LowerInResourcesMa(rawPath);
     engine::Object* candidate = nullptr;
     auto held = allObjectDic.find(path);
     if (held != allObjectDic.end() && held->second.TryGet()) {

@@ -21,7 +21,7 @@ size_t Utf16Length(const std::string& s) {
     return n;
 }
 
-std::string Trim(std::string s) {
+std::string TrimInLanguage(std::string s) {
     while (!s.empty() && s.front() == ' ') s.erase(s.begin());
     while (!s.empty() && s.back() == ' ') s.pop_back();
     return s;
@@ -29,7 +29,7 @@ std::string Trim(std::string s) {
 
 // A decimal number below kMaxWidth, with an optional minus sign when allowed.
 int ParseBounded(const std::string& text, bool allowSign) {
-    std::string t = Trim(text);
+    std::string t = TrimInLanguage(text);
     bool negative = false;
     size_t i = 0;
     if (allowSign && i < t.size() && t[i] == '-') {

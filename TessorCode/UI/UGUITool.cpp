@@ -50,7 +50,7 @@ void UGUITool::RefreshChild(int dataCount, Transform* parent,
 }
 
 namespace {
-engine::Text* TextOf(SceneObject* row, const char* name) {
+engine::Text* TextOfInUGUITool(SceneObject* row, const char* name) {
     Transform* t = row->transform()->Find(name);
     return t ? t->gameObject()->GetComponent<engine::Text>() : nullptr;
 }
@@ -70,8 +70,8 @@ void UGUITool::RefreshProperty(const std::vector<SceneObject*>& propertyList, in
     SetActive(row, "ArrowImgUp", false);
     SetActive(row, "ArrowImgDown", false);
     SetActive(row, value <= nextValue ? "ArrowImgUp" : "ArrowImgDown", true);
-    engine::Text* origin = TextOf(row, "Origin");
-    engine::Text* up = TextOf(row, "Up");
+    engine::Text* origin = TextOfInUGUITool(row, "Origin");
+    engine::Text* up = TextOfInUGUITool(row, "Up");
     if (!origin || !up)
         engine::Log::Error("UGUITool.RefreshProperty: row '" + row->name() + "' lacks its texts");
     if (origin) origin->set_text(attrName + engine::text::FormatSingle(value * 100.0f) + "%");

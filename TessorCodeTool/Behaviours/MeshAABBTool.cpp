@@ -14,14 +14,16 @@ using engine::Vector3;
 namespace Tessor {
 
 namespace {
-bool Finite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool FiniteInMeshAABBTool(const Vector3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 }  // namespace
 
 MeshAABB MeshAABBTool::CalAABB(const std::vector<Vector3>& vList, const Vector3& origin) {
     bool any = false;
     Vector3 lo, hi;
     for (const Vector3& v : vList) {
-        if (!Finite(v)) continue;
+        if (!FiniteInMeshAABBTool(v)) continue;
         if (!any) {
             lo = hi = v;
             any = true;

@@ -38,7 +38,7 @@ std::string Slurp(const std::string& path) {
     return std::string(std::istreambuf_iterator<char>(f), {});
 }
 
-class FortressLevelTest : public test::EngineTest {
+class FortressLevelTest : public engine::test::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();

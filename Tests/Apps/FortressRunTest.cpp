@@ -21,7 +21,7 @@ using namespace engine;
 
 namespace {
 
-std::string Slurp(const fs::path& path) {
+std::string SlurpInFortressRunTest(const fs::path& path) {
     std::ifstream f(path);
     return std::string(std::istreambuf_iterator<char>(f), {});
 }
@@ -50,12 +50,12 @@ protected:
 TEST_F(FortressRun, HeadlessSummaryCountsCratesAndHitsAndRepeatsForASeed) {
     const fs::path a = dir / "a.json", b = dir / "b.json";
     const std::string args = "--headless --autoplay --seconds 45 --seed 3 --summary ";
-    ASSERT_EQ(Run(args + a.string(), dir / "a.out"), 0) << Slurp(dir / "a.out");
-    ASSERT_EQ(Run(args + b.string(), dir / "b.out"), 0) << Slurp(dir / "b.out");
-    EXPECT_EQ(Slurp(a), Slurp(b)) << "the same seed races the same";
-    EXPECT_EQ(Slurp(dir / "a.out"), Slurp(dir / "b.out"));
+    ASSERT_EQ(Run(args + a.string(), dir / "a.out"), 0) << SlurpInFortressRunTest(dir / "a.out");
+    ASSERT_EQ(Run(args + b.string(), dir / "b.out"), 0) << SlurpInFortressRunTest(dir / "b.out");
+    EXPECT_EQ(SlurpInFortressRunTest(a), SlurpInFortressRunTest(b)) << "the same seed races the same";
+    EXPECT_EQ(SlurpInFortressRunTest(dir / "a.out"), SlurpInFortressRunTest(dir / "b.out"));
 
-    auto j = nlohmann::json::parse(Slurp(a));
+    auto j = nlohmann::json::parse(SlurpInFortressRunTest(a));
     // The fields of every summary stay.
     for (const char* key : {"seed", "simulatedSeconds", "frames", "player", "tanks"})
         EXPECT_TRUE(j.contains(key)) << key;
@@ -73,11 +73,11 @@ TEST_F(FortressRun, HeadlessSummaryCountsCratesAndHitsAndRepeatsForASeed) {
 
 TEST_F(FortressRun, OffscreenPictureShowsTurretsCratesAndTheLaser) {
     const fs::path png = dir / "shot.png", out = dir / "shot.out";
-    ASSERT_EQ(Run("--seconds 1.5 --screenshot " + png.string(), out), 0) << Slurp(out);
-    if (Slurp(out).find("screenshot not written") != std::string::npos)
+    ASSERT_EQ(Run("--seconds 1.5 --screenshot " + png.string(), out), 0) << SlurpInFortressRunTest(out);
+    if (SlurpInFortressRunTest(out).find("screenshot not written") != std::string::npos)
         GTEST_SKIP() << "no offscreen GL here";
     std::unique_ptr<Texture2D> shot(Texture2D::LoadFromFile(png.string()));
-    ASSERT_NE(shot, nullptr) << Slurp(out);
+    ASSERT_NE(shot, nullptr) << SlurpInFortressRunTest(out);
     const int w = shot->width(), h = shot->height();
     // Pixels of an unlit colour (within a small tolerance) in a part of the picture.
     auto count = [&](Color32 want, int x0, int y0, int x1, int y1) {

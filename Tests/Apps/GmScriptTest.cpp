@@ -27,7 +27,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Slurp(const fs::path& path) {
+std::string SlurpInGmScriptTest(const fs::path& path) {
     std::ifstream f(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(f), {});
 }
@@ -87,10 +87,10 @@ protected:
         ASSERT_EQ(posix_spawn(&game, TANK_RACE_BIN, &fa, nullptr, argv.data(), environ), 0);
         posix_spawn_file_actions_destroy(&fa);
         for (int i = 0; i < 600; ++i) {
-            if (Slurp(out).find("countdown: 3") != std::string::npos) return;
+            if (SlurpInGmScriptTest(out).find("countdown: 3") != std::string::npos) return;
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
-        FAIL() << "the game did not start: " << Slurp(out);
+        FAIL() << "the game did not start: " << SlurpInGmScriptTest(out);
     }
     void StopGame() {
         if (game <= 0) return;
@@ -107,8 +107,8 @@ protected:
         ClientRun r;
         const int st = std::system(cmd.c_str());
         r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-        r.out = Slurp(out);
-        r.err = Slurp(err);
+        r.out = SlurpInGmScriptTest(out);
+        r.err = SlurpInGmScriptTest(err);
         return r;
     }
     std::string Port() const { return "--port " + std::to_string(port); }
@@ -126,14 +126,16 @@ TEST_F(GmScriptTest, ScriptsRunInTurnOnAGameThatReaccepts) {
     StartGame(true);
     // The documented pipe beside options.
     const std::string pipe = "printf '@Conveyor:speed\\n' | gm-client --port 9098 --log --wait 1";
-    ASSERT_NE(Slurp(std::string(TANK_SOURCE_DIR) + "/docs/gm-console.md").find("`" + pipe + "`"),
-              std::string::npos);
+    ASSERT_NE(
+        SlurpInGmScriptTest(std::string(TANK_SOURCE_DIR) + "/docs/gm-console.md").find("`" + pipe + "`"),
+        std::string::npos);
     std::string cmd = pipe;
     cmd.replace(cmd.find("gm-client"), 9, GM_CLIENT_BIN);
     cmd.replace(cmd.find("9098"), 4, std::to_string(port));
     const std::string pipeOut = (dir / "pipe.out").string();
-    ASSERT_EQ(std::system((cmd + " > " + pipeOut + " 2>&1").c_str()), 0) << Slurp(pipeOut);
-    EXPECT_NE(Slurp(pipeOut).find("字段:4\n"), std::string::npos) << Slurp(pipeOut);
+    ASSERT_EQ(std::system((cmd + " > " + pipeOut + " 2>&1").c_str()), 0) << SlurpInGmScriptTest(pipeOut);
+    EXPECT_NE(SlurpInGmScriptTest(pipeOut).find("字段:4\n"), std::string::npos)
+        << SlurpInGmScriptTest(pipeOut);
 
     // The documented example: forwarding on, a designer value set and read back.
     ClientRun ok = Client(Port() + " --script " + kExample);
@@ -198,8 +200,8 @@ TEST_F(GmScriptTest, BadInputGivesOneClearMessageAndFailure) {
 }
 
 TEST_F(GmScriptTest, TheDocumentationShowsTheExampleScript) {
-    const std::string doc = Slurp(std::string(TANK_SOURCE_DIR) + "/docs/gm-console.md");
-    const std::string script = Slurp(kExample);
+    const std::string doc = SlurpInGmScriptTest(std::string(TANK_SOURCE_DIR) + "/docs/gm-console.md");
+    const std::string script = SlurpInGmScriptTest(kExample);
     ASSERT_FALSE(script.empty());
     EXPECT_NE(doc.find(script), std::string::npos);
 }

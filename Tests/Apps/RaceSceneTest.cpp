@@ -40,7 +40,7 @@
 using namespace engine;
 
 namespace {
-class RaceSceneTest : public test::EngineTest {
+class RaceSceneTest : public engine::test::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
@@ -48,7 +48,7 @@ protected:
     }
 };
 
-std::string Slurp(const std::string& path) {
+std::string SlurpInRaceSceneTest(const std::string& path) {
     std::ifstream f(path);
     return std::string(std::istreambuf_iterator<char>(f), {});
 }
@@ -98,8 +98,8 @@ TEST(RaceApp, HeadlessAutopilotRaceWritesItsSummaryAndRepeats) {
         std::string cmd = std::string(TANK_RACE_BIN) +
                           " --headless --autoplay --seconds 60 --seed 7 --data " + TANK_SOURCE_DIR +
                           "/Assets --summary " + summary + " > " + (dir / (name + ".out")).string() + " 2>&1";
-        EXPECT_EQ(std::system(cmd.c_str()), 0) << Slurp((dir / (name + ".out")).string());
-        return Slurp(summary);
+        EXPECT_EQ(std::system(cmd.c_str()), 0) << SlurpInRaceSceneTest((dir / (name + ".out")).string());
+        return SlurpInRaceSceneTest(summary);
     };
     std::string first = run("a.json");
     auto j = nlohmann::json::parse(first, nullptr, false);
@@ -115,7 +115,7 @@ TEST(RaceApp, HeadlessAutopilotRaceWritesItsSummaryAndRepeats) {
             EXPECT_LT(t["distance"].get<float>(), startDistance - 10.0f);
         }
     }
-    std::string out = Slurp((dir / "a.json.out").string());
+    std::string out = SlurpInRaceSceneTest((dir / "a.json.out").string());
     EXPECT_NE(out.find("countdown: 3"), std::string::npos) << out;
     // Every component type of the level is known to the app (its libraries all load).
     EXPECT_EQ(out.find("unknown component type"), std::string::npos) << out;
@@ -137,7 +137,7 @@ TEST_F(RaceSceneTest, DocumentedConsoleCommandsAnswerAsShown) {
     SceneManager::LoadScene("Race");
     Step(2);
     const Color before = SceneObject::Find("Main Camera")->GetComponent<Camera>()->backgroundColor;
-    const std::string doc = Slurp(std::string(TANK_SOURCE_DIR) + "/docs/gm-console.md");
+    const std::string doc = SlurpInRaceSceneTest(std::string(TANK_SOURCE_DIR) + "/docs/gm-console.md");
     struct Case {
         std::string command;
         std::vector<std::string> lines;
@@ -215,13 +215,14 @@ TEST_F(RaceSceneTest, CameraKeepsThePlayerInTheLowerThirdWithTheTrackAhead) {
 }
 
 TEST_F(RaceSceneTest, TheGuidesExampleIsTheShippedSprintLevelAndTheAutopilotFinishesIt) {
-    std::string doc = Slurp(std::string(TANK_SOURCE_DIR) + "/docs/scene-format.md");
+    std::string doc = SlurpInRaceSceneTest(std::string(TANK_SOURCE_DIR) + "/docs/scene-format.md");
     size_t start = doc.find("```json\n");
     ASSERT_NE(start, std::string::npos);
     start += 8;
     size_t end = doc.find("```", start);
     auto example = nlohmann::json::parse(doc.substr(start, end - start));
-    auto shipped = nlohmann::json::parse(Slurp(std::string(TANK_SOURCE_DIR) + "/Assets/Scenes/Sprint.json"));
+    auto shipped = nlohmann::json::parse(
+        SlurpInRaceSceneTest(std::string(TANK_SOURCE_DIR) + "/Assets/Scenes/Sprint.json"));
     EXPECT_EQ(example, shipped);
 
     SceneManager::LoadScene("Sprint");

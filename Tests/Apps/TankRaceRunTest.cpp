@@ -23,7 +23,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string Slurp(const fs::path& path) {
+std::string SlurpInTankRaceRunTest(const fs::path& path) {
     std::ifstream f(path);
     return std::string(std::istreambuf_iterator<char>(f), {});
 }
@@ -74,7 +74,7 @@ protected:
         rusage usage{};
         wait4(child, &status, 0, &usage);
         r.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-        r.output = Slurp(out);
+        r.output = SlurpInTankRaceRunTest(out);
         r.peakKb = usage.ru_maxrss;
         return r;
     }
@@ -193,16 +193,16 @@ TEST_F(TankRaceRun, StopSignalsEndTheRunWithTheOutcomeAndTheSummary) {
             Start(TANK_RACE_BIN,
                   {"--headless", "--seconds", "0", "--data", Assets(), "--summary", summary.string()}, out);
         // Stopped once the race is under way.
-        for (int i = 0; i < 600 && !Has(Slurp(out), "countdown: 2"); ++i)
+        for (int i = 0; i < 600 && !Has(SlurpInTankRaceRunTest(out), "countdown: 2"); ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        ASSERT_TRUE(Has(Slurp(out), "countdown: 2")) << Slurp(out);
+        ASSERT_TRUE(Has(SlurpInTankRaceRunTest(out), "countdown: 2")) << SlurpInTankRaceRunTest(out);
         kill(child, sig);
         Result r = Wait(child, out);
         EXPECT_EQ(r.status, 0) << r.output;
         EXPECT_TRUE(Has(r.output, sig == SIGINT ? "stopped by SIGINT" : "stopped by SIGTERM")) << r.output;
         EXPECT_TRUE(Has(r.output, "outcome: racing after")) << r.output;
-        auto j = nlohmann::json::parse(Slurp(summary), nullptr, false);
-        ASSERT_FALSE(j.is_discarded()) << Slurp(summary);
+        auto j = nlohmann::json::parse(SlurpInTankRaceRunTest(summary), nullptr, false);
+        ASSERT_FALSE(j.is_discarded()) << SlurpInTankRaceRunTest(summary);
         EXPECT_GT(j["frames"].get<long>(), 60);
         EXPECT_EQ(j["player"]["outcome"], "racing");
         EXPECT_GE(j["tanks"].size(), 4u);

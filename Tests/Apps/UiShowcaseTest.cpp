@@ -25,7 +25,7 @@ using namespace engine;
 
 namespace {
 
-class UiShowcaseSceneTest : public test::EngineTest {
+class UiShowcaseSceneTest : public engine::test::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
@@ -52,7 +52,7 @@ TEST_F(UiShowcaseSceneTest, LoadsAndWiresItsUnits) {
 }
 
 #ifdef TANK_RACE_BIN
-std::string Slurp(const std::string& path) {
+std::string SlurpInUiShowcaseTest(const std::string& path) {
     std::ifstream f(path);
     return std::string(std::istreambuf_iterator<char>(f), {});
 }
@@ -84,11 +84,11 @@ TEST(UiShowcaseApp, OffscreenFrameShowsPopGradientClippedModelAndRenderTexture) 
     const std::string cmd = std::string(TANK_RACE_BIN) +
                             " --headless --scene UiShowcase --seconds 1.2 --data " + TANK_SOURCE_DIR +
                             "/Assets --screenshot " + png + " > " + out + " 2>&1";
-    ASSERT_EQ(std::system(cmd.c_str()), 0) << Slurp(out);
-    if (Slurp(out).find("screenshot not written") != std::string::npos)
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << SlurpInUiShowcaseTest(out);
+    if (SlurpInUiShowcaseTest(out).find("screenshot not written") != std::string::npos)
         GTEST_SKIP() << "no offscreen GL here";
     Shot shot(png);
-    ASSERT_TRUE(shot.ok()) << Slurp(out);
+    ASSERT_TRUE(shot.ok()) << SlurpInUiShowcaseTest(out);
 
     // The floating text (green) has risen about 78 units above the centre (360, 640).
     const int green =

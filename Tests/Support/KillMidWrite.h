@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-namespace test {
+namespace engine::test {
 
 inline std::string ReadWholeFile(const std::filesystem::path& p) {
     std::ifstream in(p, std::ios::binary);
@@ -94,4 +94,4 @@ inline KillMidWriteResult KillWhileSaving(const std::filesystem::path& file,
         file, [&](int i) { save(i); }, contents, rounds, 4 * oneSave + std::chrono::microseconds(500));
 }
 
-}  // namespace test
+}  // namespace engine::test

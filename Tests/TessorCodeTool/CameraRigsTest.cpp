@@ -14,7 +14,7 @@ namespace {
 
 using namespace engine;
 
-class CameraRigsTest : public test::EngineTest {
+class CameraRigsTest : public engine::test::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();

@@ -27,7 +27,7 @@ public:
 };
 
 // A capsule character on a flat floor (or on a ramp), driven by scripted keys.
-class PlayerControlTest : public test::EngineTest {
+class PlayerControlTest : public engine::test::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();

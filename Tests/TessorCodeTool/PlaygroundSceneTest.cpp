@@ -16,7 +16,7 @@ namespace {
 using namespace engine;
 
 // The Playground level driven by scripted keys and mouse moves.
-class PlaygroundSceneTest : public test::EngineTest {
+class PlaygroundSceneTest : public engine::test::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();

@@ -14,7 +14,7 @@ using namespace engine;
 namespace Tessor {
 
 namespace {
-bool Finite(const Quaternion& q) {
+bool FiniteInTurretClampAngle(const Quaternion& q) {
     return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
 }
 }  // namespace
@@ -48,7 +48,7 @@ Quaternion TurretClampAngle::UpdateRotationY(const Vector3& point) {
     const Vector3 d = g->InverseTransformDirection(r * g->forward());
     const float turn = d.x < 0 ? std::max(leftAngle, -a) : std::min(rightAngle, a);
     Quaternion out = Quaternion::AngleAxis(turn, Vector3::up);
-    return Finite(out) ? out : yRot;
+    return FiniteInTurretClampAngle(out) ? out : yRot;
 }
 
 Quaternion TurretClampAngle::UpdateRotationX(const Vector3& point) {
@@ -64,7 +64,7 @@ Quaternion TurretClampAngle::UpdateRotationX(const Vector3& point) {
     const Vector3 d = g->InverseTransformDirection(r * g->forward());
     const float turn = d.y < 0 ? std::min(upAngle, a) : std::max(bottomAngle, -a);
     Quaternion out = Quaternion::AngleAxis(turn, Vector3::right);
-    return Finite(out) ? out : xRot;
+    return FiniteInTurretClampAngle(out) ? out : xRot;
 }
 
 }  // namespace Tessor

@@ -13,7 +13,7 @@ using namespace engine;
 namespace Tessor {
 
 namespace {
-constexpr float kDeg2Rad = 0.017453292f;
+constexpr float kDeg2RadFieldOfView = 0.017453292f;
 
 bool IsOwn(const Transform* self, const Transform* t) {
     for (const Transform* p = t; p; p = p->parent())
@@ -61,7 +61,7 @@ void FieldOfView::CloseView() {
 
 Vector3 FieldOfView::DirFromAngle(float angle, bool angleIsGlobal) const {
     if (!angleIsGlobal) angle += transform()->eulerAngles().y;
-    return {std::sin(angle * kDeg2Rad), 0, std::cos(angle * kDeg2Rad)};
+    return {std::sin(angle * kDeg2RadFieldOfView), 0, std::cos(angle * kDeg2RadFieldOfView)};
 }
 
 ViewCastInfo FieldOfView::ViewCast(float globalAngle) {

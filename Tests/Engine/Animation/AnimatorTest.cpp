@@ -14,7 +14,7 @@ struct CountingHook : StateMachineBehaviour {
     void OnStateExit(Animator*, const AnimatorStateInfo&, int) override { ++exits; }
 };
 
-class AnimatorTest : public test::EngineTest {
+class AnimatorTest : public engine::test::EngineTest {
 protected:
     Animator* MakePlatform() {
         auto* o = SceneObject::Create("Platform");

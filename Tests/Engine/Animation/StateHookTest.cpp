@@ -38,7 +38,7 @@ const char* kTemplate = R"({ "kind": "template", "objects": [ { "id": 1, "name":
         "behaviours": [ { "type": "Test.FileHook", "arg": "a" } ] },
       { "name": "Open", "clip": { "length": 1, "loop": false } } ] } ] } ] })";
 
-class StateHookTest : public test::EngineTest {
+class StateHookTest : public engine::test::EngineTest {
 protected:
     FileHook* HookOf(SceneObject* o) {
         auto hooks = o->GetComponent<Animator>()->GetBehaviours("Idle");

@@ -1,4 +1,4 @@
-#include <rttr/registration>
+#include "Engine/Reflect/AutoRegistration.h"
 
 #include "Engine/Assets/DataAsset.h"
 #include "Engine/Assets/TextAsset.h"

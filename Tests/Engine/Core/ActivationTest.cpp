@@ -47,7 +47,7 @@ public:
     void OnDisable() override { Act("OnDisable"); }
 };
 
-class ActivationTest : public test::EngineTest {
+class ActivationTest : public engine::test::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();

@@ -30,7 +30,7 @@ class OtherTarget : public Base, public IHittable {
 public:
     int Hit() override { return 100 + value; }
 };
-using ComponentLookupTest = test::EngineTest;
+using ComponentLookupTest = engine::test::EngineTest;
 }  // namespace
 
 TEST_F(ComponentLookupTest, DerivedTypesAndInterfacesFoundInOrderOnEveryObject) {

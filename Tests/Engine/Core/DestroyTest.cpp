@@ -13,7 +13,7 @@ public:
         if (destroyed) ++*destroyed;
     }
 };
-using DestroyTest = test::EngineTest;
+using DestroyTest = engine::test::EngineTest;
 }  // namespace
 
 TEST_F(DestroyTest, HandlesTellEmptyFromDestroyed) {

@@ -35,7 +35,7 @@ Recorder* AddRecorder(SceneObject* o, const std::string& tag) {
     return r;
 }
 
-class LifecycleTest : public test::EngineTest {
+class LifecycleTest : public engine::test::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();

@@ -22,7 +22,7 @@ TEST(PrefsKillTest, KilledWhileSavingLeavesOneWholeFile) {
         return true;
     };
 
-    auto r = test::KillWhileSaving(file, save);
+    auto r = engine::test::KillWhileSaving(file, save);
     EXPECT_EQ(r.intact, 50) << r.firstBad;
     EXPECT_GT(r.changed, 0) << "the child never finished a save before it was killed";
     Prefs::Reload();

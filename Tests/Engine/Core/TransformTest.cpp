@@ -6,7 +6,7 @@
 using namespace engine;
 
 namespace {
-using TransformTest = test::EngineTest;
+using TransformTest = engine::test::EngineTest;
 
 void ExpectNear(const Vector3& a, const Vector3& b, float eps = 1e-4f) {
     EXPECT_NEAR(a.x, b.x, eps);

@@ -12,7 +12,7 @@ namespace {
 
 class Host : public Behaviour {};
 
-using RoutineTest = test::EngineTest;
+using RoutineTest = engine::test::EngineTest;
 
 Routine Ticks(std::vector<int>* out) {
     for (int i = 0;; ++i) {

@@ -37,7 +37,7 @@ public:
     }
 };
 
-class GuiTest : public test::EngineTest {
+class GuiTest : public engine::test::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();

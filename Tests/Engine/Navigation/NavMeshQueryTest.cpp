@@ -10,7 +10,7 @@
 namespace engine::test {
 
 namespace {
-NavMeshBuildSource Quad(float x0, float z0, float x1, float z1, int area) {
+NavMeshBuildSource QuadInNavMeshQueryTest(float x0, float z0, float x1, float z1, int area) {
     return NavMesh::FlatQuad(x0, z0, x1, z1, area);
 }
 
@@ -44,7 +44,9 @@ protected:
 };
 
 TEST_F(NavMeshQueryTest, AreasAboveFifteenAreToldApartWhateverMaskCameBefore) {
-    ASSERT_TRUE(NavMesh::Build({Quad(0, 0, 10, 10, 16), Quad(10, 0, 20, 10, 20), Quad(20, 0, 30, 10, 3)}));
+    ASSERT_TRUE(
+        NavMesh::Build({QuadInNavMeshQueryTest(0, 0, 10, 10, 16), QuadInNavMeshQueryTest(10, 0, 20, 10, 20),
+                        QuadInNavMeshQueryTest(20, 0, 30, 10, 3)}));
     // Masks that take some of the areas 16 and 20 and leave the other, in turn with
     // masks that take both or neither.
     struct Case {
@@ -82,8 +84,9 @@ TEST_F(NavMeshQueryTest, AreasAboveFifteenAreToldApartWhateverMaskCameBefore) {
 TEST_F(NavMeshQueryTest, CornersCarryTheAreasOfThePolygonsTheyLieOn) {
     // Two fields (areas 0 and 3) joined only by a road (area 4): the walk from one
     // field to the other turns on the road at both of the gap's corners.
-    ASSERT_TRUE(
-        NavMesh::Build({Quad(-10, -10, -2, -2, 0), Quad(-2, -10, 2, 10, 4), Quad(-10, 2, -2, 10, 3)}));
+    ASSERT_TRUE(NavMesh::Build({QuadInNavMeshQueryTest(-10, -10, -2, -2, 0),
+                                QuadInNavMeshQueryTest(-2, -10, 2, 10, 4),
+                                QuadInNavMeshQueryTest(-10, 2, -2, 10, 3)}));
     NavMeshPath path;
     ASSERT_TRUE(NavMesh::CalculatePath({-6, 0, -6}, {-6, 0, 6}, NavMesh::AllAreas, path));
     ASSERT_EQ(path.status(), NavMeshPathStatus::PathComplete);
@@ -98,7 +101,8 @@ TEST_F(NavMeshQueryTest, CornersCarryTheAreasOfThePolygonsTheyLieOn) {
 }
 
 TEST_F(NavMeshQueryTest, LocatedPointsPlanLikeThePointsAndAreLocatedAgainWhenTheirPolygonCannotServe) {
-    ASSERT_TRUE(NavMesh::Build({Quad(-10, -10, 0, 10, 0), Quad(0, -10, 10, 10, 3)}));
+    ASSERT_TRUE(NavMesh::Build(
+        {QuadInNavMeshQueryTest(-10, -10, 0, 10, 0), QuadInNavMeshQueryTest(0, -10, 10, 10, 3)}));
     const Vector3 a{-6, 1, -3}, b{6, 1, 4};
     NavMeshHit from, to;
     ASSERT_TRUE(NavMesh::Locate(a, from, NavMesh::AllAreas));
@@ -123,7 +127,7 @@ TEST_F(NavMeshQueryTest, LocatedPointsPlanLikeThePointsAndAreLocatedAgainWhenThe
 
     // A hit of an earlier mesh: its polygon means nothing now, and its point lies off
     // the new mesh.
-    ASSERT_TRUE(NavMesh::Build({Quad(50, 50, 70, 70, 0)}));
+    ASSERT_TRUE(NavMesh::Build({QuadInNavMeshQueryTest(50, 50, 70, 70, 0)}));
     NavMeshHit there;
     ASSERT_TRUE(NavMesh::Locate({60, 0, 60}, there, NavMesh::AllAreas));
     NavMeshPath stale;
@@ -140,9 +144,11 @@ TEST_F(NavMeshQueryTest, SamplePositionFindsTheNearestPointOfTheMask) {
     NavMeshBuildSettings settings;
     settings.voxelSize = 0.2f;
     ASSERT_TRUE(NavMesh::Build(
-        {Quad(-2, -20, 2, 20, 4), Quad(-20, -20, -16, 20, 0), Quad(-5, -20, -2, 20, 0),
-         Quad(-16, 1, -5, 20, 0), Quad(-16, -20, -5, -8, 0), Quad(-16, -4, -5, -1, 0),
-         Quad(-16, -8, -8, -4, 0), Quad(2, -20, 20, 20, 0), NavMesh::FlatQuad(6, -6, 12, 0, 4, 2.5f)},
+        {QuadInNavMeshQueryTest(-2, -20, 2, 20, 4), QuadInNavMeshQueryTest(-20, -20, -16, 20, 0),
+         QuadInNavMeshQueryTest(-5, -20, -2, 20, 0), QuadInNavMeshQueryTest(-16, 1, -5, 20, 0),
+         QuadInNavMeshQueryTest(-16, -20, -5, -8, 0), QuadInNavMeshQueryTest(-16, -4, -5, -1, 0),
+         QuadInNavMeshQueryTest(-16, -8, -8, -4, 0), QuadInNavMeshQueryTest(2, -20, 20, 20, 0),
+         NavMesh::FlatQuad(6, -6, 12, 0, 4, 2.5f)},
         settings));
     NavMeshTriangulation tri = NavMesh::CalculateTriangulation();
     ASSERT_FALSE(tri.indices.empty());

@@ -6,7 +6,7 @@
 namespace engine::test {
 
 namespace {
-NavMeshBuildSource Quad(float x0, float z0, float x1, float z1, int area) {
+NavMeshBuildSource QuadInNavMeshTest(float x0, float z0, float x1, float z1, int area) {
     return NavMesh::FlatQuad(x0, z0, x1, z1, area);
 }
 }  // namespace
@@ -20,8 +20,9 @@ protected:
     // A 20 x 20 floor with a wall from z = -6 to 6 at x = 0 (1 wide): the walk
     // from west to east must go round one end.
     void BuildWithWall() {
-        std::vector<NavMeshBuildSource> src = {Quad(-10, -10, -0.5f, 10, 0), Quad(0.5f, -10, 10, 10, 0),
-                                               Quad(-0.5f, -10, 0.5f, -6, 0), Quad(-0.5f, 6, 0.5f, 10, 3)};
+        std::vector<NavMeshBuildSource> src = {
+            QuadInNavMeshTest(-10, -10, -0.5f, 10, 0), QuadInNavMeshTest(0.5f, -10, 10, 10, 0),
+            QuadInNavMeshTest(-0.5f, -10, 0.5f, -6, 0), QuadInNavMeshTest(-0.5f, 6, 0.5f, 10, 3)};
         ASSERT_TRUE(NavMesh::Build(src));
     }
 };

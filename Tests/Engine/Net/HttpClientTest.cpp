@@ -24,7 +24,7 @@ uint16_t ClosedPort() {
 }  // namespace
 
 TEST(HttpClientTest, PostsBodyAndContentTypeInOrder) {
-    test::RecordingHttpServer server;
+    engine::test::RecordingHttpServer server;
     LogCapture capture(true);
     const std::string json = R"({"account":"","devices":"设备","context":"boom"})";
     ASSERT_TRUE(HttpClient::Post(server.url(), json, "application/json"));
@@ -36,7 +36,7 @@ TEST(HttpClientTest, PostsBodyAndContentTypeInOrder) {
 }
 
 TEST(HttpClientTest, PostReturnsWhileTheServerIsStillBusy) {
-    test::RecordingHttpServer server;
+    engine::test::RecordingHttpServer server;
     server.SetOpen(false);
     ASSERT_TRUE(HttpClient::Post(server.url(), "slow", "text/plain"));  // would hang here if it blocked
     server.WaitEntered(1);
@@ -49,7 +49,7 @@ TEST(HttpClientTest, PostReturnsWhileTheServerIsStillBusy) {
 }
 
 TEST(HttpClientTest, DownServerLosesOnlyThatReportWithOneWarningOnTheMainThread) {
-    test::RecordingHttpServer server;
+    engine::test::RecordingHttpServer server;
     LogCapture capture(true);
     std::vector<std::thread::id> warningThreads;
     int id = Log::AddListener([&](const std::string&, const std::string&, LogType type) {
@@ -79,7 +79,7 @@ TEST(HttpClientTest, WarningsOfTheSenderAreWrittenDuringPoll) {
 }
 
 TEST(HttpClientTest, FullQueueDropsTheOldestWithOneWarning) {
-    test::RecordingHttpServer server;
+    engine::test::RecordingHttpServer server;
     LogCapture capture(true);
     HttpClient::SetQueueCapacity(2);
     server.SetOpen(false);

@@ -31,7 +31,7 @@ struct Connected {
     }
 };
 
-uint16_t ClosedPort() {
+uint16_t ClosedPortInTcpTest() {
     asio::io_context io;
     asio::ip::tcp::acceptor a(io, asio::ip::tcp::endpoint(asio::ip::make_address("127.0.0.1"), 0));
     return a.local_endpoint().port();  // closed again when `a` goes
@@ -162,7 +162,7 @@ TEST(TcpTest, StartThrowsWhenThePortIsTakenOrTheAddressIsBad) {
 }
 
 TEST(TcpTest, ConnectToAClosedPortThrows) {
-    EXPECT_THROW(TcpClient::Connect("127.0.0.1", ClosedPort(), 2.0), std::system_error);
+    EXPECT_THROW(TcpClient::Connect("127.0.0.1", ClosedPortInTcpTest(), 2.0), std::system_error);
 }
 
 TEST(TcpTest, TrySendTakesWhatFitsAndNeverWaits) {

@@ -9,7 +9,7 @@
 
 using namespace engine;
 
-class ProjectLayersTest : public test::EngineTest {};
+class ProjectLayersTest : public engine::test::EngineTest {};
 
 // The tests run on the project's Assets folder (TANK_DATA).
 TEST_F(ProjectLayersTest, ProjectNamesAreKnownByNameInCodeAndFiles) {

@@ -24,7 +24,7 @@ using namespace engine;
 
 namespace {
 
-class GLRenderTest : public test::PlatformTest {
+class GLRenderTest : public engine::test::PlatformTest {
 protected:
     // A cube in front of the camera filling the middle of the view.
     MeshRenderer* Cube(Material* m, float size = 2.0f) {
@@ -54,14 +54,14 @@ TEST_F(GLRenderTest, WhiteEmissionRendersBrighterThanBlack) {
     m->SetColor("_EmissionColor", Color::black);
     Cube(m);
     runner->Frame();
-    const float dark = test::Brightness(Centre());
+    const float dark = engine::test::Brightness(Centre());
     m->SetColor("_EmissionColor", Color::white);
     runner->Frame();
-    const float bright = test::Brightness(Centre());
+    const float bright = engine::test::Brightness(Centre());
     EXPECT_GT(dark, 0.02f) << "the cube is lit by the ambient colour";
     EXPECT_GT(bright, dark + 0.5f);
     // The background around the cube stays black.
-    EXPECT_LT(test::Brightness(Average(0, 0, 6, 6)), 0.01f);
+    EXPECT_LT(engine::test::Brightness(Average(0, 0, 6, 6)), 0.01f);
     Object::DestroyImmediate(m);
 }
 
@@ -71,13 +71,14 @@ TEST_F(GLRenderTest, DirectionalAndPointLightsLightTheFacingSide) {
     auto* m = new Material(Shader::Find("Standard"));
     Cube(m);
     runner->Frame();
-    EXPECT_LT(test::Brightness(Centre()), 0.01f) << "no light, no ambient: black";
+    EXPECT_LT(engine::test::Brightness(Centre()), 0.01f) << "no light, no ambient: black";
 
     auto* away = SceneObject::Create("Away");
     away->transform()->set_forward({0, 0, -1});
     away->AddComponent<Light>()->type = LightType::Directional;
     runner->Frame();
-    EXPECT_LT(test::Brightness(Centre()), 0.01f) << "light travelling -z misses the face looking at -z";
+    EXPECT_LT(engine::test::Brightness(Centre()), 0.01f)
+        << "light travelling -z misses the face looking at -z";
     Object::DestroyImmediate(away);
 
     auto* sun2 = SceneObject::Create("Sun2");
@@ -85,7 +86,7 @@ TEST_F(GLRenderTest, DirectionalAndPointLightsLightTheFacingSide) {
     auto* l2 = sun2->AddComponent<Light>();
     l2->type = LightType::Directional;
     runner->Frame();
-    EXPECT_GT(test::Brightness(Centre()), 0.5f) << "light travelling +z hits the face looking at -z";
+    EXPECT_GT(engine::test::Brightness(Centre()), 0.5f) << "light travelling +z hits the face looking at -z";
     Object::DestroyImmediate(sun2);
 
     auto* bulb = SceneObject::Create("Bulb");
@@ -95,7 +96,7 @@ TEST_F(GLRenderTest, DirectionalAndPointLightsLightTheFacingSide) {
     p->range = 5.0f;
     p->intensity = 2.0f;
     runner->Frame();
-    EXPECT_GT(test::Brightness(Centre()), 0.2f);
+    EXPECT_GT(engine::test::Brightness(Centre()), 0.2f);
     Object::DestroyImmediate(m);
 }
 
@@ -159,7 +160,7 @@ TEST_F(GLRenderTest, CameraWithTargetTextureFillsItsPixels) {
     EXPECT_NEAR(px.b, 1.0f, 0.01f);
     EXPECT_NEAR(px.r, 0.0f, 0.01f);
     // The screen camera is unaffected.
-    EXPECT_LT(test::Brightness(Centre()), 0.01f);
+    EXPECT_LT(engine::test::Brightness(Centre()), 0.01f);
     Object::DestroyImmediate(o);
     Object::DestroyImmediate(rt);
 }
@@ -237,7 +238,7 @@ TEST_F(GLRenderTest, SkyMaterialDrawsAGradient) {
     Color top = Average(40, 150, 8, 8), bottom = Average(40, 2, 8, 8);
     EXPECT_GT(top.b, 0.3f) << "blue above";
     EXPECT_GT(top.b, top.r);
-    EXPECT_GT(std::abs(test::Brightness(top) - test::Brightness(bottom)), 0.05f);
+    EXPECT_GT(std::abs(engine::test::Brightness(top) - engine::test::Brightness(bottom)), 0.05f);
     RenderSettings::set_skybox(nullptr);
     Object::DestroyImmediate(sky);
 }

@@ -18,7 +18,7 @@ public:
     }
 };
 
-class ImGuiDrawTest : public test::PlatformTest {
+class ImGuiDrawTest : public engine::test::PlatformTest {
 protected:
     // Moves the mouse to (x, y) (window points, y down), presses and releases
     // the left button, one frame per event.
@@ -48,8 +48,8 @@ TEST_F(ImGuiDrawTest, OnGuiButtonIsDrawnAndClickable) {
     runner->Frame();
     const int h = runner->drawableHeight();
     // The button's face (GUI rects run y down from the top).
-    EXPECT_GT(test::Brightness(Average(20, h - 45, 40, 20)), 0.05f);
-    EXPECT_LT(test::Brightness(Average(75, h - 45, 10, 10)), 0.01f) << "nothing beside it";
+    EXPECT_GT(engine::test::Brightness(Average(20, h - 45, 40, 20)), 0.05f);
+    EXPECT_LT(engine::test::Brightness(Average(75, h - 45, 10, 10)), 0.01f) << "nothing beside it";
     EXPECT_EQ(panel->clicks, 0);
 
     Click(40, 30);

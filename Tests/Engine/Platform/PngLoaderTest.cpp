@@ -10,7 +10,7 @@ using namespace engine;
 
 namespace {
 
-class PngLoaderTest : public test::EngineTest {
+class PngLoaderTest : public engine::test::EngineTest {
 protected:
     std::vector<std::uint8_t> TwoByOnePng() {
         Texture2D t(2, 1);

@@ -17,7 +17,7 @@ using namespace engine;
 
 namespace {
 
-class UiDrawTest : public test::PlatformTest {
+class UiDrawTest : public engine::test::PlatformTest {
 protected:
     void SetUp() override {
         PlatformTest::SetUp();
@@ -49,7 +49,7 @@ TEST_F(UiDrawTest, ImageColourCoversItsRect) {
     EXPECT_GT(inside.r, 0.95f);
     EXPECT_LT(inside.g, 0.05f);
     Color outside = Average(cx - 40, cy - 40, 10, 10);
-    EXPECT_LT(test::Brightness(outside), 0.01f);
+    EXPECT_LT(engine::test::Brightness(outside), 0.01f);
 }
 
 TEST_F(UiDrawTest, LaterSiblingDrawsOnTopAndRectMaskClips) {
@@ -62,7 +62,7 @@ TEST_F(UiDrawTest, LaterSiblingDrawsOnTopAndRectMaskClips) {
     runner->Frame();
     const int cx = runner->drawableWidth() / 2, cy = runner->drawableHeight() / 2;
     EXPECT_GT(Average(cx - 15, cy + 8, 6, 6).g, 0.95f) << "inside the mask";
-    EXPECT_LT(test::Brightness(Average(cx - 38, cy - 38, 6, 6)), 0.01f) << "clipped outside the mask";
+    EXPECT_LT(engine::test::Brightness(Average(cx - 38, cy - 38, 6, 6)), 0.01f) << "clipped outside the mask";
     Color c = Average(cx - 3, cy - 3, 6, 6);
     EXPECT_GT(c.b, 0.95f);
     EXPECT_LT(c.g, 0.05f);
@@ -76,8 +76,8 @@ TEST_F(UiDrawTest, TextDrawsGlyphsInsideItsRect) {
     text->set_alignment(TextAnchor::MiddleCenter);
     runner->Frame();
     const int cx = runner->drawableWidth() / 2, cy = runner->drawableHeight() / 2;
-    EXPECT_GT(test::Brightness(Average(cx - 20, cy - 8, 40, 16)), 0.1f);
-    EXPECT_LT(test::Brightness(Average(cx - 40, cy + 30, 80, 10)), 0.01f);
+    EXPECT_GT(engine::test::Brightness(Average(cx - 20, cy - 8, 40, 16)), 0.1f);
+    EXPECT_LT(engine::test::Brightness(Average(cx - 40, cy + 30, 80, 10)), 0.01f);
 }
 
 TEST_F(UiDrawTest, WindowClickReachesAButton) {

@@ -8,7 +8,7 @@ using namespace engine;
 
 namespace {
 
-class WindowInputTest : public test::PlatformTest {
+class WindowInputTest : public engine::test::PlatformTest {
 protected:
     void PushMouse(Uint32 type, int x, int y) {
         SDL_Event e{};

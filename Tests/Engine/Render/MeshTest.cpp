@@ -7,7 +7,7 @@ using namespace engine;
 
 namespace {
 
-void ExpectNear(const Vector3& a, const Vector3& b, float eps = 1e-4f) {
+void ExpectNearInMeshTest(const Vector3& a, const Vector3& b, float eps = 1e-4f) {
     EXPECT_NEAR(a.x, b.x, eps);
     EXPECT_NEAR(a.y, b.y, eps);
     EXPECT_NEAR(a.z, b.z, eps);
@@ -25,17 +25,17 @@ Mesh* FrontTriangle() {
 
 TEST(MeshTest, BoundsFollowVerticesAndNormalsFaceTheViewer) {
     Mesh* m = FrontTriangle();
-    ExpectNear(m->bounds().min(), {0, 0, 2});
-    ExpectNear(m->bounds().max(), {1, 1, 2});
+    ExpectNearInMeshTest(m->bounds().min(), {0, 0, 2});
+    ExpectNearInMeshTest(m->bounds().max(), {1, 1, 2});
     auto v0 = m->version();
     m->RecalculateNormals();
     ASSERT_EQ(m->normals().size(), 3u);
-    for (auto& n : m->normals()) ExpectNear(n, {0, 0, -1});
+    for (auto& n : m->normals()) ExpectNearInMeshTest(n, {0, 0, -1});
     EXPECT_GT(m->version(), v0);
 
     m->set_vertices({{-3, 0, 0}, {0, 5, 0}, {1, 0, -2}});
-    ExpectNear(m->bounds().center, {-1, 2.5f, -1});
-    ExpectNear(m->bounds().size(), {4, 5, 2});
+    ExpectNearInMeshTest(m->bounds().center, {-1, 2.5f, -1});
+    ExpectNearInMeshTest(m->bounds().size(), {4, 5, 2});
     Object::DestroyImmediate(m);
 }
 
@@ -81,8 +81,8 @@ TEST_P(PrimitiveTest, SizeCountAndOutwardFaces) {
     if (c.vertexCount >= 0) {
         EXPECT_EQ(m->vertexCount(), c.vertexCount);
     }
-    ExpectNear(m->bounds().center, {0, 0, 0});
-    ExpectNear(m->bounds().size(), c.size, 1e-3f);
+    ExpectNearInMeshTest(m->bounds().center, {0, 0, 0});
+    ExpectNearInMeshTest(m->bounds().size(), c.size, 1e-3f);
     ASSERT_EQ(m->normals().size(), static_cast<size_t>(m->vertexCount()));
     ASSERT_EQ(m->uv().size(), static_cast<size_t>(m->vertexCount()));
     auto tris = m->triangles();
@@ -108,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(MeshTest, UnknownBuiltinIsNullAndQuadFacesMinusZ) {
     EXPECT_EQ(Mesh::Builtin("Teapot"), nullptr);
     EXPECT_EQ(Mesh::ResolveBuiltin("Cube"), nullptr);
-    for (auto& nrm : Mesh::Builtin("Quad")->normals()) ExpectNear(nrm, {0, 0, -1});
-    for (auto& nrm : Mesh::Builtin("Plane")->normals()) ExpectNear(nrm, {0, 1, 0});
+    for (auto& nrm : Mesh::Builtin("Quad")->normals()) ExpectNearInMeshTest(nrm, {0, 0, -1});
+    for (auto& nrm : Mesh::Builtin("Plane")->normals()) ExpectNearInMeshTest(nrm, {0, 1, 0});
     EXPECT_EQ(Mesh::Builtin("Cube")->triangles().size(), 36u);
 }

@@ -6,7 +6,7 @@
 using namespace engine;
 
 namespace {
-class SplinePathTest : public test::EngineTest {
+class SplinePathTest : public engine::test::EngineTest {
 protected:
     SplinePath* MakePath(bool closed) {
         auto* o = SceneObject::Create("Path");

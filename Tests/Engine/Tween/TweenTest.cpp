@@ -9,7 +9,7 @@ using namespace engine;
 
 namespace {
 
-class TweenTest : public test::EngineTest {
+class TweenTest : public engine::test::EngineTest {
 protected:
     void TearDown() override {
         TweenEngine::Clear();

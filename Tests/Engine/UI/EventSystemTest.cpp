@@ -39,7 +39,7 @@ public:
     void OnEndDrag(PointerEventData&) override { log.push_back("end"); }
 };
 
-class EventSystemTest : public test::UITest {
+class EventSystemTest : public engine::test::UITest {
 protected:
     void SetUp() override {
         UITest::SetUp();

@@ -10,7 +10,7 @@ using namespace engine;
 
 namespace {
 
-class RectLayoutTest : public test::UITest {};
+class RectLayoutTest : public engine::test::UITest {};
 
 void ExpectV(const Vector3& a, float x, float y) {
     EXPECT_NEAR(a.x, x, 1e-3) << "y " << a.y;

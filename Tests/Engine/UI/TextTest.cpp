@@ -16,7 +16,7 @@ using namespace engine;
 
 namespace {
 
-class TextTest : public test::UITest {
+class TextTest : public engine::test::UITest {
 protected:
     Text* MakeText(const std::string& s, Vector2 size, int fontSize = 28) {
         auto* t = Child("text", nullptr, size)->gameObject()->AddComponent<Text>();

@@ -14,7 +14,10 @@ using engine::SceneObject;
 using engine::Vector3;
 
 namespace {
-struct Receiver : engine::Behaviour, IPhysicsTriggerEnter, IPhysicsCollisionEnter, IRayCollision {
+struct ReceiverInDeliveryTest : engine::Behaviour,
+                                IPhysicsTriggerEnter,
+                                IPhysicsCollisionEnter,
+                                IRayCollision {
     std::vector<PhysicsParentDelivery*> triggers, contacts;
     std::vector<engine::Collider*> others;
     std::vector<RayParentDelivery*> rays;
@@ -55,7 +58,7 @@ protected:
 };
 
 TEST_F(DeliveryTest, EachChildEntryReachesTheRootOnceWithTheDeliveringChild) {
-    auto* rec = root->AddComponent<Receiver>();
+    auto* rec = root->AddComponent<ReceiverInDeliveryTest>();
     SceneObject* a = DropThrough(-2);
     SceneObject* b = DropThrough(2);
     Steps(60);
@@ -73,13 +76,13 @@ TEST_F(DeliveryTest, EachChildEntryReachesTheRootOnceWithTheDeliveringChild) {
 TEST_F(DeliveryTest, WithoutAReceiverNothingIsForwardedAndLaterEventsLookAgain) {
     DropThrough(-2);
     Steps(60);  // nobody listens: no error, nothing cached
-    auto* first = root->AddComponent<Receiver>();
+    auto* first = root->AddComponent<ReceiverInDeliveryTest>();
     DropThrough(-2);
     Steps(60);
     EXPECT_EQ(first->triggers.size(), 1u);
     // The cached receiver is destroyed: the next entry finds the new one, never the old.
     engine::Object::DestroyImmediate(first);
-    auto* second = root->AddComponent<Receiver>();
+    auto* second = root->AddComponent<ReceiverInDeliveryTest>();
     DropThrough(-2);
     Steps(60);
     ASSERT_EQ(second->triggers.size(), 1u);
@@ -87,7 +90,7 @@ TEST_F(DeliveryTest, WithoutAReceiverNothingIsForwardedAndLaterEventsLookAgain) 
 }
 
 TEST_F(DeliveryTest, ContactsAndRayHitsOnAPartReachTheRoot) {
-    auto* rec = root->AddComponent<Receiver>();
+    auto* rec = root->AddComponent<ReceiverInDeliveryTest>();
     SceneObject* solid = SceneObject::Create("Roof", root->transform());
     solid->transform()->set_position({0, -3, 0});
     solid->AddComponent<engine::BoxCollider>()->set_size({4, 1, 4});

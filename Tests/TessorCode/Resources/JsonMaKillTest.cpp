@@ -16,7 +16,7 @@ TEST(JsonMaKillTest, KilledWhileSavingLeavesOneWholeFile) {
                                   "{\"pad\":\"" + std::string(200 * 1024, 'b') + "\"}"};
     auto save = [&](int i) { return Tessor::JsonMa::WriteFileAtomic(file.string(), texts[i % 2]); };
 
-    auto r = test::KillWhileSaving(file, save);
+    auto r = engine::test::KillWhileSaving(file, save);
     EXPECT_EQ(r.intact, 50) << r.firstBad;
     EXPECT_GT(r.changed, 0) << "the child never finished a save before it was killed";
     std::error_code ec;

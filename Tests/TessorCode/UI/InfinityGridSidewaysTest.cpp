@@ -27,7 +27,7 @@ namespace {
 constexpr float kCellW = 100, kCellH = 50, kGapX = 10;  // a column is 110 wide, a row 50 high
 constexpr float kColumn = kCellW + kGapX;
 
-class InfinityGridSidewaysTest : public test::UITest {
+class InfinityGridSidewaysTest : public engine::test::UITest {
 protected:
     // A scroll view `view` big over a grid of 100 x 50 cells (10 apart sideways)
     // with one cell template; the grid's start axis stays at its default.

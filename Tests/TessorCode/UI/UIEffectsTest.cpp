@@ -20,7 +20,7 @@ using namespace Tessor;
 
 namespace {
 
-class UIEffectsTest : public test::UITest {
+class UIEffectsTest : public engine::test::UITest {
 protected:
     // Glyph x positions keyed by typed character index (the first vertex of each quad).
     static std::map<int, float> GlyphX(const Graphic* g) {

@@ -21,7 +21,7 @@ using namespace Tessor;
 
 namespace {
 
-class UILayoutToolsTest : public test::UITest {};
+class UILayoutToolsTest : public engine::test::UITest {};
 
 TEST_F(UILayoutToolsTest, SortPlacesChildrenByTypeAndDirection) {
     struct Case {

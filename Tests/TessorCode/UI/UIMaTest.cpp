@@ -8,7 +8,7 @@
 
 using namespace Tessor;
 using namespace uitest;
-using V = std::vector<std::string>;
+using VInUIMaTest = std::vector<std::string>;
 
 namespace {
 
@@ -62,7 +62,7 @@ TEST_F(UIMaTest, ShowPlacesOnLayerWithCanvasAfterInitAndRefresh) {
     auto* shop = UIMa::ShowUI<TestWindow>(5, std::any(1));
     ASSERT_NE(shop, nullptr);
     // OnInit ran before the window had its canvas.
-    EXPECT_EQ(calls, (V{"init 5 1", "refresh 5 1"}));
+    EXPECT_EQ(calls, (VInUIMaTest{"init 5 1", "refresh 5 1"}));
     EXPECT_EQ(shop->uiType(), 5);
     auto* canvas = shop->GetComponent<engine::Canvas>();
     ASSERT_NE(canvas, nullptr);
@@ -79,7 +79,7 @@ TEST_F(UIMaTest, ShowPlacesOnLayerWithCanvasAfterInitAndRefresh) {
     calls.clear();
     rt->set_anchoredPosition(engine::Vector2(3, 3));
     EXPECT_EQ(UIMa::ShowUI(5, std::any(2)), shop);
-    EXPECT_EQ(calls, (V{"refresh 5 2"}));
+    EXPECT_EQ(calls, (VInUIMaTest{"refresh 5 2"}));
     EXPECT_EQ(rt->anchoredPosition(), engine::Vector2(3, 3));
     EXPECT_EQ(UIMa::ShowUI("Shop"), shop);
 
@@ -107,10 +107,10 @@ TEST_F(UIMaTest, DisplayDestroyAndFailures) {
     UIMa::DisplayUI(5, false);
     UIMa::DisplayUI(5, false);
     EXPECT_FALSE(UIMa::IsShowUI(5));
-    EXPECT_EQ(calls, (V{"close 5"}));
+    EXPECT_EQ(calls, (VInUIMaTest{"close 5"}));
     UIMa::DisplayUI(5, true);
     EXPECT_TRUE(UIMa::IsShowUI(5));
-    EXPECT_EQ(calls, (V{"close 5"}));  // showing this way does not refresh
+    EXPECT_EQ(calls, (VInUIMaTest{"close 5"}));  // showing this way does not refresh
     UIMa::RefreshUI(5, std::any(4));
     shop->CloseUI();
     EXPECT_FALSE(UIMa::IsShowUI(5));
@@ -121,7 +121,7 @@ TEST_F(UIMaTest, DisplayDestroyAndFailures) {
     EXPECT_EQ(UIMa::GetUIBase<BaseUI>(5), nullptr);
     BaseUI* again = UIMa::ShowUI(5);
     ASSERT_NE(again, nullptr);
-    EXPECT_EQ(calls, (V{"destroy 5", "init 5 -", "refresh 5 -"}));
+    EXPECT_EQ(calls, (VInUIMaTest{"destroy 5", "init 5 -", "refresh 5 -"}));
 
     // OnInit refusing: an error, nothing recorded, a later show tries again.
     EXPECT_EQ(UIMa::ShowUI(6), nullptr);

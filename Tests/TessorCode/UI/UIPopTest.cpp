@@ -13,7 +13,7 @@ using namespace Tessor;
 
 namespace {
 
-class UIPopTest : public test::UITest {
+class UIPopTest : public engine::test::UITest {
 protected:
     void SetUp() override {
         UITest::SetUp();

@@ -15,7 +15,7 @@ using namespace Tessor;
 
 namespace {
 
-class UIWidgetsTest : public test::UITest {
+class UIWidgetsTest : public engine::test::UITest {
 protected:
     UIEventListener* Listener(int& press, int& longPress, int& repeat, int& dbl) {
         auto* l = UIEventListener::Get(Child("Button", nullptr, {100, 40})->gameObject());

@@ -20,7 +20,7 @@ TEST(ABVersionKillTest, KilledWhileWritingLeavesOneWholeFile) {
     }
     auto save = [&](int i) { return Tessor::ABVersion::WriteTXT(file.string(), lists[i % 2]); };
 
-    auto r = test::KillWhileSaving(file, save);
+    auto r = engine::test::KillWhileSaving(file, save);
     EXPECT_EQ(r.intact, 50) << r.firstBad;
     EXPECT_GT(r.changed, 0) << "the child never finished a write before it was killed";
     std::error_code ec;
