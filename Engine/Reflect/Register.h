@@ -157,21 +157,21 @@ public:
 
     template <typename M, typename C>
     Class& Field(rttr::string_view name, M C::*member) {
-        return AddField(name, member, true);
+        return AddField<Access::Public>(name, member);
     }
     // Non-public, inherited into the listings of derived classes (protected).
     template <typename M, typename C>
     Class& NonPublicField(rttr::string_view name, M C::*member) {
-        return AddField(name, member, false);
+        return AddField<Access::Protected>(name, member);
     }
     template <typename M, typename C>
     Class& ProtectedField(rttr::string_view name, M C::*member) {
-        return AddField(name, member, false);
+        return AddField<Access::Protected>(name, member);
     }
     // Private: listed on its own class only, not on derived classes.
     template <typename M, typename C>
     Class& PrivateField(rttr::string_view name, M C::*member) {
-        return AddField(name, member, false, true);
+        return AddField<Access::Private>(name, member);
     }
 
     template <typename M>
@@ -189,11 +189,11 @@ public:
     // A get/set pair (getter `name()`, setter `set_name(v)`).
     template <typename G, typename S>
     Class& Property(rttr::string_view name, G getter, S setter) {
-        return AddProperty(name, getter, setter, true);
+        return AddProperty<true>(name, getter, setter);
     }
     template <typename G, typename S>
     Class& NonPublicProperty(rttr::string_view name, G getter, S setter) {
-        return AddProperty(name, getter, setter, false);
+        return AddProperty<false>(name, getter, setter);
     }
     template <typename G>
     Class& ReadOnlyProperty(rttr::string_view name, G getter) {
@@ -216,6 +216,10 @@ public:
     rttr::registration::class_<T>& raw() { return class_; }
 
 private:
+    // The access of a member is a template argument: each RTTR registration
+    // call instantiates a whole property class, so only the one used is built.
+    enum class Access { Public, Protected, Private };
+
     // RTTR counts only prvalue metadata arguments: pass copies.
     static rttr::detail::metadata Md(const std::vector<rttr::detail::metadata>& v, size_t i) { return v[i]; }
 
@@ -224,14 +228,14 @@ private:
                 detail::Meta(kMetaStatic, isStatic ? 1 : 0), detail::Meta(kMetaOrder, NextMemberOrder())};
     }
 
-    template <typename M, typename C>
-    Class& AddField(rttr::string_view name, M C::*member, bool isPublic, bool isPrivate = false) {
+    template <Access access, typename M, typename C>
+    Class& AddField(rttr::string_view name, M C::*member) {
         static_assert(std::is_base_of_v<C, T>, "member of another class");
         detail::NoteRefTypes<M>();
-        auto meta = Metas(MemberKind::Field, isPublic, false);
-        if (isPublic) {
+        auto meta = Metas(MemberKind::Field, access == Access::Public, false);
+        if constexpr (access == Access::Public) {
             class_.property(name, member)(Md(meta, 0), Md(meta, 1), Md(meta, 2), Md(meta, 3));
-        } else if (isPrivate) {
+        } else if constexpr (access == Access::Private) {
             class_.property(name, member, rttr::registration::private_access)(
                 Md(meta, 0), Md(meta, 1), Md(meta, 2), Md(meta, 3), detail::Meta(kMetaPrivate, 1));
         } else {
@@ -255,15 +259,15 @@ private:
         return *this;
     }
 
-    template <typename G, typename S>
-    Class& AddProperty(rttr::string_view name, G getter, S setter, bool isPublic) {
+    template <bool isPublic, typename G, typename S>
+    Class& AddProperty(rttr::string_view name, G getter, S setter) {
         using V = std::remove_cvref_t<std::invoke_result_t<G, const T&>>;
         detail::NoteRefTypes<V>();
         auto meta = Metas(MemberKind::Property, isPublic, false);
         using Ret = typename rttr::detail::function_traits<G>::return_type;
         using Arg = typename rttr::detail::param_types<S, 0>::type;
         if constexpr (std::is_same_v<Ret, Arg>) {
-            if (isPublic) {
+            if constexpr (isPublic) {
                 class_.property(name, getter, setter)(Md(meta, 0), Md(meta, 1), Md(meta, 2), Md(meta, 3));
             } else {
                 class_.property(name, getter, setter, rttr::registration::private_access)(
@@ -272,7 +276,7 @@ private:
         } else {
             // RTTR wants identical getter and setter types ("const std::string&" vs
             // "std::string" is refused): list it read-only and keep the setter here.
-            if (isPublic) {
+            if constexpr (isPublic) {
                 class_.property_readonly(name, getter)(Md(meta, 0), Md(meta, 1), Md(meta, 2), Md(meta, 3),
                                                        detail::Meta(kMetaSetter, 1));
             } else {
