@@ -63,12 +63,12 @@ struct LoopState {
 
 // The state, made on first use; the switches of behaviours ask for it on
 // every call, so the guard of the static above is kept off that path.
-std::atomic<LoopState*> state{nullptr};
+std::atomic<LoopState*> loopState{nullptr};
 [[gnu::always_inline]] inline LoopState& L() {
-    if (LoopState* s = state.load(std::memory_order_acquire)) [[likely]]
+    if (LoopState* s = loopState.load(std::memory_order_acquire)) [[likely]]
         return *s;
     LoopState& s = MakeState();
-    state.store(&s, std::memory_order_release);
+    loopState.store(&s, std::memory_order_release);
     return s;
 }
 
