@@ -1,6 +1,7 @@
 #include "Engine/Core/PlayerLoop.h"
 
 #include <algorithm>
+#include <atomic>
 #include <map>
 #include <typeindex>
 #include <unordered_map>
@@ -55,9 +56,20 @@ struct LoopState {
     bool inFrame = false;
 };
 
-LoopState& L() {
+[[gnu::noinline]] LoopState& MakeState() {
     static LoopState* s = new LoopState();  // outlives every other library's statics
     return *s;
+}
+
+// The state, made on first use; the switches of behaviours ask for it on
+// every call, so the guard of the static above is kept off that path.
+std::atomic<LoopState*> loopState{nullptr};
+[[gnu::always_inline]] inline LoopState& L() {
+    if (LoopState* s = loopState.load(std::memory_order_acquire)) [[likely]]
+        return *s;
+    LoopState& s = MakeState();
+    loopState.store(&s, std::memory_order_release);
+    return s;
 }
 
 void Unlist(Behaviour* b, int list, int* slots) {
@@ -198,11 +210,11 @@ void PlayerLoop::BehaviourEnabled(Behaviour* b) {
         if (!RunEnableMoments(b) || !b->enableCalled_) return;
     }
     if (b->destroyRequested()) return;
-    auto& st = L();
     if (!b->started_) {
         if (b->startSlot_ < 0) {
-            b->startSlot_ = static_cast<int>(st.starting.size());
-            st.starting.push_back(b);
+            auto& starting = L().starting;
+            b->startSlot_ = static_cast<int>(starting.size());
+            starting.push_back(b);
         }
         return;
     }

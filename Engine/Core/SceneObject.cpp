@@ -74,6 +74,87 @@ void SceneObject::SetActive(bool value) {
     UpdateActiveInHierarchy(ParentAllowsActive());
 }
 
+// Inlined into the switch of the tree (it runs once per object there).
+[[gnu::always_inline]] inline void SceneObject::ActivateComponents() {
+    pendingWake_ = false;
+    // The components that run no code of their own (every moment known to be
+    // empty) are switched here without handles; from the first one that runs
+    // code on, the pass goes on out of line, with handles.
+    struct Slow {
+        [[gnu::noinline]] static void From(SceneObject* o, size_t first) {
+            ActivationFrame self(o);  // a callback may destroy this object at once
+            for (size_t i = first; i < o->components_.size() && o->activeInHierarchy_; ++i) {
+                Component* c = o->components_[i].get();
+                if (c->destroyRequested()) continue;
+                ActivationFrame alive(c);
+                if (auto* b = c->AsBehaviour()) {
+                    if (!b->awoken_) {
+                        b->awoken_ = true;
+                        ActivationFrame::CallOut([b] { b->Awake(); });
+                        if (!self.alive() || !o->activeInHierarchy_) break;
+                    }
+                    if (alive.alive() && b->enabled_ && !b->enableCalled_) PlayerLoop::BehaviourEnabled(b);
+                } else if (!c->IsQuiet(Component::kQuietEngineEnable)) {
+                    ActivationFrame::CallOut([c] { c->OnEngineEnable(); });
+                }
+                if (!self.alive()) break;
+                if (!alive.alive()) --i;  // it left the list: the next one moved into its place
+            }
+        }
+    };
+    for (size_t i = 0; i < components_.size(); ++i) {
+        Component* c = components_[i].get();
+        if (c->destroyRequested()) continue;
+        if (Behaviour* b = c->AsBehaviour()) {
+            if (!b->awoken_) return Slow::From(this, i);
+            if (!b->enabled_ || b->enableCalled_) continue;
+            if (!b->IsQuiet(Component::kQuietEngineEnable) || !b->IsQuiet(Component::kQuietEnable))
+                return Slow::From(this, i);
+            PlayerLoop::BehaviourEnabled(b);  // runs no code of the behaviour
+        } else if (!c->IsQuiet(Component::kQuietEngineEnable)) {
+            return Slow::From(this, i);
+        }
+    }
+}
+
+[[gnu::always_inline]] inline void SceneObject::DeactivateComponents() {
+    if (pendingWake_) {  // marked active but never woken: nothing to switch off
+        pendingWake_ = false;
+        return;
+    }
+    // As above: without handles until the first component that runs code.
+    struct Slow {
+        [[gnu::noinline]] static void From(SceneObject* o, size_t first) {
+            ActivationFrame self(o);  // OnDisable may destroy this object at once
+            for (size_t i = first; self.alive() && i < o->components_.size(); ++i) {
+                Component* c = o->components_[i].get();
+                ActivationFrame alive(c);
+                if (auto* b = c->AsBehaviour()) {
+                    if (b->enableCalled_) PlayerLoop::BehaviourDisabled(b);
+                    if (alive.alive() && RoutineScheduler::HasRoutinesOf(b))
+                        ActivationFrame::CallOut([b] { RoutineScheduler::StopAllOf(b); });
+                } else if (!c->IsQuiet(Component::kQuietEngineDisable)) {
+                    ActivationFrame::CallOut([c] { c->OnEngineDisable(); });
+                }
+                if (self.alive() && !alive.alive())
+                    --i;  // it left the list: the next one moved into its place
+            }
+        }
+    };
+    for (size_t i = 0; i < components_.size(); ++i) {
+        Component* c = components_[i].get();
+        if (Behaviour* b = c->AsBehaviour()) {
+            if (RoutineScheduler::HasRoutinesOf(b)) return Slow::From(this, i);
+            if (!b->enableCalled_) continue;
+            if (!b->IsQuiet(Component::kQuietDisable) || !b->IsQuiet(Component::kQuietEngineDisable))
+                return Slow::From(this, i);
+            PlayerLoop::BehaviourDisabled(b);  // runs no code of the behaviour
+        } else if (!c->IsQuiet(Component::kQuietEngineDisable)) {
+            return Slow::From(this, i);
+        }
+    }
+}
+
 void SceneObject::UpdateActiveInHierarchy(bool parentActive) {
     if (destroying_) return;
     bool now = parentActive && activeSelf_;
@@ -121,86 +202,6 @@ void SceneObject::MarkForWake(bool parentActive, std::vector<Ref<SceneObject>>& 
     pendingWake_ = true;
     order.emplace_back(this);
     for (Transform* c : transform_->children()) c->gameObject()->MarkForWake(true, order);
-}
-
-void SceneObject::ActivateComponents() {
-    pendingWake_ = false;
-    // The components that run no code of their own (every moment known to be
-    // empty) are switched here without handles; from the first one that runs
-    // code on, the pass goes on out of line, with handles.
-    struct Slow {
-        [[gnu::noinline]] static void From(SceneObject* o, size_t first) {
-            ActivationFrame self(o);  // a callback may destroy this object at once
-            for (size_t i = first; i < o->components_.size() && o->activeInHierarchy_; ++i) {
-                Component* c = o->components_[i].get();
-                if (c->destroyRequested()) continue;
-                ActivationFrame alive(c);
-                if (auto* b = c->AsBehaviour()) {
-                    if (!b->awoken_) {
-                        b->awoken_ = true;
-                        ActivationFrame::CallOut([b] { b->Awake(); });
-                        if (!self.alive() || !o->activeInHierarchy_) break;
-                    }
-                    if (alive.alive() && b->enabled_ && !b->enableCalled_) PlayerLoop::BehaviourEnabled(b);
-                } else if (!c->IsQuiet(Component::kQuietEngineEnable)) {
-                    ActivationFrame::CallOut([c] { c->OnEngineEnable(); });
-                }
-                if (!self.alive()) break;
-                if (!alive.alive()) --i;  // it left the list: the next one moved into its place
-            }
-        }
-    };
-    for (size_t i = 0; i < components_.size(); ++i) {
-        Component* c = components_[i].get();
-        if (c->destroyRequested()) continue;
-        if (Behaviour* b = c->AsBehaviour()) {
-            if (!b->awoken_) return Slow::From(this, i);
-            if (!b->enabled_ || b->enableCalled_) continue;
-            if (!b->IsQuiet(Component::kQuietEngineEnable) || !b->IsQuiet(Component::kQuietEnable))
-                return Slow::From(this, i);
-            PlayerLoop::BehaviourEnabled(b);  // runs no code of the behaviour
-        } else if (!c->IsQuiet(Component::kQuietEngineEnable)) {
-            return Slow::From(this, i);
-        }
-    }
-}
-
-void SceneObject::DeactivateComponents() {
-    if (pendingWake_) {  // marked active but never woken: nothing to switch off
-        pendingWake_ = false;
-        return;
-    }
-    // As above: without handles until the first component that runs code.
-    struct Slow {
-        [[gnu::noinline]] static void From(SceneObject* o, size_t first) {
-            ActivationFrame self(o);  // OnDisable may destroy this object at once
-            for (size_t i = first; self.alive() && i < o->components_.size(); ++i) {
-                Component* c = o->components_[i].get();
-                ActivationFrame alive(c);
-                if (auto* b = c->AsBehaviour()) {
-                    if (b->enableCalled_) PlayerLoop::BehaviourDisabled(b);
-                    if (alive.alive() && RoutineScheduler::HasRoutinesOf(b))
-                        ActivationFrame::CallOut([b] { RoutineScheduler::StopAllOf(b); });
-                } else if (!c->IsQuiet(Component::kQuietEngineDisable)) {
-                    ActivationFrame::CallOut([c] { c->OnEngineDisable(); });
-                }
-                if (self.alive() && !alive.alive())
-                    --i;  // it left the list: the next one moved into its place
-            }
-        }
-    };
-    for (size_t i = 0; i < components_.size(); ++i) {
-        Component* c = components_[i].get();
-        if (Behaviour* b = c->AsBehaviour()) {
-            if (RoutineScheduler::HasRoutinesOf(b)) return Slow::From(this, i);
-            if (!b->enableCalled_) continue;
-            if (!b->IsQuiet(Component::kQuietDisable) || !b->IsQuiet(Component::kQuietEngineDisable))
-                return Slow::From(this, i);
-            PlayerLoop::BehaviourDisabled(b);  // runs no code of the behaviour
-        } else if (!c->IsQuiet(Component::kQuietEngineDisable)) {
-            return Slow::From(this, i);
-        }
-    }
 }
 
 Component* SceneObject::AddComponent(std::unique_ptr<Component> component) {

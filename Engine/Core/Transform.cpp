@@ -1,12 +1,66 @@
 #include "Engine/Core/Transform.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "Engine/Core/Log.h"
 #include "Engine/Core/Scene.h"
 #include "Engine/Core/SceneObject.h"
 
 namespace engine {
+
+namespace {
+// Rows 0..2 of the inverse of an affine matrix (finite, last row exactly
+// 0 0 0 1, as every product of TRS matrices has), in float as
+// Matrix4x4::inverse() gives them: the same cofactors in double with the
+// terms that are exactly zero (or a factor exactly one) for such a matrix
+// left out, divided by the same determinant. The results are bit for bit
+// those of the full inverse at a fraction of its cost. False for other
+// matrices and for singular ones (the caller takes the full inverse then).
+struct AffineInverse {
+    float r[3][4];  // r[row][col]
+    bool Of(const Matrix4x4& mat) {
+        const float* f = mat.m;
+        if (f[3] != 0.0f || f[7] != 0.0f || f[11] != 0.0f || f[15] != 1.0f) return false;
+        double a[15];
+        for (int i = 0; i < 15; ++i) {
+            if (!std::isfinite(f[i])) return false;
+            a[i] = f[i];
+        }
+        double inv[15];
+        inv[0] = a[5] * a[10] - a[9] * a[6];
+        inv[4] = -a[4] * a[10] + a[8] * a[6];
+        inv[8] = a[4] * a[9] - a[8] * a[5];
+        inv[12] = -a[4] * a[9] * a[14] + a[4] * a[10] * a[13] + a[8] * a[5] * a[14] - a[8] * a[6] * a[13] -
+                  a[12] * a[5] * a[10] + a[12] * a[6] * a[9];
+        inv[1] = -a[1] * a[10] + a[9] * a[2];
+        inv[5] = a[0] * a[10] - a[8] * a[2];
+        inv[9] = -a[0] * a[9] + a[8] * a[1];
+        inv[13] = a[0] * a[9] * a[14] - a[0] * a[10] * a[13] - a[8] * a[1] * a[14] + a[8] * a[2] * a[13] +
+                  a[12] * a[1] * a[10] - a[12] * a[2] * a[9];
+        inv[2] = a[1] * a[6] - a[5] * a[2];
+        inv[6] = -a[0] * a[6] + a[4] * a[2];
+        inv[10] = a[0] * a[5] - a[4] * a[1];
+        inv[14] = -a[0] * a[5] * a[14] + a[0] * a[6] * a[13] + a[4] * a[1] * a[14] - a[4] * a[2] * a[13] -
+                  a[12] * a[1] * a[6] + a[12] * a[2] * a[5];
+        double det = a[0] * inv[0] + a[1] * inv[4] + a[2] * inv[8];
+        if (det == 0.0 || !std::isfinite(det)) return false;
+        for (int row = 0; row < 3; ++row)
+            for (int col = 0; col < 4; ++col) r[row][col] = static_cast<float>(inv[col * 4 + row] / det);
+        return true;
+    }
+    // As Matrix4x4::MultiplyPoint3x4 and MultiplyVector.
+    Vector3 Point(const Vector3& p) const {
+        return {r[0][0] * p.x + r[0][1] * p.y + r[0][2] * p.z + r[0][3],
+                r[1][0] * p.x + r[1][1] * p.y + r[1][2] * p.z + r[1][3],
+                r[2][0] * p.x + r[2][1] * p.y + r[2][2] * p.z + r[2][3]};
+    }
+    Vector3 Vector(const Vector3& v) const {
+        return {r[0][0] * v.x + r[0][1] * v.y + r[0][2] * v.z, r[1][0] * v.x + r[1][1] * v.y + r[1][2] * v.z,
+                r[2][0] * v.x + r[2][1] * v.y + r[2][2] * v.z};
+    }
+};
+}  // namespace
 
 Transform::~Transform() = default;
 
@@ -155,12 +209,16 @@ Vector3 Transform::TransformPoint(const Vector3& p) const { return localToWorldM
 Vector3 Transform::TransformDirection(const Vector3& d) const { return rotation() * d; }
 Vector3 Transform::TransformVector(const Vector3& v) const { return localToWorldMatrix().MultiplyVector(v); }
 Vector3 Transform::InverseTransformPoint(const Vector3& p) const {
+    AffineInverse inv;
+    if (inv.Of(localToWorldMatrix())) return inv.Point(p);
     return worldToLocalMatrix().MultiplyPoint3x4(p);
 }
 Vector3 Transform::InverseTransformDirection(const Vector3& d) const {
     return Quaternion::Inverse(rotation()) * d;
 }
 Vector3 Transform::InverseTransformVector(const Vector3& v) const {
+    AffineInverse inv;
+    if (inv.Of(localToWorldMatrix())) return inv.Vector(v);
     return worldToLocalMatrix().MultiplyVector(v);
 }
 

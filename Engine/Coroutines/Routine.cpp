@@ -1,6 +1,7 @@
 #include "Engine/Coroutines/Routine.h"
 
 #include <algorithm>
+#include <unordered_map>
 #include <vector>
 
 #include "Engine/Core/Log.h"
@@ -16,6 +17,9 @@ namespace {
 
 struct SchedulerState {
     std::vector<std::shared_ptr<RoutineState>> running;
+    // How many entries of `running` each host started (by the address it had
+    // then): an object not in here hosts none, so a switch need not scan.
+    std::unordered_map<const Object*, size_t> hosted;
     uint64_t pass = 1;
     uint64_t fixedSteps = 0;
 };
@@ -76,9 +80,23 @@ void Finish(const std::shared_ptr<RoutineState>& s) {
     }
 }
 
+// Takes a hosted entry leaving `running` off the count of its host.
+void Unhost(SchedulerState& st, const RoutineState& s) {
+    if (!s.hasHost) return;
+    auto it = st.hosted.find(s.host.rawUnchecked());
+    if (it != st.hosted.end() && --it->second == 0) st.hosted.erase(it);
+}
+
 void Compact() {
-    auto& r = S().running;
-    r.erase(std::remove_if(r.begin(), r.end(), [](const auto& s) { return s->finished; }), r.end());
+    auto& st = S();
+    auto& r = st.running;
+    r.erase(std::remove_if(r.begin(), r.end(),
+                           [&st](const auto& s) {
+                               if (!s->finished) return false;
+                               Unhost(st, *s);
+                               return true;
+                           }),
+            r.end());
     if (r.empty()) NoteRunningEmpty();
 }
 
@@ -208,6 +226,7 @@ RoutineHandle RoutineScheduler::Start(Routine routine, Object* host) {
     if (host) {
         s->host = Ref<Object>(host);
         mayHost_ = true;
+        ++S().hosted[host];
     }
     h.promise().state = s.get();
     S().running.push_back(s);
@@ -218,7 +237,7 @@ RoutineHandle RoutineScheduler::Start(Routine routine, Object* host) {
 void RoutineScheduler::Stop(const RoutineHandle& handle) { StopState(handle.state); }
 
 void RoutineScheduler::StopAllOf(const Object* host) {
-    if (!host) return;
+    if (!host || !S().hosted.count(host)) return;
     // By index: a stopped routine's locals may start routines as they are destroyed.
     auto& running = S().running;
     for (size_t i = 0; i < running.size(); ++i) {
@@ -229,7 +248,7 @@ void RoutineScheduler::StopAllOf(const Object* host) {
 }
 
 bool RoutineScheduler::HostsRoutines(const Object* host) {
-    if (!host) return false;
+    if (!host || !S().hosted.count(host)) return false;
     for (const auto& s : S().running)
         if (s->hasHost && s->host.TryGet() == host) return true;
     return false;
@@ -262,6 +281,7 @@ size_t RoutineScheduler::RunningCount() {
 void RoutineScheduler::Clear() {
     auto all = std::move(S().running);
     S().running.clear();
+    S().hosted.clear();
     for (auto& s : all) StopState(s);
     if (S().running.empty()) NoteRunningEmpty();
 }

@@ -51,6 +51,65 @@ TEST_F(TransformTest, ChildWorldPlacementComposesParent) {
     ExpectNear(c->localPosition(), Vector3(0, -2.5f, -5));
 }
 
+// World-to-local conversions under parents that rotate and scale (also
+// non-uniformly and negatively, and nested, which shears the chain) agree
+// with the full inverse of the parent's world matrix.
+TEST_F(TransformTest, WorldSettersUnderScaledAndRotatedParentsMatchTheFullInverse) {
+    struct Placement {
+        Vector3 position, euler, scale;
+    };
+    const std::vector<std::vector<Placement>> chains = {
+        {{{0, 0, 0}, {0, 0, 0}, {1, 1, 1}}},
+        {{{10, -3, 7}, {0, 90, 0}, {2, 2, 2}}},
+        {{{1, 2, 3}, {30, 45, 60}, {1, 3, 0.5f}}},
+        {{{-4, 0, 2}, {10, -70, 25}, {-1, 2, 1}}},
+        {{{0, 5, 0}, {0, 0, 180}, {-2, -0.5f, -3}}},
+        {{{1, 1, 1}, {20, 0, 0}, {1, 4, 1}}, {{2, 0, -1}, {0, 35, 50}, {0.5f, 1, 2}}},
+        {{{3, -2, 8}, {-45, 15, 5}, {-1, 1, 2}},
+         {{0.5f, 0, 0}, {80, 10, -30}, {3, -1, 0.25f}},
+         {{-1, 2, 0}, {0, -120, 0}, {1, 1, -1}}},
+    };
+    const Vector3 targets[] = {{0, 0, 0}, {1, 2, 3}, {-7.5f, 0.25f, 12}, {100, -40, 3}};
+    const Quaternion turns[] = {Quaternion::identity, Quaternion::Euler(Vector3(10, 20, 30)),
+                                Quaternion::Euler(Vector3(-80, 170, 5))};
+    for (size_t k = 0; k < chains.size(); ++k) {
+        SCOPED_TRACE("chain " + std::to_string(k));
+        Transform* parent = nullptr;
+        for (const Placement& pl : chains[k]) {
+            Transform* t = SceneObject::Create("P", parent)->transform();
+            t->set_localPosition(pl.position);
+            t->set_localEulerAngles(pl.euler);
+            t->set_localScale(pl.scale);
+            parent = t;
+        }
+        Transform* child = SceneObject::Create("C", parent)->transform();
+        const Matrix4x4 full = parent->localToWorldMatrix().inverse();
+        for (const Vector3& p : targets) {
+            Vector3 expected = full.MultiplyPoint3x4(p);
+            ExpectNear(parent->InverseTransformPoint(p), expected, 1e-4f);
+            ExpectNear(parent->InverseTransformVector(p), full.MultiplyVector(p), 1e-4f);
+            child->set_position(p);
+            ExpectNear(child->localPosition(), expected, 1e-4f);
+            ExpectNear(child->position(), p, 1e-3f);
+            for (const Quaternion& q : turns) {
+                child->set_rotation(q);
+                Quaternion local = (Quaternion::Inverse(parent->rotation()) * q).normalized();
+                EXPECT_NEAR(std::abs(Quaternion::Dot(child->localRotation(), local)), 1.0f, 1e-5f);
+                Matrix4x4 world =
+                    parent->localToWorldMatrix() *
+                    Matrix4x4::TRS(child->localPosition(), child->localRotation(), Vector3::one);
+                for (int i = 0; i < 16; ++i) EXPECT_NEAR(child->localToWorldMatrix().m[i], world.m[i], 1e-4f);
+                ExpectNear(child->position(), p, 1e-3f);
+            }
+        }
+    }
+    // A parent squashed flat has no inverse: the same zero result as the full inverse.
+    Transform* flat = SceneObject::Create("Flat")->transform();
+    flat->set_localScale(Vector3(1, 0, 1));
+    ExpectNear(flat->InverseTransformPoint(Vector3(1, 2, 3)),
+               flat->localToWorldMatrix().inverse().MultiplyPoint3x4(Vector3(1, 2, 3)), 0.0f);
+}
+
 TEST_F(TransformTest, ReparentKeepsWorldOrLocal) {
     auto* p = SceneObject::Create("P")->transform();
     p->set_position(Vector3(5, 0, 0));

@@ -99,6 +99,37 @@ TEST_F(RoutineTest, StopsWithHostDeactivationAndDestruction) {
     EXPECT_EQ(frames.size(), 4u);
 }
 
+// The scheduler keeps count of the routines each host started: routines that
+// ended (of this host and of others) leave the count without hiding the ones
+// still running, and a cleared scheduler starts counting afresh.
+TEST_F(RoutineTest, DeactivationStopsWhatStillRunsAfterOtherRoutinesEnded) {
+    auto* a = SceneObject::Create("A");
+    auto* ha = a->AddComponent<Host>();
+    auto* b = SceneObject::Create("B");
+    auto* hb = b->AddComponent<Host>();
+    std::vector<int> fa, fb;
+    std::vector<std::string> log;
+    ha->StartRoutine(Child(&log));  // ends in the next frame
+    ha->StartRoutine(Ticks(&fa));
+    hb->StartRoutine(Ticks(&fb));
+    hb->StartRoutine(Child(&log));
+    Step(2);
+    EXPECT_EQ(RoutineScheduler::RunningCount(), 2u);
+    a->SetActive(false);
+    EXPECT_EQ(RoutineScheduler::RunningCount(), 1u);
+    Step(1);
+    EXPECT_EQ(fa.size(), 3u);  // its first run and two frames
+    EXPECT_EQ(fb.size(), 4u);  // B's routine runs on
+
+    RoutineScheduler::Clear();
+    a->SetActive(true);
+    ha->StartRoutine(Ticks(&fa));
+    a->SetActive(false);
+    Step(1);
+    EXPECT_EQ(fa.size(), 4u);
+    EXPECT_EQ(RoutineScheduler::RunningCount(), 0u);
+}
+
 TEST_F(RoutineTest, FixedStepEndOfFrameUntilAndAsync) {
     auto* h = SceneObject::Create("H")->AddComponent<Host>();
     std::vector<std::string> order;
