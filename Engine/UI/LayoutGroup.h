@@ -10,6 +10,20 @@
 
 namespace engine {
 
+namespace layout {
+// Counts the live layout groups and fitters (copies included), so the layout
+// pass can tell that a scene has none and skip its walks.
+class LiveLayoutComponent {
+public:
+    LiveLayoutComponent();
+    LiveLayoutComponent(const LiveLayoutComponent&);
+    LiveLayoutComponent& operator=(const LiveLayoutComponent&) = default;
+    ~LiveLayoutComponent();
+    // Layout groups and fitters alive now, enabled or not.
+    static int count();
+};
+}  // namespace layout
+
 class LayoutGroup : public Behaviour, public ILayoutElement {
     RTTR_ENABLE(Behaviour)
 public:
@@ -35,6 +49,9 @@ protected:
     float GetStartOffset(int axis, float required) const;
     float preferred_[2] = {0, 0};
     float min_[2] = {0, 0};
+
+private:
+    layout::LiveLayoutComponent live_;
 };
 
 class GridLayoutGroup : public LayoutGroup {
@@ -97,6 +114,9 @@ public:
     FitMode verticalFit = FitMode::Unconstrained;
 
     void SetLayout();
+
+private:
+    layout::LiveLayoutComponent live_;
 };
 
 class LayoutRebuilder {
