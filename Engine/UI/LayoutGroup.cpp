@@ -271,17 +271,30 @@ void PlaceTopDown(SceneObject* o) {
 }  // namespace
 
 void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform* rect) {
+    std::vector<Graphic*> graphics;
+    bool codeRan = false;
+    RebuildLayout(rect, graphics, codeRan);
+}
+
+void LayoutRebuilder::RebuildLayout(RectTransform* rect, std::vector<Graphic*>& graphics, bool& codeRan) {
+    graphics.clear();
     if (!rect || !rect->gameObject()) return;
     SceneObject* root = rect->gameObject();
     // The walks only run groups and fitters: with none alive they would do nothing.
     if (layout::LiveLayoutComponent::count() > 0) {
+        codeRan = true;
         SizesBottomUp(root);
         PlaceTopDown(root);
         // Fitters whose content was just placed (groups sized by their children).
         SizesBottomUp(root);
         PlaceTopDown(root);
     }
-    for (Graphic* g : rect->GetComponentsInChildren<Graphic>()) g->RebuildIfNeeded();
+    graphics = rect->GetComponentsInChildren<Graphic>();
+    for (Graphic* g : graphics) {
+        const int before = g->rebuildCount();
+        g->RebuildIfNeeded();
+        if (g->rebuildCount() != before) codeRan = true;
+    }
 }
 
 }  // namespace engine

@@ -10,6 +10,8 @@
 
 namespace engine {
 
+class Graphic;
+
 namespace layout {
 // Counts the live layout groups and fitters (copies included), so the layout
 // pass can tell that a scene has none and skip its walks.
@@ -124,6 +126,10 @@ public:
     // Runs fitters and groups of the subtree at `rect` now (children first for
     // sizes, then parents place them), then rebuilds dirty graphics in it.
     static void ForceRebuildLayoutImmediate(RectTransform* rect);
+    // The same, giving the graphics of the subtree it rebuilt (in tree order) and
+    // setting `codeRan` when it ran a group, a fitter or a graphic's rebuild (code
+    // that could change the tree); the frame's layout pass uses them.
+    static void RebuildLayout(RectTransform* rect, std::vector<Graphic*>& graphics, bool& codeRan);
     static void MarkLayoutForRebuild(RectTransform* rect) { ForceRebuildLayoutImmediate(rect); }
 };
 
