@@ -61,8 +61,18 @@ void UIStart::RefreshText(const std::string& text) {
     });
 }
 
+Terminus* UIStart::FindTerminus() {
+    // The search walks the whole scene; the one found stays the answer while it
+    // is alive, not being destroyed and active (what the search asks of it).
+    Terminus* t = terminus_.TryGet();
+    if (t && !t->destroyRequested() && t->gameObject() && t->gameObject()->activeInHierarchy()) return t;
+    t = SceneObject::FindObjectOfType<Terminus>();
+    terminus_ = t;
+    return t;
+}
+
 void UIStart::RankingSus() {
-    auto* terminus = SceneObject::FindObjectOfType<Terminus>();
+    auto* terminus = FindTerminus();
     if (!terminus) {
         if (!terminusWarned_) Log::Error("UIStart: the scene has no Terminus; the ranking is not updated");
         terminusWarned_ = true;
@@ -86,10 +96,20 @@ void UIStart::RankingSus() {
         if (tank && tank->isDead)
             if (Transform* marker = rt->Find("Image")) marker->gameObject()->SetActive(true);
         if (i < forms.size())
-            if (RectTransform* slot = forms[i].TryGet()) tween::AnchorPos(rt, slot->anchoredPosition(), 0.5f);
+            if (RectTransform* slot = forms[i].TryGet()) {
+                // Each step starts a move from wherever the row is. The row's earlier
+                // moves run before this one in every tween pass, so once this one has
+                // read its start, all they write is overwritten in the same pass: it
+                // stops them then (one pass of theirs has run, as before).
+                Tweener& move = tween::AnchorPos(rt, slot->anchoredPosition(), 0.5f);
+                move.OnStart([before = row.move] {
+                    if (std::shared_ptr<Tweener> t = before.lock()) t->Kill();
+                });
+                row.move = move.Handle();
+            }
         if (auto* label = rt->GetComponentInChildren<Text>()) {
-            label->set_text("");
-            if (dynamic_cast<TankWheel*>(tank)) label->set_text("YOU ");
+            // Cleared, then "YOU " on the player's row: only the last text is ever shown.
+            label->set_text(dynamic_cast<TankWheel*>(tank) ? "YOU " : "");
             label->set_fontSize(i == 0 ? 50 : 28);
         }
     }

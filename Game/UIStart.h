@@ -5,8 +5,10 @@
 #include <vector>
 
 #include "Engine/Core/RectTransform.h"
+#include "Engine/Tween/Tweener.h"
 #include "Engine/UI/Text.h"
 #include "Game/BaseTank.h"
+#include "Game/Terminus.h"
 #include "TessorCode/UI/BaseBasicsUI.h"
 
 class UIStart : public Tessor::BaseBasicsUI {
@@ -21,6 +23,8 @@ public:
         // Straight-line distance of the tank to the finish.
         float distance = 0.0f;
         engine::Ref<BaseTank> tank;
+        // The row's latest move to its slot (not saved).
+        engine::TweenHandle move;
     };
 
     // The big countdown number.
@@ -41,7 +45,10 @@ public:
 private:
     // A row widget of the template (not of this copy) is taken by the same path in this copy.
     engine::RectTransform* OwnRow(engine::RectTransform* row) const;
+    // The scene's finish, found again only when it is gone or inactive.
+    Terminus* FindTerminus();
 
+    engine::Ref<Terminus> terminus_;
     bool terminusWarned_ = false;
     bool formsWarned_ = false;
     bool numWarned_ = false;

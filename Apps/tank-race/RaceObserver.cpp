@@ -67,6 +67,23 @@ std::vector<TankStanding> RaceObserver::Standings() const {
 }
 
 std::string RaceObserver::PlayerOutcome() const {
+    // Asked every frame: with one player its row alone gives the answer, without
+    // building and sorting the standings.
+    Find();
+    BaseTank* only = nullptr;
+    int players = 0;
+    for (auto& ref : tanks_)
+        if (BaseTank* t = ref.TryGet(); t && dynamic_cast<TankWheel*>(t)) {
+            only = t;
+            ++players;
+        }
+    if (players == 0) return "racing";
+    if (players == 1) {
+        if (only->isDead) return "dead";
+        Terminus* finish = finish_.TryGet();
+        return finish && finish->isScuess ? "finished" : "racing";
+    }
+    // More players: the first of them by distance decides, as the standings list them.
     for (const auto& s : Standings()) {
         if (!s.isPlayer) continue;
         if (s.dead) return "dead";

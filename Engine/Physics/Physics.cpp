@@ -30,8 +30,13 @@ PhysicsWorld& W() {
 bool ObjectMayPass(const PhysicsWorld& w, const btCollisionObject* o, int mask, bool triggers) {
     if (o->getUserIndex() == kUserCollider)
         return w.QueryAccepts(static_cast<const Collider*>(o->getUserPointer()), mask, triggers);
-    if (o->getUserIndex() == kUserBody)
-        return !static_cast<const Rigidbody*>(o->getUserPointer())->runtime()->children.empty();
+    if (o->getUserIndex() == kUserBody) {
+        // A hit on a body is reported as one of its colliders, and only when that one
+        // passes the mask: with none that could, its shapes need no test.
+        for (const Collider* c : static_cast<const Rigidbody*>(o->getUserPointer())->runtime()->children)
+            if (w.QueryAccepts(c, mask, triggers)) return true;
+        return false;
+    }
     return false;
 }
 

@@ -634,7 +634,17 @@ void PhysicsWorld::Step(float dt) {
             if (len > rb->maxAngularVelocity_) b->setAngularVelocity(w * (rb->maxAngularVelocity_ / len));
         }
     }
-    for (WheelCollider* w : std::vector<WheelCollider*>(wheels_)) PlayerLoop::Guard([&] { w->Simulate(dt); });
+    {
+        // Each wheel's body, and how many wheels share it, found once for all wheels.
+        const std::vector<WheelCollider*> wheels(wheels_);
+        std::vector<Rigidbody*> bodyOf(wheels.size());
+        for (size_t i = 0; i < wheels.size(); ++i) bodyOf[i] = wheels[i]->attachedRigidbody();
+        for (size_t i = 0; i < wheels.size(); ++i) {
+            const int onBody =
+                bodyOf[i] ? static_cast<int>(std::count(bodyOf.begin(), bodyOf.end(), bodyOf[i])) : 0;
+            PlayerLoop::Guard([&] { wheels[i]->Simulate(dt, bodyOf[i], onBody); });
+        }
+    }
     world_->stepSimulation(dt, 0, dt);
     WriteBack();
     ProcessContacts();

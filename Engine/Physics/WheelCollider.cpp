@@ -60,6 +60,14 @@ void WheelCollider::GetWorldPose(Vector3& position, Quaternion& rotation) const 
 
 void WheelCollider::Simulate(float dt) {
     Rigidbody* rb = attachedRigidbody();
+    int wheelsOnBody = 0;
+    if (rb)
+        for (WheelCollider* other : PhysicsWorld::Get().wheels())
+            if (other->attachedRigidbody() == rb) ++wheelsOnBody;
+    Simulate(dt, rb, wheelsOnBody);
+}
+
+void WheelCollider::Simulate(float dt, Rigidbody* rb, int wheelsOnBody) {
     grounded_ = false;
     if (!rb || !rb->runtime() || !enabled() || dt <= 0) {
         extension_ = suspensionDistance;
@@ -104,9 +112,6 @@ void WheelCollider::Simulate(float dt) {
     Vector3 side = Vector3::Cross(n, fwd).normalized();
     Vector3 v = rb->GetPointVelocity(hitPoint);
     float vf = Vector3::Dot(v, fwd), vs = Vector3::Dot(v, side);
-    int wheelsOnBody = 0;
-    for (WheelCollider* other : w.wheels())
-        if (other->attachedRigidbody() == rb) ++wheelsOnBody;
     float share = rb->mass() / std::max(1, wheelsOnBody);
     float sideMax = sidewaysFriction.stiffness * sidewaysFriction.extremumValue * force;
     float fs = std::clamp(-vs * share / dt, -sideMax, sideMax);

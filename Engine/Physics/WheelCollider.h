@@ -77,6 +77,9 @@ public:
 
     // Internal: one physics step of `dt` seconds (called by the world before it steps).
     void Simulate(float dt);
+    // The same with the wheel's body and the number of wheels on that body
+    // already known (the world finds them once for all its wheels).
+    void Simulate(float dt, Rigidbody* body, int wheelsOnBody);
 
 private:
     bool grounded_ = false;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <map>
+#include <vector>
 
 namespace engine::reflect {
 namespace {
@@ -20,10 +21,31 @@ ModuleStore& Modules() {
     return s;
 }
 
-std::string FileOf(const void* address) {
+std::string FileOfUncached(const void* address) {
     Dl_info info{};
     if (address && dladdr(address, &info) != 0 && info.dli_fname) return info.dli_fname;
     return {};
+}
+
+// The file of a code address. dladdr also searches the symbol tables for the
+// nearest symbol, which costs far more than finding the file: the name is kept
+// per loaded mapping (found with _dl_find_object), so each library asks once.
+std::string FileOf(const void* address) {
+    struct Mapping {
+        const void* start;
+        const void* end;
+        const link_map* map;
+        std::string file;
+    };
+    static std::vector<Mapping> known;
+    dl_find_object found{};
+    if (!address || _dl_find_object(const_cast<void*>(address), &found) != 0) return FileOfUncached(address);
+    for (const Mapping& m : known)
+        if (m.map == found.dlfo_link_map && m.start == found.dlfo_map_start && m.end == found.dlfo_map_end)
+            return m.file;
+    std::string file = FileOfUncached(address);
+    known.push_back({found.dlfo_map_start, found.dlfo_map_end, found.dlfo_link_map, file});
+    return file;
 }
 
 std::string BaseName(const std::string& path) {

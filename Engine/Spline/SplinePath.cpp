@@ -127,15 +127,24 @@ double SplinePath::Project(const Vector3& worldPosition) const {
         boxDist[s] = gap.sqrMagnitude();
         if (boxDist[s] < boxDist[nearestBox]) nearestBox = s;
     }
-    float bound = std::numeric_limits<float>::max();
-    double ignored = 0.0;
-    NearestOnSegment(nearestBox, worldPosition, bound, ignored);
+    float nearestDist = std::numeric_limits<float>::max();
+    double nearestAt = 0.0;
+    NearestOnSegment(nearestBox, worldPosition, nearestDist, nearestAt);
     // Rounding of the box distances is far inside this margin.
-    bound = bound * (1.0f + 1e-4f) + 1e-12f;
+    const float bound = nearestDist * (1.0f + 1e-4f) + 1e-12f;
     double best = 0.0;
     float bestDist = std::numeric_limits<float>::max();
-    for (int s = 0; s < segs; ++s)
-        if (boxDist[s] <= bound) NearestOnSegment(s, worldPosition, bestDist, best);
+    for (int s = 0; s < segs; ++s) {
+        if (boxDist[s] > bound) continue;
+        if (s != nearestBox) {
+            NearestOnSegment(s, worldPosition, bestDist, best);
+        } else if (nearestDist < bestDist) {
+            // Searched above: its first nearest point, taken only if nearer than
+            // those before it (what searching it again here would give).
+            bestDist = nearestDist;
+            best = nearestAt;
+        }
+    }
     return best;
 }
 

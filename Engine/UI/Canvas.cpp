@@ -140,17 +140,25 @@ void Canvas::ForceUpdateCanvases() {
     auto canvases = Registry();
     for (Canvas* c : canvases)
         if (c->isRootCanvas()) c->UpdateRootRect();
-    for (Canvas* c : canvases)
-        if (c->isRootCanvas()) {
-            if (RectTransform* rt = c->rectTransform()) LayoutRebuilder::ForceRebuildLayoutImmediate(rt);
+    // The graphics each canvas's layout found; they are the ones its draw order
+    // numbers below unless code that could change the tree ran in between.
+    std::vector<std::vector<Graphic*>> found(canvases.size());
+    std::vector<char> have(canvases.size(), 0);
+    bool codeRan = false;
+    for (size_t i = 0; i < canvases.size(); ++i)
+        if (canvases[i]->isRootCanvas()) {
+            if (RectTransform* rt = canvases[i]->rectTransform()) {
+                LayoutRebuilder::RebuildLayout(rt, found[i], codeRan);
+                have[i] = 1;
+            }
         }
     // Draw order and meshes of every graphic under a canvas.
-    for (Canvas* c : canvases) {
+    for (size_t i = 0; i < canvases.size(); ++i) {
+        Canvas* c = canvases[i];
         if (!c->isRootCanvas()) continue;
+        if (codeRan || !have[i]) found[i] = c->GetComponentsInChildren<Graphic>();
         int depth = 0;
-        for (Graphic* g : c->GetComponentsInChildren<Graphic>()) {
-            g->set_depth(depth++);
-        }
+        for (Graphic* g : found[i]) g->set_depth(depth++);
     }
     auto graphics = Graphic::all();
     for (Graphic* g : graphics) g->RebuildIfNeeded();

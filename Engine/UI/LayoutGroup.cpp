@@ -1,12 +1,22 @@
 #include "Engine/UI/LayoutGroup.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 #include "Engine/Core/SceneObject.h"
 #include "Engine/UI/Graphic.h"
 
 namespace engine {
+
+namespace {
+std::atomic<int> g_liveLayoutComponents{0};
+}  // namespace
+
+layout::LiveLayoutComponent::LiveLayoutComponent() { ++g_liveLayoutComponents; }
+layout::LiveLayoutComponent::LiveLayoutComponent(const LiveLayoutComponent&) { ++g_liveLayoutComponents; }
+layout::LiveLayoutComponent::~LiveLayoutComponent() { --g_liveLayoutComponents; }
+int layout::LiveLayoutComponent::count() { return g_liveLayoutComponents.load(std::memory_order_relaxed); }
 
 float layout::GetSize(const RectTransform* rt, int axis, int kind) {
     if (!rt) return 0;
@@ -261,14 +271,30 @@ void PlaceTopDown(SceneObject* o) {
 }  // namespace
 
 void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform* rect) {
+    std::vector<Graphic*> graphics;
+    bool codeRan = false;
+    RebuildLayout(rect, graphics, codeRan);
+}
+
+void LayoutRebuilder::RebuildLayout(RectTransform* rect, std::vector<Graphic*>& graphics, bool& codeRan) {
+    graphics.clear();
     if (!rect || !rect->gameObject()) return;
     SceneObject* root = rect->gameObject();
-    SizesBottomUp(root);
-    PlaceTopDown(root);
-    // Fitters whose content was just placed (groups sized by their children).
-    SizesBottomUp(root);
-    PlaceTopDown(root);
-    for (Graphic* g : rect->GetComponentsInChildren<Graphic>()) g->RebuildIfNeeded();
+    // The walks only run groups and fitters: with none alive they would do nothing.
+    if (layout::LiveLayoutComponent::count() > 0) {
+        codeRan = true;
+        SizesBottomUp(root);
+        PlaceTopDown(root);
+        // Fitters whose content was just placed (groups sized by their children).
+        SizesBottomUp(root);
+        PlaceTopDown(root);
+    }
+    graphics = rect->GetComponentsInChildren<Graphic>();
+    for (Graphic* g : graphics) {
+        const int before = g->rebuildCount();
+        g->RebuildIfNeeded();
+        if (g->rebuildCount() != before) codeRan = true;
+    }
 }
 
 }  // namespace engine

@@ -10,6 +10,22 @@
 
 namespace engine {
 
+class Graphic;
+
+namespace layout {
+// Counts the live layout groups and fitters (copies included), so the layout
+// pass can tell that a scene has none and skip its walks.
+class LiveLayoutComponent {
+public:
+    LiveLayoutComponent();
+    LiveLayoutComponent(const LiveLayoutComponent&);
+    LiveLayoutComponent& operator=(const LiveLayoutComponent&) = default;
+    ~LiveLayoutComponent();
+    // Layout groups and fitters alive now, enabled or not.
+    static int count();
+};
+}  // namespace layout
+
 class LayoutGroup : public Behaviour, public ILayoutElement {
     RTTR_ENABLE(Behaviour)
 public:
@@ -35,6 +51,9 @@ protected:
     float GetStartOffset(int axis, float required) const;
     float preferred_[2] = {0, 0};
     float min_[2] = {0, 0};
+
+private:
+    layout::LiveLayoutComponent live_;
 };
 
 class GridLayoutGroup : public LayoutGroup {
@@ -97,6 +116,9 @@ public:
     FitMode verticalFit = FitMode::Unconstrained;
 
     void SetLayout();
+
+private:
+    layout::LiveLayoutComponent live_;
 };
 
 class LayoutRebuilder {
@@ -104,6 +126,10 @@ public:
     // Runs fitters and groups of the subtree at `rect` now (children first for
     // sizes, then parents place them), then rebuilds dirty graphics in it.
     static void ForceRebuildLayoutImmediate(RectTransform* rect);
+    // The same, giving the graphics of the subtree it rebuilt (in tree order) and
+    // setting `codeRan` when it ran a group, a fitter or a graphic's rebuild (code
+    // that could change the tree); the frame's layout pass uses them.
+    static void RebuildLayout(RectTransform* rect, std::vector<Graphic*>& graphics, bool& codeRan);
     static void MarkLayoutForRebuild(RectTransform* rect) { ForceRebuildLayoutImmediate(rect); }
 };
 

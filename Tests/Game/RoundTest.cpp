@@ -120,6 +120,38 @@ TEST_F(RoundTest, ZeroCountdownStartsAfterOneSecondWithoutNumbers) {
     EXPECT_TRUE(player->isOperation);
 }
 
+TEST_F(RoundTest, RankingMeasuresToAReplacedOrDeactivatedFinish) {
+    MakeRace();
+    FreezeRivals();
+    StepSeconds(0.2f, 0.02f);
+    UIStart* ui = StartScreen();
+    ASSERT_EQ(ui->ranks.size(), 3u);
+    auto distanceOf = [&](BaseTank* tank) {
+        for (const UIStart::Ranking& r : ui->ranks)
+            if (r.tank.TryGet() == tank) return r.distance;
+        return -1.0f;
+    };
+    EXPECT_NEAR(distanceOf(player), 12.0f, 1e-3f);
+    // The finish is destroyed and another one placed at the player.
+    Object::Destroy(terminus->gameObject());
+    SceneObject* second = SceneObject::Create("Finish2");
+    second->transform()->set_position({0.0f, 0.0f, 12.0f});
+    second->AddComponent<Terminus>();
+    StepSeconds(0.1f, 0.02f);
+    EXPECT_NEAR(distanceOf(player), 0.0f, 1e-3f);
+    EXPECT_EQ(ui->ranks[0].tank.TryGet(), player);
+    // A third finish beside the first rival; the second one is switched off.
+    SceneObject* third = SceneObject::Create("Finish3");
+    third->transform()->set_position({0.0f, 0.0f, 15.0f});
+    third->AddComponent<Terminus>();
+    StepSeconds(0.1f, 0.02f);
+    EXPECT_NEAR(distanceOf(player), 0.0f, 1e-3f) << "the finish in use stays while it is active";
+    second->SetActive(false);
+    StepSeconds(0.1f, 0.02f);
+    EXPECT_NEAR(distanceOf(player), 3.0f, 1e-3f);
+    EXPECT_EQ(ui->ranks[0].tank.TryGet(), rival[1]);
+}
+
 TEST_F(RoundTest, RankingOrdersByStraightDistanceAndMarksThePlayer) {
     MakeRace();
     FreezeRivals();

@@ -179,6 +179,37 @@ TEST_F(PhysicsTest, LayerMasksAndTriggersFilterRaycasts) {
     EXPECT_EQ(LayerMask::GetMask({"Default", "UI"}), 1 | 32);
 }
 
+// A body's colliders on two layers: a query finds the one its mask passes, and a
+// body none of whose colliders passes gives nothing.
+TEST_F(PhysicsTest, LayerMasksFilterTheCollidersOfABody) {
+    SceneObject* tank = SceneObject::Create("Tank");
+    tank->transform()->set_position({0, 0, 6});
+    tank->AddComponent<Rigidbody>()->set_isKinematic(true);
+    SceneObject* front = SceneObject::Create("Front", tank->transform());
+    front->transform()->set_localPosition({0, 0, -1});
+    front->AddComponent<BoxCollider>();
+    front->set_layer(8);
+    SceneObject* back = SceneObject::Create("Back", tank->transform());
+    back->transform()->set_localPosition({0, 0, 1});
+    back->AddComponent<BoxCollider>();
+    Steps(1);
+    const int effect = 1 << 8, fortress = 1 << 9, byDefault = LayerMask::GetMask({"Default"});
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(Vector3::zero, Vector3::forward, hit, 100, effect));
+    EXPECT_EQ(hit.collider, front->GetComponent<Collider>());
+    EXPECT_NEAR(hit.distance, 4.5f, 0.02f);
+    ASSERT_TRUE(Physics::Raycast(Vector3::zero, Vector3::forward, hit, 100, byDefault));
+    EXPECT_EQ(hit.collider, back->GetComponent<Collider>());
+    EXPECT_NEAR(hit.distance, 6.5f, 0.02f);
+    EXPECT_FALSE(Physics::Raycast(Vector3::zero, Vector3::forward, 100, fortress));
+    EXPECT_TRUE(Physics::RaycastAll(Vector3::zero, Vector3::forward, 100, fortress).empty());
+    EXPECT_FALSE(Physics::SphereCast(Vector3::zero, 0.3f, Vector3::forward, hit, 100, fortress));
+    EXPECT_TRUE(Physics::OverlapSphere({0, 0, 6}, 3, fortress).empty());
+    auto found = Physics::OverlapSphere({0, 0, 6}, 3, effect);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0], front->GetComponent<Collider>());
+}
+
 TEST_F(PhysicsTest, SweepsAndOverlapsFindTheRightColliders) {
     SceneObject* a = SceneObject::Create("A");
     a->transform()->set_position({0, 0, 10});

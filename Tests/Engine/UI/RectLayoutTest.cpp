@@ -160,6 +160,20 @@ TEST_F(RectLayoutTest, VerticalGroupWithFitterGrowsToContent) {
     EXPECT_NEAR(lc[1].y - c[1].y, 2 + 30 + 4 + 40 + 4, 1e-3);
 }
 
+TEST_F(RectLayoutTest, AGroupMadeAfterFramesWithoutAnyIsRunByTheNextPass) {
+    // Frames without any group or fitter: the pass has nothing to run.
+    RectTransform* row = Child("row", nullptr, {200, 30}, {7, 7});
+    Step(2);
+    EXPECT_EQ(row->anchoredPosition(), Vector2(7, 7));
+    // A group made later is run by the next frame's pass.
+    SceneObject* made = SceneObject::CreateUI("made", canvasObj->transform());
+    made->AddComponent<VerticalLayoutGroup>()->childForceExpandHeight = false;
+    RT(made)->set_sizeDelta({200, 300});
+    row->SetParent(made->transform(), false);
+    Step();
+    EXPECT_NEAR(row->anchoredPosition().y, -15, 1e-3) << "the group placed the row at the top";
+}
+
 }  // namespace
 
 TEST_F(RectLayoutTest, ScreenPointToWorldPointOnARectsPlane) {
