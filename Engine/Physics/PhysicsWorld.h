@@ -84,6 +84,10 @@ public:
     // Applies pending structure changes (and transform moves when `transforms`).
     void Sync(bool transforms);
     void SyncForQuery();
+    // The checks and the sync a ray query makes before it tests: false where the
+    // query stops. A pass that needs no answer still has the query's effect on
+    // the world this way.
+    static bool PrepareRayQuery(const Vector3& origin, const Vector3& direction, float maxDistance);
     void Step(float dt);
 
     // Contact filter between two colliders (either may be null: a query shape).
