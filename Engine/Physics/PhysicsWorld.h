@@ -12,6 +12,7 @@
 #include "Engine/Core/Object.h"
 #include "Engine/Physics/BulletMath.h"
 #include "Engine/Physics/Collision.h"
+#include "Engine/Physics/WheelBroadphase.h"
 
 namespace engine {
 
@@ -121,7 +122,7 @@ private:
 
     std::unique_ptr<btDefaultCollisionConfiguration> config_;
     std::unique_ptr<btCollisionDispatcher> dispatcher_;
-    std::unique_ptr<btDbvtBroadphase> broadphase_;
+    std::unique_ptr<WheelBroadphase> broadphase_;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
     std::unique_ptr<btDiscreteDynamicsWorld> world_;
     std::unique_ptr<btOverlapFilterCallback> filter_;
