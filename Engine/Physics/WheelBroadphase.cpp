@@ -23,8 +23,9 @@ bool InsideBox(const btVector3& p, const btVector3& lo, const btVector3& hi) {
 
 void WheelBroadphase::BeginRayBatch(const btVector3& lo, const btVector3& hi) {
     const btVector3 m(kBatchMargin, kBatchMargin, kBatchMargin);
-    lo_ = lo - m;
-    hi_ = hi + m;
+    lo_ = lo;
+    hi_ = hi;
+    const btVector3 walkLo = lo - m, walkHi = hi + m;
     leaves_.clear();
     // The ray walk's order: a stack, the second child taken first; set 0, then set 1.
     for (const btDbvt& set : m_sets) {
@@ -34,7 +35,7 @@ void WheelBroadphase::BeginRayBatch(const btVector3& lo, const btVector3& hi) {
         while (!stack_.empty()) {
             const btDbvtNode* node = stack_.back();
             stack_.pop_back();
-            if (!BoxesOverlap(node->volume, lo_, hi_)) continue;
+            if (!BoxesOverlap(node->volume, walkLo, walkHi)) continue;
             if (node->isinternal()) {
                 stack_.push_back(node->childs[0]);
                 stack_.push_back(node->childs[1]);

@@ -14,7 +14,8 @@ namespace engine {
 
 class WheelBroadphase : public btDbvtBroadphase {
 public:
-    // Opens a batch for rays inside the box [lo, hi] (grown by a margin).
+    // Opens a batch for rays inside the box [lo, hi]; the walk takes the leaves
+    // touching that box grown by a margin.
     void BeginRayBatch(const btVector3& lo, const btVector3& hi);
     void EndRayBatch() { batchOpen_ = false; }
 
@@ -32,7 +33,7 @@ public:
 
 private:
     bool batchOpen_ = false;
-    btVector3 lo_, hi_;
+    btVector3 lo_, hi_;  // the rays' box, not grown
     std::vector<const btDbvtNode*> leaves_;
     std::vector<const btDbvtNode*> stack_;
 };
