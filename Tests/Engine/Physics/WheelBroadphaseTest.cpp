@@ -38,6 +38,7 @@ struct BatchWorld {
 
 TEST(WheelBroadphaseTest, BatchedRaysMeetWhatBulletsWalkMeets) {
     BatchWorld w;
+    w.world.setForceUpdateAllAabbs(false);
     std::mt19937 rng(7);
     std::uniform_real_distribution<float> pos(-20.0f, 20.0f), size(0.1f, 2.0f), unit(-1.0f, 1.0f);
     for (int i = 0; i < 300; ++i) {
@@ -47,6 +48,7 @@ TEST(WheelBroadphaseTest, BatchedRaysMeetWhatBulletsWalkMeets) {
         btTransform t(btQuaternion(btVector3(unit(rng), unit(rng), unit(rng) + 2.0f).normalized(), unit(rng)),
                       btVector3(pos(rng), pos(rng) * 0.2f, pos(rng)));
         o->setWorldTransform(t);
+        o->setActivationState(ISLAND_SLEEPING);  // only the moved ones update their boxes
         w.world.addCollisionObject(o.get());
         w.objects.push_back(std::move(o));
     }
@@ -56,6 +58,7 @@ TEST(WheelBroadphaseTest, BatchedRaysMeetWhatBulletsWalkMeets) {
             btTransform t = w.objects[i]->getWorldTransform();
             t.setOrigin(t.getOrigin() + btVector3(unit(rng), 0, unit(rng)) * 0.3f);
             w.objects[i]->setWorldTransform(t);
+            w.world.updateSingleAabb(w.objects[i].get());
         }
         w.world.performDiscreteCollisionDetection();
     }
