@@ -1,6 +1,7 @@
 #include "Engine/Assets/Resources.h"
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <map>
 
@@ -22,6 +23,13 @@ struct Store {
     std::vector<std::function<void()>> pending;
     // File and wanted type → stamp of the content that failed to load (reported once).
     std::map<std::string, std::string> broken;
+    // Folder → its file names and the folder's modification time when they were read.
+    struct Listing {
+        std::filesystem::file_time_type stamp;
+        std::vector<std::string> files;
+    };
+    std::map<std::string, Listing> listings;
+    std::vector<std::string> unkeptListing;
     bool hooked = false;
 };
 
@@ -92,10 +100,33 @@ Object* LoadFile(const std::string& file, rttr::type wanted) {
     return o;
 }
 
+// The file names of `folder`. A listing is kept while the folder's modification
+// time (which adding, removing or renaming an entry moves) is the one read before
+// it, and only when that time was at least two seconds old: file systems stamp
+// with a coarse clock, so a change in the same tick as the listing could leave
+// the time as it was.
+const std::vector<std::string>& FolderFiles(const std::string& folder) {
+    Store& s = S();
+    std::error_code ec;
+    const auto stamp = std::filesystem::last_write_time(folder, ec);
+    auto it = s.listings.find(folder);
+    if (!ec && it != s.listings.end() && it->second.stamp == stamp) return it->second.files;
+    std::vector<std::string> files = AssetFiles::ListFiles(folder, false);
+    if (ec || std::filesystem::file_time_type::clock::now() - stamp < std::chrono::seconds(2)) {
+        if (it != s.listings.end()) s.listings.erase(it);
+        s.unkeptListing = std::move(files);
+        return s.unkeptListing;
+    }
+    Store::Listing& kept = s.listings[folder];
+    kept.stamp = stamp;
+    kept.files = std::move(files);
+    return kept.files;
+}
+
 // Files of `folder` whose bare name is `stem` and whose extension has a loader.
 std::vector<std::string> Matching(const std::string& folder, const std::string& stem) {
     std::vector<std::string> out;
-    for (const std::string& f : AssetFiles::ListFiles(folder, false)) {
+    for (const std::string& f : FolderFiles(folder)) {
         if (AssetLoaders::BareName(f) != stem) continue;
         if (!AssetLoaders::HasExtension(AssetLoaders::ExtensionOf(f))) continue;
         out.push_back(folder + "/" + f);

@@ -4,6 +4,7 @@
 
 #include "Engine/Core/Log.h"
 #include "Engine/Core/PlayerLoop.h"
+#include "Engine/Core/PointerListeners.h"
 #include "Engine/Core/SceneObject.h"
 #include "Engine/Coroutines/Routine.h"
 
@@ -13,6 +14,7 @@ Behaviour::~Behaviour() {
     CancelInvoke();
     RoutineScheduler::StopAllOf(this);
     PlayerLoop::Forget(this);
+    PointerListeners::Forget(this);
 }
 
 void Behaviour::set_enabled(bool e) {
@@ -42,6 +44,14 @@ void Behaviour::FixedUpdate() { PlayerLoop::CallbackNotOverridden(this, 0); }
 void Behaviour::Update() { PlayerLoop::CallbackNotOverridden(this, 1); }
 void Behaviour::LateUpdate() { PlayerLoop::CallbackNotOverridden(this, 2); }
 void Behaviour::OnGUI() { PlayerLoop::CallbackNotOverridden(this, 3); }
+
+void Behaviour::OnMouseEnter() {}
+void Behaviour::OnMouseOver() {}
+void Behaviour::OnMouseExit() {}
+void Behaviour::OnMouseDown() {}
+void Behaviour::OnMouseDrag() {}
+void Behaviour::OnMouseUp() {}
+void Behaviour::OnMouseUpAsButton() {}
 
 RoutineHandle Behaviour::StartRoutine(Routine routine) {
     SceneObject* go = gameObject();

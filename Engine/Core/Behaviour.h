@@ -17,7 +17,12 @@ struct RoutineHandle;
 class Behaviour : public Component {
     RTTR_ENABLE(Component)
 public:
-    Behaviour() { behaviour_ = this; }
+    Behaviour() {
+        behaviour_ = this;
+        // While this body runs the object is a plain Behaviour: its vtable is the one
+        // a type that overrides no pointer moment shares (PointerListeners compares).
+        plainTable_ = *reinterpret_cast<const void* const*>(this);
+    }
     ~Behaviour() override;
 
     bool enabled() const { return enabled_; }
@@ -48,14 +53,16 @@ public:
     virtual void OnTriggerExit(Collider*) {}
     // Pointer moments on 3D objects: the main camera's ray through the mouse
     // position meets a collider of this object (the physics area calls them).
-    virtual void OnMouseEnter() {}
-    virtual void OnMouseOver() {}
-    virtual void OnMouseExit() {}
-    virtual void OnMouseDown() {}
-    virtual void OnMouseDrag() {}
-    virtual void OnMouseUp() {}
+    // The empty defaults are defined once, in the core library, so that a type
+    // that does not override them is known by its vtable.
+    virtual void OnMouseEnter();
+    virtual void OnMouseOver();
+    virtual void OnMouseExit();
+    virtual void OnMouseDown();
+    virtual void OnMouseDrag();
+    virtual void OnMouseUp();
     // Released over the same object it was pressed on.
-    virtual void OnMouseUpAsButton() {}
+    virtual void OnMouseUpAsButton();
 
     // Routines hosted on this behaviour: they stop when it is destroyed or its
     // object is deactivated.
@@ -79,7 +86,10 @@ public:
 private:
     friend class PlayerLoop;
     friend class SceneObject;
+    friend class PointerListeners;
+    static inline const void* plainTable_ = nullptr;
     bool enabled_ = true;
+    bool pointerCounted_ = false;  // counted by PointerListeners
     bool awoken_ = false;
     bool started_ = false;
     bool enableCalled_ = false;  // OnEnable ran and OnDisable not yet

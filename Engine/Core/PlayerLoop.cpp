@@ -11,6 +11,7 @@
 #include "Engine/Core/Application.h"
 #include "Engine/Core/Behaviour.h"
 #include "Engine/Core/Log.h"
+#include "Engine/Core/PointerListeners.h"
 #include "Engine/Core/Scene.h"
 #include "Engine/Core/SceneObject.h"
 #include "Engine/Core/Time.h"
@@ -205,6 +206,7 @@ namespace {
 void PlayerLoop::BehaviourEnabled(Behaviour* b) {
     if (b->enableCalled_) return;
     b->enableCalled_ = true;
+    if (!b->pointerCounted_) PointerListeners::Note(b);
     if (!b->IsQuiet(Component::kQuietEngineEnable) || !b->IsQuiet(Component::kQuietEnable)) {
         // OnEnable may have switched it off again.
         if (!RunEnableMoments(b) || !b->enableCalled_) return;

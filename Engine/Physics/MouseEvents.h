@@ -6,6 +6,9 @@
 // OnMouseDown when the left button goes down on it, OnMouseDrag while it stays
 // down, and OnMouseUp (plus OnMouseUpAsButton when released over the same
 // object) when it comes up. Hooked when the physics world is first made.
+// While no behaviour of a type that overrides one of these moments has been
+// enabled (PointerListeners), a pass leaves the ray out; when the first one
+// appears, the state is caught up with the rays of the passes that left it out.
 #include "Engine/Core/Object.h"
 #include "Engine/Core/SceneObject.h"
 
@@ -16,7 +19,8 @@ public:
     static void EnsureHooked();
     // One pass (the frame hook calls it).
     static void Process();
-    // The object under the pointer at the last pass (null when none).
+    // The object under the pointer at the last pass (null when none, and while
+    // passes leave the ray out).
     static SceneObject* hovered();
     static void Reset();
 };

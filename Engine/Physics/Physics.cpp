@@ -162,10 +162,9 @@ float ClampLength(float maxDistance) {
 
 bool DoRaycast(const Vector3& origin, const Vector3& direction, RaycastHit* hit, float maxDistance, int mask,
                QueryTriggerInteraction q) {
-    if (!IsFinite(origin) || !CheckDir(direction, "Raycast")) return false;
+    if (!PhysicsWorld::PrepareRayQuery(origin, direction, maxDistance)) return false;
     float len = ClampLength(maxDistance);
-    if (len <= 0) return false;
-    PhysicsWorld& w = W();
+    PhysicsWorld& w = PhysicsWorld::Get();
     btVector3 from = ToBt(origin), to = ToBt(origin + direction.normalized() * len);
     RayCb cb(w, mask, HitTriggers(q), false, from, to, len);
     w.world()->rayTest(from, to, cb);
@@ -236,6 +235,13 @@ int CopyInto(const std::vector<Collider*>& found, std::span<Collider*> results) 
 }
 
 }  // namespace
+
+bool PhysicsWorld::PrepareRayQuery(const Vector3& origin, const Vector3& direction, float maxDistance) {
+    if (!IsFinite(origin) || !CheckDir(direction, "Raycast")) return false;
+    if (ClampLength(maxDistance) <= 0) return false;
+    W();
+    return true;
+}
 
 Vector3 Physics::gravity() { return PhysicsWorld::Settings().gravity; }
 void Physics::set_gravity(const Vector3& g) {

@@ -171,7 +171,7 @@ PhysicsWorld& PhysicsWorld::Get() {
 PhysicsWorld::PhysicsWorld() {
     config_ = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
-    broadphase_ = std::make_unique<btDbvtBroadphase>();
+    broadphase_ = std::make_unique<WheelBroadphase>();
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
     world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
                                                        config_.get());
@@ -639,11 +639,28 @@ void PhysicsWorld::Step(float dt) {
         const std::vector<WheelCollider*> wheels(wheels_);
         std::vector<Rigidbody*> bodyOf(wheels.size());
         for (size_t i = 0; i < wheels.size(); ++i) bodyOf[i] = wheels[i]->attachedRigidbody();
+        // The rays of one body's wheels are answered from one walk of the broad phase.
+        Rigidbody* batched = nullptr;
         for (size_t i = 0; i < wheels.size(); ++i) {
             const int onBody =
                 bodyOf[i] ? static_cast<int>(std::count(bodyOf.begin(), bodyOf.end(), bodyOf[i])) : 0;
+            if (bodyOf[i] && bodyOf[i] != batched) {
+                batched = bodyOf[i];
+                btVector3 lo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), hi = -lo;
+                for (size_t j = i; j < wheels.size(); ++j) {
+                    if (bodyOf[j] != batched) continue;
+                    Vector3 from, to;
+                    wheels[j]->RayEnds(from, to);
+                    for (const Vector3& p : {from, to}) {
+                        lo.setMin(ToBt(p));
+                        hi.setMax(ToBt(p));
+                    }
+                }
+                if (IsFinite(FromBt(lo)) && IsFinite(FromBt(hi))) broadphase_->BeginRayBatch(lo, hi);
+            }
             PlayerLoop::Guard([&] { wheels[i]->Simulate(dt, bodyOf[i], onBody); });
         }
+        broadphase_->EndRayBatch();
     }
     world_->stepSimulation(dt, 0, dt);
     WriteBack();

@@ -12,6 +12,7 @@
 #include "Engine/Core/Object.h"
 #include "Engine/Physics/BulletMath.h"
 #include "Engine/Physics/Collision.h"
+#include "Engine/Physics/WheelBroadphase.h"
 
 namespace engine {
 
@@ -84,6 +85,10 @@ public:
     // Applies pending structure changes (and transform moves when `transforms`).
     void Sync(bool transforms);
     void SyncForQuery();
+    // The checks and the sync a ray query makes before it tests: false where the
+    // query stops. A pass that needs no answer still has the query's effect on
+    // the world this way.
+    static bool PrepareRayQuery(const Vector3& origin, const Vector3& direction, float maxDistance);
     void Step(float dt);
 
     // Contact filter between two colliders (either may be null: a query shape).
@@ -117,7 +122,7 @@ private:
 
     std::unique_ptr<btDefaultCollisionConfiguration> config_;
     std::unique_ptr<btCollisionDispatcher> dispatcher_;
-    std::unique_ptr<btDbvtBroadphase> broadphase_;
+    std::unique_ptr<WheelBroadphase> broadphase_;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
     std::unique_ptr<btDiscreteDynamicsWorld> world_;
     std::unique_ptr<btOverlapFilterCallback> filter_;

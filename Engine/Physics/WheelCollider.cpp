@@ -58,6 +58,15 @@ void WheelCollider::GetWorldPose(Vector3& position, Quaternion& rotation) const 
     rotation = t->rotation() * Quaternion::Euler(0, steerAngle, 0) * Quaternion::Euler(spinDegrees_, 0, 0);
 }
 
+void WheelCollider::RayEnds(Vector3& from, Vector3& to) const {
+    Transform* t = transform();
+    Vector3 up = t->up();
+    from = t->TransformPoint(center);
+    float r = std::max(1e-3f, std::isfinite(radius) ? radius : 0.5f);
+    float travel = std::max(0.0f, std::isfinite(suspensionDistance) ? suspensionDistance : 0.0f);
+    to = from - up * (travel + r);
+}
+
 void WheelCollider::Simulate(float dt) {
     Rigidbody* rb = attachedRigidbody();
     int wheelsOnBody = 0;

@@ -80,6 +80,8 @@ public:
     // The same with the wheel's body and the number of wheels on that body
     // already known (the world finds them once for all its wheels).
     void Simulate(float dt, Rigidbody* body, int wheelsOnBody);
+    // The ends of the ray the next step casts for this wheel (down along its up axis).
+    void RayEnds(Vector3& from, Vector3& to) const;
 
 private:
     bool grounded_ = false;

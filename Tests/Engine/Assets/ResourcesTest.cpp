@@ -1,5 +1,7 @@
 #include "Engine/Reflect/AutoRegistration.h"
 
+#include <chrono>
+
 #include "Engine/Assets/DataAsset.h"
 #include "Engine/Assets/TextAsset.h"
 #include "Tests/Engine/Assets/AssetTestSupport.h"
@@ -198,6 +200,44 @@ TEST_F(ResourcesTest, UnloadAssetRefusesObjectsOutsideTheStore) {
     Resources::UnloadAsset(&loose);
     EXPECT_EQ(log->Count(LogType::Error), 1);
     EXPECT_EQ(loose.name(), "x");
+}
+
+}  // namespace engine::test
+
+namespace engine::test {
+
+// A folder's listing is kept between loads; adding, removing or renaming a file
+// is seen at once, both while the folder's time is recent (nothing kept) and
+// once it is old (the listing kept, the new time tells it is stale).
+TEST_F(ResourcesTest, AFolderListingKeptBetweenLoadsSeesFilesAddedAndRemoved) {
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::path(dataDir) / "Resources/Listed";
+    auto age = [&] { fs::last_write_time(folder, fs::file_time_type::clock::now() - std::chrono::hours(1)); };
+    for (bool aged : {false, true}) {
+        SCOPED_TRACE(aged ? "old folder time" : "recent folder time");
+        Resources::UnloadAll();
+        fs::remove_all(folder);
+        WriteResource("Listed/first.txt", "one");
+        if (aged) age();
+        ASSERT_NE(Resources::Load<TextAsset>("Listed/first"), nullptr);
+        EXPECT_EQ(Resources::Load<TextAsset>("Listed/second"), nullptr);
+
+        WriteResource("Listed/second.txt", "two");
+        TextAsset* second = Resources::Load<TextAsset>("Listed/second");
+        ASSERT_NE(second, nullptr);
+        EXPECT_EQ(second->text(), "two");
+
+        if (aged) age();
+        EXPECT_NE(Resources::Load<TextAsset>("Listed/first"), nullptr);
+        fs::rename(folder / "first.txt", folder / "renamed.txt");
+        EXPECT_EQ(Resources::Load<TextAsset>("Listed/first"), nullptr);
+        EXPECT_NE(Resources::Load<TextAsset>("Listed/renamed"), nullptr);
+
+        if (aged) age();
+        EXPECT_NE(Resources::Load<TextAsset>("Listed/renamed"), nullptr);
+        fs::remove(folder / "renamed.txt");
+        EXPECT_EQ(Resources::Load<TextAsset>("Listed/renamed"), nullptr);
+    }
 }
 
 }  // namespace engine::test

@@ -1,0 +1,93 @@
+#include "Engine/Physics/WheelBroadphase.h"
+
+namespace engine {
+
+namespace {
+
+// Well above the rounding of the per-leaf ray test, so no leaf it could pass is left out.
+constexpr btScalar kBatchMargin = 0.1f;
+
+bool BoxesOverlap(const btDbvtAabbMm& v, const btVector3& lo, const btVector3& hi) {
+    const btVector3& mi = v.Mins();
+    const btVector3& mx = v.Maxs();
+    return mi.x() <= hi.x() && mx.x() >= lo.x() && mi.y() <= hi.y() && mx.y() >= lo.y() && mi.z() <= hi.z() &&
+           mx.z() >= lo.z();
+}
+
+bool InsideBox(const btVector3& p, const btVector3& lo, const btVector3& hi) {
+    return p.x() >= lo.x() && p.x() <= hi.x() && p.y() >= lo.y() && p.y() <= hi.y() && p.z() >= lo.z() &&
+           p.z() <= hi.z();
+}
+
+}  // namespace
+
+void WheelBroadphase::BeginRayBatch(const btVector3& lo, const btVector3& hi) {
+    const btVector3 m(kBatchMargin, kBatchMargin, kBatchMargin);
+    lo_ = lo;
+    hi_ = hi;
+    const btVector3 walkLo = lo - m, walkHi = hi + m;
+    leaves_.clear();
+    // The ray walk's order: a stack, the second child taken first; set 0, then set 1.
+    for (const btDbvt& set : m_sets) {
+        if (!set.m_root) continue;
+        stack_.clear();
+        stack_.push_back(set.m_root);
+        while (!stack_.empty()) {
+            const btDbvtNode* node = stack_.back();
+            stack_.pop_back();
+            if (!BoxesOverlap(node->volume, walkLo, walkHi)) continue;
+            if (node->isinternal()) {
+                stack_.push_back(node->childs[0]);
+                stack_.push_back(node->childs[1]);
+            } else {
+                leaves_.push_back(node);
+            }
+        }
+    }
+    batchOpen_ = true;
+}
+
+void WheelBroadphase::rayTest(const btVector3& rayFrom, const btVector3& rayTo,
+                              btBroadphaseRayCallback& rayCallback, const btVector3& aabbMin,
+                              const btVector3& aabbMax) {
+    if (!batchOpen_ || !aabbMin.isZero() || !aabbMax.isZero() || !InsideBox(rayFrom, lo_, hi_) ||
+        !InsideBox(rayTo, lo_, hi_)) {
+        btDbvtBroadphase::rayTest(rayFrom, rayTo, rayCallback, aabbMin, aabbMax);
+        return;
+    }
+    btVector3 bounds[2];
+    for (const btDbvtNode* leaf : leaves_) {
+        bounds[0] = leaf->volume.Mins() - aabbMax;
+        bounds[1] = leaf->volume.Maxs() - aabbMin;
+        btScalar tmin = 1.f;
+        if (btRayAabb2(rayFrom, rayCallback.m_rayDirectionInverse, rayCallback.m_signs, bounds, tmin, 0.f,
+                       rayCallback.m_lambda_max))
+            rayCallback.process(static_cast<btDbvtProxy*>(leaf->data));
+    }
+}
+
+btBroadphaseProxy* WheelBroadphase::createProxy(const btVector3& aabbMin, const btVector3& aabbMax,
+                                                int shapeType, void* userPtr, int collisionFilterGroup,
+                                                int collisionFilterMask, btDispatcher* dispatcher) {
+    batchOpen_ = false;
+    return btDbvtBroadphase::createProxy(aabbMin, aabbMax, shapeType, userPtr, collisionFilterGroup,
+                                         collisionFilterMask, dispatcher);
+}
+
+void WheelBroadphase::destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) {
+    batchOpen_ = false;
+    btDbvtBroadphase::destroyProxy(proxy, dispatcher);
+}
+
+void WheelBroadphase::setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax,
+                              btDispatcher* dispatcher) {
+    batchOpen_ = false;
+    btDbvtBroadphase::setAabb(proxy, aabbMin, aabbMax, dispatcher);
+}
+
+void WheelBroadphase::calculateOverlappingPairs(btDispatcher* dispatcher) {
+    batchOpen_ = false;
+    btDbvtBroadphase::calculateOverlappingPairs(dispatcher);
+}
+
+}  // namespace engine

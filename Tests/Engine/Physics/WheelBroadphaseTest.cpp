@@ -1,0 +1,109 @@
+// The batched ray walk must meet the same objects in the same order as Bullet's
+// own walk, and give the same hits, for rays of every kind (axis-aligned ones
+// included), with leaves in both of the broad phase's trees.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <random>
+#include <vector>
+
+#include "Engine/Physics/WheelBroadphase.h"
+
+namespace engine::test {
+
+namespace {
+
+struct RecordingRay : btCollisionWorld::ClosestRayResultCallback {
+    std::vector<const void*> met;
+    RecordingRay(const btVector3& f, const btVector3& t) : ClosestRayResultCallback(f, t) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        const_cast<RecordingRay*>(this)->met.push_back(proxy->m_clientObject);
+        return ClosestRayResultCallback::needsCollision(proxy);
+    }
+};
+
+struct BatchWorld {
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    WheelBroadphase broadphase;
+    btCollisionWorld world{&dispatcher, &broadphase, &config};
+    std::vector<std::unique_ptr<btCollisionShape>> shapes;
+    std::vector<std::unique_ptr<btCollisionObject>> objects;
+    ~BatchWorld() {
+        for (auto& o : objects) world.removeCollisionObject(o.get());
+    }
+};
+
+}  // namespace
+
+TEST(WheelBroadphaseTest, BatchedRaysMeetWhatBulletsWalkMeets) {
+    BatchWorld w;
+    w.world.setForceUpdateAllAabbs(false);
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<float> pos(-20.0f, 20.0f), size(0.1f, 2.0f), unit(-1.0f, 1.0f);
+    for (int i = 0; i < 300; ++i) {
+        w.shapes.push_back(std::make_unique<btBoxShape>(btVector3(size(rng), size(rng) * 0.5f, size(rng))));
+        auto o = std::make_unique<btCollisionObject>();
+        o->setCollisionShape(w.shapes.back().get());
+        btTransform t(btQuaternion(btVector3(unit(rng), unit(rng), unit(rng) + 2.0f).normalized(), unit(rng)),
+                      btVector3(pos(rng), pos(rng) * 0.2f, pos(rng)));
+        o->setWorldTransform(t);
+        o->setActivationState(ISLAND_SLEEPING);  // only the moved ones update their boxes
+        w.world.addCollisionObject(o.get());
+        w.objects.push_back(std::move(o));
+    }
+    // Some objects move now and then: the others settle in the tree of fixed leaves.
+    for (int round = 0; round < 6; ++round) {
+        for (size_t i = 0; i < w.objects.size(); i += 5) {
+            btTransform t = w.objects[i]->getWorldTransform();
+            t.setOrigin(t.getOrigin() + btVector3(unit(rng), 0, unit(rng)) * 0.3f);
+            w.objects[i]->setWorldTransform(t);
+            w.world.updateSingleAabb(w.objects[i].get());
+        }
+        w.world.performDiscreteCollisionDetection();
+    }
+    ASSERT_NE(w.broadphase.m_sets[0].m_root, nullptr);
+    ASSERT_NE(w.broadphase.m_sets[1].m_root, nullptr);
+
+    int hits = 0;
+    for (int body = 0; body < 400; ++body) {
+        // Four parallel wheel rays under a body; every fourth body stands level.
+        btVector3 centre(pos(rng), pos(rng) * 0.2f + 1.5f, pos(rng));
+        btVector3 down = body % 4 == 0 ? btVector3(0, -1, 0)
+                                       : btVector3(unit(rng) * 0.3f, -1.0f, unit(rng) * 0.3f).normalized();
+        std::vector<std::pair<btVector3, btVector3>> rays;
+        for (int k = 0; k < 4; ++k) {
+            btVector3 from = centre + btVector3((k & 1) ? 1.2f : -1.2f, 0, (k & 2) ? 1.6f : -1.6f);
+            rays.emplace_back(from, from + down * 1.5f);
+        }
+        // A ray outside the batch's box goes the plain way.
+        rays.emplace_back(btVector3(-30, 5, -30), btVector3(30, -5, 30));
+        btVector3 lo = rays[0].first, hi = rays[0].first;
+        for (int k = 0; k < 4; ++k)
+            for (const btVector3& p : {rays[k].first, rays[k].second}) {
+                lo.setMin(p);
+                hi.setMax(p);
+            }
+        std::vector<RecordingRay> plain, batched;
+        for (auto& [f, t] : rays) {
+            plain.emplace_back(f, t);
+            w.world.rayTest(f, t, plain.back());
+        }
+        w.broadphase.BeginRayBatch(lo, hi);
+        for (auto& [f, t] : rays) {
+            batched.emplace_back(f, t);
+            w.world.rayTest(f, t, batched.back());
+        }
+        w.broadphase.EndRayBatch();
+        for (size_t k = 0; k < rays.size(); ++k) {
+            SCOPED_TRACE("body " + std::to_string(body) + " ray " + std::to_string(k));
+            EXPECT_EQ(batched[k].met, plain[k].met);
+            EXPECT_EQ(batched[k].m_collisionObject, plain[k].m_collisionObject);
+            EXPECT_EQ(batched[k].m_closestHitFraction, plain[k].m_closestHitFraction);
+            if (plain[k].hasHit()) ++hits;
+        }
+    }
+    EXPECT_GT(hits, 100);  // the rays do meet boxes
+}
+
+}  // namespace engine::test
