@@ -90,6 +90,7 @@ private:
     static inline const void* plainTable_ = nullptr;
     bool enabled_ = true;
     bool pointerCounted_ = false;  // counted by PointerListeners
+    bool pointerChecked_ = false;  // PointerListeners looked at its type
     bool awoken_ = false;
     bool started_ = false;
     bool enableCalled_ = false;  // OnEnable ran and OnDisable not yet

@@ -206,7 +206,7 @@ namespace {
 void PlayerLoop::BehaviourEnabled(Behaviour* b) {
     if (b->enableCalled_) return;
     b->enableCalled_ = true;
-    if (!b->pointerCounted_) PointerListeners::Note(b);
+    if (!b->pointerChecked_) PointerListeners::Note(b);
     if (!b->IsQuiet(Component::kQuietEngineEnable) || !b->IsQuiet(Component::kQuietEnable)) {
         // OnEnable may have switched it off again.
         if (!RunEnableMoments(b) || !b->enableCalled_) return;

@@ -48,6 +48,8 @@ bool PointerListeners::Hears(const Behaviour& b) {
 void PointerListeners::SetFirstHook(void (*hook)()) { gFirstPointerHook = hook; }
 
 void PointerListeners::Note(Behaviour* b) {
+    // A behaviour's type is fixed once it is enabled: look at it once.
+    b->pointerChecked_ = true;
     if (b->pointerCounted_ || !Hears(*b)) return;
     b->pointerCounted_ = true;
     if (gPointerListenerCount++ == 0 && gFirstPointerHook) gFirstPointerHook();
