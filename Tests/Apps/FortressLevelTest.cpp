@@ -28,15 +28,11 @@
 #include "TessorCodeTool/Behaviours/Sight/FieldOfView.h"
 #include "TessorCodeTool/Behaviours/Units/OUAdsorption.h"
 #include "Tests/Support/EngineTest.h"
+#include "Tests/Support/ReadFile.h"
 
 using namespace engine;
 
 namespace {
-
-std::string Slurp(const std::string& path) {
-    std::ifstream f(path);
-    return std::string(std::istreambuf_iterator<char>(f), {});
-}
 
 class FortressLevelTest : public engine::test::EngineTest {
 protected:
@@ -130,7 +126,8 @@ TEST_F(FortressLevelTest, EveryPieceActsDuringARace) {
 }
 
 TEST_F(FortressLevelTest, UnitsMissingTheirReferencesSayEachOnceAndTheLevelStillRaces) {
-    auto level = nlohmann::json::parse(Slurp(std::string(TANK_SOURCE_DIR) + "/Assets/Scenes/Fortress.json"));
+    auto level = nlohmann::json::parse(
+        engine::test::ReadWholeFile(std::string(TANK_SOURCE_DIR) + "/Assets/Scenes/Fortress.json"));
     // Finds the component `type` on the object `name` (anywhere in the tree).
     std::function<nlohmann::json*(nlohmann::json&, const std::string&, const std::string&)> find =
         [&](nlohmann::json& list, const std::string& name, const std::string& type) -> nlohmann::json* {
@@ -189,7 +186,7 @@ TEST_F(FortressLevelTest, UnitsMissingTheirReferencesSayEachOnceAndTheLevelStill
 }
 
 TEST_F(FortressLevelTest, TheLevelsPagesExampleTowerHitsTheTankAndTheTankBreaksTheCrate) {
-    std::string doc = Slurp(std::string(TANK_SOURCE_DIR) + "/docs/levels.md");
+    std::string doc = engine::test::ReadWholeFile(std::string(TANK_SOURCE_DIR) + "/docs/levels.md");
     size_t start = doc.find("```json\n");
     ASSERT_NE(start, std::string::npos);
     start += 8;

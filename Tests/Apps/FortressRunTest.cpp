@@ -13,6 +13,7 @@
 
 #include "Engine/Math/Color.h"
 #include "Engine/Render/Texture.h"
+#include "Tests/Support/ReadFile.h"
 
 #ifdef TANK_RACE_BIN
 
@@ -20,11 +21,6 @@ namespace fs = std::filesystem;
 using namespace engine;
 
 namespace {
-
-std::string SlurpInFortressRunTest(const fs::path& path) {
-    std::ifstream f(path);
-    return std::string(std::istreambuf_iterator<char>(f), {});
-}
 
 class FortressRun : public testing::Test {
 protected:
@@ -50,12 +46,13 @@ protected:
 TEST_F(FortressRun, HeadlessSummaryCountsCratesAndHitsAndRepeatsForASeed) {
     const fs::path a = dir / "a.json", b = dir / "b.json";
     const std::string args = "--headless --autoplay --seconds 45 --seed 3 --summary ";
-    ASSERT_EQ(Run(args + a.string(), dir / "a.out"), 0) << SlurpInFortressRunTest(dir / "a.out");
-    ASSERT_EQ(Run(args + b.string(), dir / "b.out"), 0) << SlurpInFortressRunTest(dir / "b.out");
-    EXPECT_EQ(SlurpInFortressRunTest(a), SlurpInFortressRunTest(b)) << "the same seed races the same";
-    EXPECT_EQ(SlurpInFortressRunTest(dir / "a.out"), SlurpInFortressRunTest(dir / "b.out"));
+    ASSERT_EQ(Run(args + a.string(), dir / "a.out"), 0) << engine::test::ReadWholeFile(dir / "a.out");
+    ASSERT_EQ(Run(args + b.string(), dir / "b.out"), 0) << engine::test::ReadWholeFile(dir / "b.out");
+    EXPECT_EQ(engine::test::ReadWholeFile(a), engine::test::ReadWholeFile(b))
+        << "the same seed races the same";
+    EXPECT_EQ(engine::test::ReadWholeFile(dir / "a.out"), engine::test::ReadWholeFile(dir / "b.out"));
 
-    auto j = nlohmann::json::parse(SlurpInFortressRunTest(a));
+    auto j = nlohmann::json::parse(engine::test::ReadWholeFile(a));
     // The fields of every summary stay.
     for (const char* key : {"seed", "simulatedSeconds", "frames", "player", "tanks"})
         EXPECT_TRUE(j.contains(key)) << key;
@@ -73,11 +70,11 @@ TEST_F(FortressRun, HeadlessSummaryCountsCratesAndHitsAndRepeatsForASeed) {
 
 TEST_F(FortressRun, OffscreenPictureShowsTurretsCratesAndTheLaser) {
     const fs::path png = dir / "shot.png", out = dir / "shot.out";
-    ASSERT_EQ(Run("--seconds 1.5 --screenshot " + png.string(), out), 0) << SlurpInFortressRunTest(out);
-    if (SlurpInFortressRunTest(out).find("screenshot not written") != std::string::npos)
+    ASSERT_EQ(Run("--seconds 1.5 --screenshot " + png.string(), out), 0) << engine::test::ReadWholeFile(out);
+    if (engine::test::ReadWholeFile(out).find("screenshot not written") != std::string::npos)
         GTEST_SKIP() << "no offscreen GL here";
     std::unique_ptr<Texture2D> shot(Texture2D::LoadFromFile(png.string()));
-    ASSERT_NE(shot, nullptr) << SlurpInFortressRunTest(out);
+    ASSERT_NE(shot, nullptr) << engine::test::ReadWholeFile(out);
     const int w = shot->width(), h = shot->height();
     // Pixels of an unlit colour (within a small tolerance) in a part of the picture.
     auto count = [&](Color32 want, int x0, int y0, int x1, int y1) {

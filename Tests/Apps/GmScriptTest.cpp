@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "Engine/Net/TcpListener.h"
+#include "Tests/Support/ReadFile.h"
 
 #if defined(TANK_RACE_BIN) && defined(GM_CLIENT_BIN)
 
@@ -26,11 +27,6 @@ extern char** environ;
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string SlurpInGmScriptTest(const fs::path& path) {
-    std::ifstream f(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(f), {});
-}
 
 void Write(const fs::path& path, const std::string& text) {
     std::ofstream f(path, std::ios::binary);
@@ -87,10 +83,10 @@ protected:
         ASSERT_EQ(posix_spawn(&game, TANK_RACE_BIN, &fa, nullptr, argv.data(), environ), 0);
         posix_spawn_file_actions_destroy(&fa);
         for (int i = 0; i < 600; ++i) {
-            if (SlurpInGmScriptTest(out).find("countdown: 3") != std::string::npos) return;
+            if (engine::test::ReadWholeFile(out).find("countdown: 3") != std::string::npos) return;
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
-        FAIL() << "the game did not start: " << SlurpInGmScriptTest(out);
+        FAIL() << "the game did not start: " << engine::test::ReadWholeFile(out);
     }
     void StopGame() {
         if (game <= 0) return;
@@ -107,8 +103,8 @@ protected:
         ClientRun r;
         const int st = std::system(cmd.c_str());
         r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-        r.out = SlurpInGmScriptTest(out);
-        r.err = SlurpInGmScriptTest(err);
+        r.out = engine::test::ReadWholeFile(out);
+        r.err = engine::test::ReadWholeFile(err);
         return r;
     }
     std::string Port() const { return "--port " + std::to_string(port); }
@@ -126,16 +122,17 @@ TEST_F(GmScriptTest, ScriptsRunInTurnOnAGameThatReaccepts) {
     StartGame(true);
     // The documented pipe beside options.
     const std::string pipe = "printf '@Conveyor:speed\\n' | gm-client --port 9098 --log --wait 1";
-    ASSERT_NE(
-        SlurpInGmScriptTest(std::string(TANK_SOURCE_DIR) + "/docs/gm-console.md").find("`" + pipe + "`"),
-        std::string::npos);
+    ASSERT_NE(engine::test::ReadWholeFile(std::string(TANK_SOURCE_DIR) + "/docs/gm-console.md")
+                  .find("`" + pipe + "`"),
+              std::string::npos);
     std::string cmd = pipe;
     cmd.replace(cmd.find("gm-client"), 9, GM_CLIENT_BIN);
     cmd.replace(cmd.find("9098"), 4, std::to_string(port));
     const std::string pipeOut = (dir / "pipe.out").string();
-    ASSERT_EQ(std::system((cmd + " > " + pipeOut + " 2>&1").c_str()), 0) << SlurpInGmScriptTest(pipeOut);
-    EXPECT_NE(SlurpInGmScriptTest(pipeOut).find("字段:4\n"), std::string::npos)
-        << SlurpInGmScriptTest(pipeOut);
+    ASSERT_EQ(std::system((cmd + " > " + pipeOut + " 2>&1").c_str()), 0)
+        << engine::test::ReadWholeFile(pipeOut);
+    EXPECT_NE(engine::test::ReadWholeFile(pipeOut).find("字段:4\n"), std::string::npos)
+        << engine::test::ReadWholeFile(pipeOut);
 
     // The documented example: forwarding on, a designer value set and read back.
     ClientRun ok = Client(Port() + " --script " + kExample);
@@ -200,8 +197,8 @@ TEST_F(GmScriptTest, BadInputGivesOneClearMessageAndFailure) {
 }
 
 TEST_F(GmScriptTest, TheDocumentationShowsTheExampleScript) {
-    const std::string doc = SlurpInGmScriptTest(std::string(TANK_SOURCE_DIR) + "/docs/gm-console.md");
-    const std::string script = SlurpInGmScriptTest(kExample);
+    const std::string doc = engine::test::ReadWholeFile(std::string(TANK_SOURCE_DIR) + "/docs/gm-console.md");
+    const std::string script = engine::test::ReadWholeFile(kExample);
     ASSERT_FALSE(script.empty());
     EXPECT_NE(doc.find(script), std::string::npos);
 }

@@ -36,6 +36,7 @@
 #include "TessorCode/Pool/OUPoolRecycle.h"
 #include "TessorCode/UI/UIBasicsMa.h"
 #include "Tests/Support/EngineTest.h"
+#include "Tests/Support/ReadFile.h"
 
 using namespace engine;
 
@@ -48,10 +49,6 @@ protected:
     }
 };
 
-std::string SlurpInRaceSceneTest(const std::string& path) {
-    std::ifstream f(path);
-    return std::string(std::istreambuf_iterator<char>(f), {});
-}
 }  // namespace
 
 TEST_F(RaceSceneTest, LoadsCleanlyWithEveryRequiredPiece) {
@@ -98,8 +95,9 @@ TEST(RaceApp, HeadlessAutopilotRaceWritesItsSummaryAndRepeats) {
         std::string cmd = std::string(TANK_RACE_BIN) +
                           " --headless --autoplay --seconds 60 --seed 7 --data " + TANK_SOURCE_DIR +
                           "/Assets --summary " + summary + " > " + (dir / (name + ".out")).string() + " 2>&1";
-        EXPECT_EQ(std::system(cmd.c_str()), 0) << SlurpInRaceSceneTest((dir / (name + ".out")).string());
-        return SlurpInRaceSceneTest(summary);
+        EXPECT_EQ(std::system(cmd.c_str()), 0)
+            << engine::test::ReadWholeFile((dir / (name + ".out")).string());
+        return engine::test::ReadWholeFile(summary);
     };
     std::string first = run("a.json");
     auto j = nlohmann::json::parse(first, nullptr, false);
@@ -115,7 +113,7 @@ TEST(RaceApp, HeadlessAutopilotRaceWritesItsSummaryAndRepeats) {
             EXPECT_LT(t["distance"].get<float>(), startDistance - 10.0f);
         }
     }
-    std::string out = SlurpInRaceSceneTest((dir / "a.json.out").string());
+    std::string out = engine::test::ReadWholeFile((dir / "a.json.out").string());
     EXPECT_NE(out.find("countdown: 3"), std::string::npos) << out;
     // Every component type of the level is known to the app (its libraries all load).
     EXPECT_EQ(out.find("unknown component type"), std::string::npos) << out;
@@ -137,7 +135,7 @@ TEST_F(RaceSceneTest, DocumentedConsoleCommandsAnswerAsShown) {
     SceneManager::LoadScene("Race");
     Step(2);
     const Color before = SceneObject::Find("Main Camera")->GetComponent<Camera>()->backgroundColor;
-    const std::string doc = SlurpInRaceSceneTest(std::string(TANK_SOURCE_DIR) + "/docs/gm-console.md");
+    const std::string doc = engine::test::ReadWholeFile(std::string(TANK_SOURCE_DIR) + "/docs/gm-console.md");
     struct Case {
         std::string command;
         std::vector<std::string> lines;
@@ -215,14 +213,14 @@ TEST_F(RaceSceneTest, CameraKeepsThePlayerInTheLowerThirdWithTheTrackAhead) {
 }
 
 TEST_F(RaceSceneTest, TheGuidesExampleIsTheShippedSprintLevelAndTheAutopilotFinishesIt) {
-    std::string doc = SlurpInRaceSceneTest(std::string(TANK_SOURCE_DIR) + "/docs/scene-format.md");
+    std::string doc = engine::test::ReadWholeFile(std::string(TANK_SOURCE_DIR) + "/docs/scene-format.md");
     size_t start = doc.find("```json\n");
     ASSERT_NE(start, std::string::npos);
     start += 8;
     size_t end = doc.find("```", start);
     auto example = nlohmann::json::parse(doc.substr(start, end - start));
     auto shipped = nlohmann::json::parse(
-        SlurpInRaceSceneTest(std::string(TANK_SOURCE_DIR) + "/Assets/Scenes/Sprint.json"));
+        engine::test::ReadWholeFile(std::string(TANK_SOURCE_DIR) + "/Assets/Scenes/Sprint.json"));
     EXPECT_EQ(example, shipped);
 
     SceneManager::LoadScene("Sprint");

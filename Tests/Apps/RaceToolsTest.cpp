@@ -12,15 +12,12 @@
 #include <functional>
 #include <string>
 
+#include "Tests/Support/ReadFile.h"
+
 #ifdef TANK_RACE_BIN
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string SlurpInRaceToolsTest(const fs::path& path) {
-    std::ifstream f(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(f), {});
-}
 
 class RaceToolsTest : public ::testing::Test {
 protected:
@@ -35,7 +32,7 @@ protected:
         std::string cmd = "TANK_AUDIO=null " + std::string(TANK_RACE_BIN) + " " + args + " > " +
                           (dir / "out.txt").string() + " 2>&1";
         int rc = std::system(cmd.c_str());
-        out = SlurpInRaceToolsTest(dir / "out.txt");
+        out = engine::test::ReadWholeFile(dir / "out.txt");
         return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
     }
     std::string Data() const { return std::string(" --data ") + TANK_SOURCE_DIR + "/Assets"; }
@@ -96,8 +93,8 @@ TEST_F(RaceToolsTest, ValidatorNamesEachProblemWithItsPathAndFails) {
          },
          "far from the race path"},
     };
-    nlohmann::json good =
-        nlohmann::json::parse(SlurpInRaceToolsTest(fs::path(TANK_SOURCE_DIR) / "Assets/Scenes/Sprint.json"));
+    nlohmann::json good = nlohmann::json::parse(
+        engine::test::ReadWholeFile(fs::path(TANK_SOURCE_DIR) / "Assets/Scenes/Sprint.json"));
     for (const Breakage& c : cases) {
         nlohmann::json scene = good;
         c.apply(scene);
@@ -113,8 +110,8 @@ TEST_F(RaceToolsTest, ASceneMissingARequirementSaysSoInOneErrorLineAtLoad) {
     fs::path data = dir / "data";
     fs::create_directories(data / "Scenes");
     fs::create_directory_symlink(fs::path(TANK_SOURCE_DIR) / "Assets/Resources", data / "Resources");
-    nlohmann::json scene =
-        nlohmann::json::parse(SlurpInRaceToolsTest(fs::path(TANK_SOURCE_DIR) / "Assets/Scenes/Sprint.json"));
+    nlohmann::json scene = nlohmann::json::parse(
+        engine::test::ReadWholeFile(fs::path(TANK_SOURCE_DIR) / "Assets/Scenes/Sprint.json"));
     Object(scene, "GameInit")["components"] = nlohmann::json::array();
     std::ofstream(data / "Scenes/NoStart.json") << scene.dump();
     Run("--headless --seconds 1 --scene NoStart --data " + data.string());
@@ -145,7 +142,7 @@ TEST_F(RaceToolsTest, AReplayReproducesItsRecording) {
                   " --summary " + (dir / "a.json").string() + Data()),
               0)
         << out;
-    auto recording = nlohmann::json::parse(SlurpInRaceToolsTest(rec));
+    auto recording = nlohmann::json::parse(engine::test::ReadWholeFile(rec));
     EXPECT_EQ(recording["seed"], 5);
     EXPECT_GT(recording["taps"].size(), 5u);
     // The seed and the scene come from the recording, not from the command line.
@@ -153,7 +150,8 @@ TEST_F(RaceToolsTest, AReplayReproducesItsRecording) {
                   (dir / "b.json").string() + Data()),
               0)
         << out;
-    std::string a = SlurpInRaceToolsTest(dir / "a.json"), b = SlurpInRaceToolsTest(dir / "b.json");
+    std::string a = engine::test::ReadWholeFile(dir / "a.json"),
+                b = engine::test::ReadWholeFile(dir / "b.json");
     EXPECT_EQ(a, b);
     EXPECT_NE(a.find("\"outcome\": \"finished\""), std::string::npos) << a;
     // A broken recording is refused.
@@ -167,7 +165,7 @@ TEST_F(RaceToolsTest, TwoSeedReportHasItsTableJsonAndMap) {
     ASSERT_EQ(Run("--seeds 3-4 --jobs 2 --scene Sprint --report " + report.string() + Data()), 0) << out;
     EXPECT_NE(out.find("seed  player"), std::string::npos) << out;
     EXPECT_NE(out.find("2/2 races"), std::string::npos) << out;
-    auto j = nlohmann::json::parse(SlurpInRaceToolsTest(report / "report.json"));
+    auto j = nlohmann::json::parse(engine::test::ReadWholeFile(report / "report.json"));
     ASSERT_EQ(j["seeds"].size(), 2u);
     EXPECT_EQ(j["seeds"][0]["seed"], 3);
     EXPECT_EQ(j["seeds"][1]["seed"], 4);
@@ -176,8 +174,8 @@ TEST_F(RaceToolsTest, TwoSeedReportHasItsTableJsonAndMap) {
         EXPECT_TRUE(row["ran"].get<bool>());
         EXPECT_TRUE(row.contains("player"));
     }
-    EXPECT_EQ(SlurpInRaceToolsTest(report / "report.txt"), out.substr(out.find("seed  player")));
-    std::string png = SlurpInRaceToolsTest(report / "map.png");
+    EXPECT_EQ(engine::test::ReadWholeFile(report / "report.txt"), out.substr(out.find("seed  player")));
+    std::string png = engine::test::ReadWholeFile(report / "map.png");
     ASSERT_GT(png.size(), 8u);
     EXPECT_EQ(png.substr(1, 3), "PNG");
     EXPECT_NE(Run("--seeds 5-2 --report " + report.string() + Data()), 0);

@@ -17,16 +17,13 @@
 #include <thread>
 #include <vector>
 
+#include "Tests/Support/ReadFile.h"
+
 #ifdef TANK_RACE_BIN
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string SlurpInTankRaceRunTest(const fs::path& path) {
-    std::ifstream f(path);
-    return std::string(std::istreambuf_iterator<char>(f), {});
-}
 
 class TankRaceRun : public testing::Test {
 protected:
@@ -74,7 +71,7 @@ protected:
         rusage usage{};
         wait4(child, &status, 0, &usage);
         r.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-        r.output = SlurpInTankRaceRunTest(out);
+        r.output = engine::test::ReadWholeFile(out);
         r.peakKb = usage.ru_maxrss;
         return r;
     }
@@ -193,16 +190,17 @@ TEST_F(TankRaceRun, StopSignalsEndTheRunWithTheOutcomeAndTheSummary) {
             Start(TANK_RACE_BIN,
                   {"--headless", "--seconds", "0", "--data", Assets(), "--summary", summary.string()}, out);
         // Stopped once the race is under way.
-        for (int i = 0; i < 600 && !Has(SlurpInTankRaceRunTest(out), "countdown: 2"); ++i)
+        for (int i = 0; i < 600 && !Has(engine::test::ReadWholeFile(out), "countdown: 2"); ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        ASSERT_TRUE(Has(SlurpInTankRaceRunTest(out), "countdown: 2")) << SlurpInTankRaceRunTest(out);
+        ASSERT_TRUE(Has(engine::test::ReadWholeFile(out), "countdown: 2"))
+            << engine::test::ReadWholeFile(out);
         kill(child, sig);
         Result r = Wait(child, out);
         EXPECT_EQ(r.status, 0) << r.output;
         EXPECT_TRUE(Has(r.output, sig == SIGINT ? "stopped by SIGINT" : "stopped by SIGTERM")) << r.output;
         EXPECT_TRUE(Has(r.output, "outcome: racing after")) << r.output;
-        auto j = nlohmann::json::parse(SlurpInTankRaceRunTest(summary), nullptr, false);
-        ASSERT_FALSE(j.is_discarded()) << SlurpInTankRaceRunTest(summary);
+        auto j = nlohmann::json::parse(engine::test::ReadWholeFile(summary), nullptr, false);
+        ASSERT_FALSE(j.is_discarded()) << engine::test::ReadWholeFile(summary);
         EXPECT_GT(j["frames"].get<long>(), 60);
         EXPECT_EQ(j["player"]["outcome"], "racing");
         EXPECT_GE(j["tanks"].size(), 4u);

@@ -21,6 +21,8 @@
 #include "TessorCode/UI/UIPop.h"
 #include "Tests/Support/EngineTest.h"
 
+#include "Tests/Support/ReadFile.h"
+
 using namespace engine;
 
 namespace {
@@ -52,11 +54,6 @@ TEST_F(UiShowcaseSceneTest, LoadsAndWiresItsUnits) {
 }
 
 #ifdef TANK_RACE_BIN
-std::string SlurpInUiShowcaseTest(const std::string& path) {
-    std::ifstream f(path);
-    return std::string(std::istreambuf_iterator<char>(f), {});
-}
-
 // Pixels of a screenshot, addressed from the lower-left like the screen.
 class Shot {
 public:
@@ -84,11 +81,11 @@ TEST(UiShowcaseApp, OffscreenFrameShowsPopGradientClippedModelAndRenderTexture) 
     const std::string cmd = std::string(TANK_RACE_BIN) +
                             " --headless --scene UiShowcase --seconds 1.2 --data " + TANK_SOURCE_DIR +
                             "/Assets --screenshot " + png + " > " + out + " 2>&1";
-    ASSERT_EQ(std::system(cmd.c_str()), 0) << SlurpInUiShowcaseTest(out);
-    if (SlurpInUiShowcaseTest(out).find("screenshot not written") != std::string::npos)
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << engine::test::ReadWholeFile(out);
+    if (engine::test::ReadWholeFile(out).find("screenshot not written") != std::string::npos)
         GTEST_SKIP() << "no offscreen GL here";
     Shot shot(png);
-    ASSERT_TRUE(shot.ok()) << SlurpInUiShowcaseTest(out);
+    ASSERT_TRUE(shot.ok()) << engine::test::ReadWholeFile(out);
 
     // The floating text (green) has risen about 78 units above the centre (360, 640).
     const int green =

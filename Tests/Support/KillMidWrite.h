@@ -16,14 +16,9 @@
 #include <string>
 #include <vector>
 
-namespace engine::test {
+#include "Tests/Support/ReadFile.h"
 
-inline std::string ReadWholeFile(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+namespace engine::test {
 
 struct KillMidWriteResult {
     int rounds = 0;
