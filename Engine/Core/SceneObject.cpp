@@ -209,6 +209,7 @@ Component* SceneObject::AddComponent(std::unique_ptr<Component> component) {
     Component* c = component.get();
     c->gameObject_ = this;
     components_.push_back(std::move(component));
+    if (c->AsBehaviour()) ++behaviourCount_;
     PlayerLoop::Guard([c] { c->OnAttached(); });
     if (activeInHierarchy_ && !destroying_) {
         if (auto* b = c->AsBehaviour()) {
@@ -237,7 +238,9 @@ void SceneObject::RemoveComponent(Component* c) {
     }
     // Callbacks may have changed the list: look again before erasing.
     it = std::find_if(components_.begin(), components_.end(), [c](auto& p) { return p.get() == c; });
-    if (it != components_.end()) components_.erase(it);
+    if (it == components_.end()) return;
+    if (c->AsBehaviour()) --behaviourCount_;
+    components_.erase(it);
 }
 
 void SceneObject::DestroyChildren() {

@@ -38,6 +38,9 @@ public:
 
     // Components in order; the first is the transform.
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    // Whether a Behaviour is among the components (counted as they come and go:
+    // physics asks it for every pair in touch at every step).
+    bool HasBehaviours() const { return behaviourCount_ > 0; }
 
     template <typename T, typename... Args>
     T* AddComponent(Args&&... args) {
@@ -196,6 +199,7 @@ private:
     Transform* transform_ = nullptr;
     Scene* scene_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;
+    int behaviourCount_ = 0;
     std::string tag_ = "Untagged";
     int layer_ = 0;
     bool activeSelf_ = true;

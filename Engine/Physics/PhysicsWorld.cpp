@@ -32,27 +32,30 @@ bool ChildPairCallback(const btCollisionShape* a, const btCollisionShape* b) {
     return !gWorld || gWorld->ShouldCollide(ShapeCollider(a), ShapeCollider(b));
 }
 
-float CombineOf(const Collider* c, bool friction) {
-    PhysicMaterial* m = c ? c->sharedMaterial() : nullptr;
-    if (!m) return friction ? 0.6f : 0.0f;
-    return friction ? m->dynamicFriction : m->bounciness;
-}
+// The material values a contact combines; a collider without a material has
+// the default material's.
+struct Surface {
+    float friction = 0.6f, bounciness = 0.0f;
+    PhysicMaterialCombine frictionCombine = PhysicMaterialCombine::Average;
+    PhysicMaterialCombine bounceCombine = PhysicMaterialCombine::Average;
+};
 
-PhysicMaterialCombine ModeOf(const Collider* c, bool friction) {
-    PhysicMaterial* m = c ? c->sharedMaterial() : nullptr;
-    if (!m) return PhysicMaterialCombine::Average;
-    return friction ? m->frictionCombine : m->bounceCombine;
+Surface SurfaceOf(const btCollisionShape* shape) {
+    const Collider* c = ShapeCollider(shape);
+    const PhysicMaterial* m = c ? c->sharedMaterial() : nullptr;
+    if (!m) return {};
+    return {m->dynamicFriction, m->bounciness, m->frictionCombine, m->bounceCombine};
 }
 
 // Friction and bounciness of a new contact from the two colliders' materials.
 bool MaterialCallback(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
                       const btCollisionObjectWrapper* w1, int, int) {
-    const Collider* a = ShapeCollider(w0->getCollisionShape());
-    const Collider* b = ShapeCollider(w1->getCollisionShape());
+    const Surface a = SurfaceOf(w0->getCollisionShape());
+    const Surface b = SurfaceOf(w1->getCollisionShape());
     cp.m_combinedFriction =
-        PhysicMaterial::Combine(CombineOf(a, true), CombineOf(b, true), ModeOf(a, true), ModeOf(b, true));
+        PhysicMaterial::Combine(a.friction, b.friction, a.frictionCombine, b.frictionCombine);
     cp.m_combinedRestitution =
-        PhysicMaterial::Combine(CombineOf(a, false), CombineOf(b, false), ModeOf(a, false), ModeOf(b, false));
+        PhysicMaterial::Combine(a.bounciness, b.bounciness, a.bounceCombine, b.bounceCombine);
     return true;
 }
 
@@ -100,8 +103,74 @@ struct Filter : btOverlapFilterCallback {
     }
 };
 
+// Asks the memory for the lines of [p, p + bytes) ahead of their use. Inlined
+// always: the compiler takes a function that only prefetches for one without
+// effect and drops its calls.
+[[gnu::always_inline]] inline void Prefetch(const void* p, size_t bytes) {
+    const char* c = static_cast<const char*>(p);
+    for (size_t off = 0; off < bytes; off += 64) __builtin_prefetch(c + off);
+}
+
+// The objects of a body lie apart in memory, and a pass over hundreds of them
+// would wait for each in turn: the bodies a few places ahead of `i` are fetched
+// in stages, each following pointers the stage before brought in (the body
+// component; its runtime and object; the Bullet body and the transform).
+[[gnu::always_inline]] inline void PrefetchBodies(const std::vector<Rigidbody*>& bodies, size_t i) {
+    const size_t n = bodies.size();
+    if (i + 3 < n) Prefetch(bodies[i + 3], sizeof(Rigidbody));
+    if (i + 2 < n) {
+        Rigidbody* rb = bodies[i + 2];
+        Prefetch(rb->runtime(), sizeof(BodyRuntime));
+        Prefetch(rb->gameObject(), 64);
+    }
+    if (i + 1 < n) {
+        Rigidbody* rb = bodies[i + 1];
+        Prefetch(rb->runtime()->body.get(), sizeof(btRigidBody));
+        Prefetch(rb->gameObject()->transform(), sizeof(Transform));
+    }
+}
+
+// The contact pass reads, for each manifold, its two Bullet objects, their
+// shapes, the colliders and the colliders' scene objects: fetched in stages
+// for the manifolds ahead, each stage following pointers the one before
+// brought in (stage 3 the objects, 2 the shapes, 1 the colliders, 0 their
+// scene objects).
+[[gnu::always_inline]] inline void PrefetchContactSide(const btCollisionObject* o, int stage) {
+    const btCollisionShape* shape = stage < 3 ? o->getCollisionShape() : nullptr;
+    const Collider* c = stage < 2 && !shape->isCompound() ? ShapeCollider(shape) : nullptr;
+    switch (stage) {
+        case 3:
+            Prefetch(reinterpret_cast<const char*>(o) + 192, 128);  // shape, flags, user pointer and index
+            break;
+        case 2:
+            Prefetch(shape, 32);
+            if (o->getUserIndex() == kUserBody) Prefetch(o->getUserPointer(), 64);  // the body's object
+            break;
+        case 1:
+            if (c) Prefetch(c, sizeof(Collider));
+            break;
+        default:
+            if (c) Prefetch(c->gameObject(), 64);
+            break;
+    }
+}
+
+[[gnu::always_inline]] inline void PrefetchManifolds(btPersistentManifold* const* manifolds, int i, int n) {
+    for (int stage = 0; stage < 4; ++stage) {
+        const int j = i + 1 + stage;
+        if (j >= n) break;
+        const btPersistentManifold* m = manifolds[j];
+        PrefetchContactSide(m->getBody0(), stage);
+        PrefetchContactSide(m->getBody1(), stage);
+    }
+}
+
+// A transform's version as physics last applied or wrote it. A move bumps the
+// versions of the descendants only from a clean world matrix, so the matrix is
+// brought up to date (with the ancestors') first; a root without children needs
+// none of that (its own moves always count) and leaves the matrix to its readers.
 uint64_t SeenVersion(Transform* t) {
-    (void)t->localToWorldMatrix();  // cleans the cached world so later moves bump the version
+    if (t->parent() || t->childCount() > 0) (void)t->localToWorldMatrix();
     return t->changeVersion();
 }
 
@@ -122,27 +191,22 @@ void ForReceivers(Collider* c, Fn&& fn) {
     }
 }
 
-bool HasBehaviour(SceneObject* o) {
-    if (!o) return false;
-    for (auto& comp : o->components())
-        if (comp->AsBehaviour()) return true;
-    return false;
-}
-
 }  // namespace
 
 // Whether a behaviour on the collider's object or its body's object hears its
-// contacts. Asked once per collider and step: a collider may be in many pairs.
-bool PhysicsWorld::HasReceivers(Collider* c) {
+// contacts. `rb` is the collider's body when the caller knows it; otherwise the
+// answer is kept for the step (a standalone collider, the ground say, may be in
+// many pairs).
+bool PhysicsWorld::HasReceivers(Collider* c, Rigidbody* rb) {
+    SceneObject* own = c->gameObject();
+    if (own->HasBehaviours()) return true;
+    if (rb) return rb->gameObject() != own && rb->gameObject()->HasBehaviours();
     ColliderRuntime* r = c->runtime_.get();
     if (r && r->receiversStep == contactStep_) return r->receivers;
-    bool has = HasBehaviour(c->gameObject());
-    if (!has) {
-        // The body found at the last assignment (any change of parents or bodies
-        // assigns again before a step); the lookup only for colliders without one.
-        Rigidbody* rb = r && r->body ? r->body : c->attachedRigidbody();
-        has = rb && HasBehaviour(rb->gameObject());
-    }
+    // The body found at the last assignment (any change of parents or bodies
+    // assigns again before a step); the lookup only for colliders without one.
+    rb = r && r->body ? r->body : c->attachedRigidbody();
+    bool has = rb && rb->gameObject() != own && rb->gameObject()->HasBehaviours();
     if (r) {
         r->receiversStep = contactStep_;
         r->receivers = has;
@@ -223,6 +287,10 @@ Collider* PhysicsWorld::ResolveCollider(const btCollisionObject* obj, int childI
     if (!obj) return nullptr;
     if (obj->getUserIndex() == kUserCollider) return static_cast<Collider*>(obj->getUserPointer());
     if (obj->getUserIndex() == kUserBody) {
+        // A body's single collider is its shape's (the empty shape of a body
+        // without colliders has none): the shape is what Bullet just looked at.
+        const btCollisionShape* shape = obj->getCollisionShape();
+        if (!shape->isCompound()) return const_cast<Collider*>(ShapeCollider(shape));
         auto* rb = static_cast<Rigidbody*>(obj->getUserPointer());
         auto& ch = rb->runtime()->children;
         if (childIndex >= 0 && childIndex < static_cast<int>(ch.size())) return ch[childIndex];
@@ -668,7 +736,10 @@ void PhysicsWorld::Step(float dt) {
 }
 
 void PhysicsWorld::WriteBack() {
-    for (Rigidbody* rb : bodies_) {
+    const size_t count = bodies_.size();
+    for (size_t i = 0; i < count; ++i) {
+        PrefetchBodies(bodies_, i);
+        Rigidbody* rb = bodies_[i];
         BodyRuntime* r = rb->runtime();
         btRigidBody* b = r->body.get();
         if (rb->isKinematic_) {
@@ -677,8 +748,9 @@ void PhysicsWorld::WriteBack() {
         }
         if (!b->isActive() && r->version == rb->transform()->changeVersion()) continue;
         btTransform pose = b->getWorldTransform();
+        btQuaternion rotation = pose.getRotation();
         if (!IsFinite(pose.getOrigin()) || !IsFinite(b->getLinearVelocity()) ||
-            !IsFinite(b->getAngularVelocity()) || !std::isfinite(pose.getRotation().w())) {
+            !IsFinite(b->getAngularVelocity()) || !std::isfinite(rotation.w())) {
             Log::Error(
                 "Rigidbody " + rb->gameObject()->name() +
                 ": the simulation gave a non-finite pose or velocity; the body is put back and stopped");
@@ -687,9 +759,10 @@ void PhysicsWorld::WriteBack() {
             b->setInterpolationWorldTransform(pose);
             b->setLinearVelocity(btVector3(0, 0, 0));
             b->setAngularVelocity(btVector3(0, 0, 0));
+            rotation = pose.getRotation();
         }
         r->lastGood = pose;
-        Quaternion q = FromBt(pose.getRotation()).normalized();
+        Quaternion q = FromBt(rotation).normalized();
         Vector3 p = FromBt(pose.getOrigin()) - q * r->com;
         Transform* t = rb->transform();
         t->SetPositionAndRotation(p, q);
@@ -704,34 +777,43 @@ void PhysicsWorld::WriteBack() {
 void PhysicsWorld::ProcessContacts() {
     // The pairs in touch persist from step to step: a pair seen again is
     // stamped, a new one is added (its handles taken once), and those not seen
-    // this step are the ones that ended.
+    // this step are the ones that ended. Whether a side hears its contacts is
+    // found at the pair's first touch of the step, while its objects are at hand.
     const uint64_t step = ++contactStep_;
+    std::vector<std::pair<uint64_t, PairState*>>& touching = touching_;
+    touching.clear();
     int n = dispatcher_->getNumManifolds();
+    btPersistentManifold* const* manifolds = dispatcher_->getInternalManifoldPointer();
     for (int i = 0; i < n; ++i) {
-        btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
+        PrefetchManifolds(manifolds, i, n);
+        btPersistentManifold* m = manifolds[i];
         int np = m->getNumContacts();
         if (np == 0) continue;
         const btCollisionObject* o0 = m->getBody0();
         const btCollisionObject* o1 = m->getBody1();
         bool trigger = !o0->hasContactResponse() || !o1->hasContactResponse();
-        // Body without colliders (no response) never reports.
-        if ((o0->getUserIndex() == kUserBody &&
-             static_cast<Rigidbody*>(o0->getUserPointer())->runtime()->children.empty()) ||
-            (o1->getUserIndex() == kUserBody &&
-             static_cast<Rigidbody*>(o1->getUserPointer())->runtime()->children.empty()))
-            continue;
+        Rigidbody* body0 =
+            o0->getUserIndex() == kUserBody ? static_cast<Rigidbody*>(o0->getUserPointer()) : nullptr;
+        Rigidbody* body1 =
+            o1->getUserIndex() == kUserBody ? static_cast<Rigidbody*>(o1->getUserPointer()) : nullptr;
         Collider* lastA = nullptr;
         Collider* lastB = nullptr;
         for (int p = 0; p < np; ++p) {
             const btManifoldPoint& pt = m->getContactPoint(p);
             if (pt.getDistance() > (trigger ? 0.0f : 0.01f)) continue;
+            // A body without colliders resolves to none and never reports.
             Collider* a = ResolveCollider(o0, pt.m_index0);
             Collider* b = ResolveCollider(o1, pt.m_index1);
             if (a == lastA && b == lastB) continue;  // the same pair as the point before
             if (!a || !b || a == b || !ShouldCollide(a, b)) continue;
             lastA = a;
             lastB = b;
-            if (a->sequence_ > b->sequence_) std::swap(a, b);
+            Rigidbody* bodyA = body0;
+            Rigidbody* bodyB = body1;
+            if (a->sequence_ > b->sequence_) {
+                std::swap(a, b);
+                std::swap(bodyA, bodyB);
+            }
             uint64_t key = (a->sequence_ << 32) | b->sequence_;
             auto [it, inserted] = pairs_.try_emplace(key);
             PairState& ps = it->second;
@@ -743,19 +825,25 @@ void PhysicsWorld::ProcessContacts() {
             if (ps.seen != step) {  // first touch this step
                 ps.seen = step;
                 ps.trigger = trigger;
+                ps.recv[0] = HasReceivers(a, bodyA);
+                ps.recv[1] = HasReceivers(b, bodyB);
                 ps.manifolds.clear();
+                touching.emplace_back(key, &ps);
             }
             if (ps.manifolds.empty() || ps.manifolds.back() != m) ps.manifolds.push_back(m);
         }
     }
-    // Order: by pair key (registration order of the colliders).
-    std::vector<uint64_t>& keys = touchingKeys_;
+    // Order: by pair key (registration order of the colliders). The pairs of
+    // the last step not seen again ended; when all were seen, none did.
+    std::sort(touching.begin(), touching.end(),
+              [](const auto& x, const auto& y) { return x.first < y.first; });
     std::vector<uint64_t>& gone = goneKeys_;
-    keys.clear();
     gone.clear();
-    for (auto& [k, v] : pairs_) (v.seen == step ? keys : gone).push_back(k);
-    std::sort(keys.begin(), keys.end());
-    std::sort(gone.begin(), gone.end());
+    if (pairs_.size() != touching.size()) {
+        for (auto& [k, v] : pairs_)
+            if (v.seen != step) gone.push_back(k);
+        std::sort(gone.begin(), gone.end());
+    }
 
     auto collisionFor = [&](const PairState& ps, Collider* self, Collider* other) {
         Collision col;
@@ -807,10 +895,12 @@ void PhysicsWorld::ProcessContacts() {
     };
     std::vector<Event> events;
     auto prepare = [&](const PairState& ps, Kind kind) {
+        if (kind != Exit && !ps.recv[0] && !ps.recv[1]) return;
         Collider* a = ps.a.TryGet();
         Collider* b = ps.b.TryGet();
         if (!a || !b) return;  // a side is gone: nothing to tell about it
-        bool recvA = HasReceivers(a), recvB = HasReceivers(b);
+        bool recvA = kind == Exit ? HasReceivers(a) : ps.recv[0];
+        bool recvB = kind == Exit ? HasReceivers(b) : ps.recv[1];
         if (!recvA && !recvB) return;
         Event e{ps.a, ps.b, kind, ps.trigger, {recvA, recvB}, {}};
         if (!ps.trigger) {
@@ -832,17 +922,15 @@ void PhysicsWorld::ProcessContacts() {
         events.push_back(std::move(e));
     };
 
-    for (uint64_t k : keys) {
-        PairState& ps = pairs_.find(k)->second;
-        prepare(ps, ps.since == step ? Enter : Stay);
+    for (auto& [k, ps] : touching) {
+        prepare(*ps, ps->since == step ? Enter : Stay);
+        ps->manifolds.clear();  // they may be freed before the next step
     }
     for (uint64_t k : gone) {
         auto it = pairs_.find(k);
         prepare(it->second, Exit);
         pairs_.erase(it);
     }
-    // The manifolds may be freed before the next step.
-    for (uint64_t k : keys) pairs_.find(k)->second.manifolds.clear();
     if (events.empty()) return;
 
     for (Event& e : events) {

@@ -33,7 +33,7 @@ struct ColliderRuntime {
     Vector3 scale;
     bool assigned = false;
     uint64_t receiversStep = 0;  // the contact step `receivers` was found for
-    bool receivers = false;      // a behaviour hears this collider's contacts
+    bool receivers = false;      // a behaviour on the body's object hears the contacts
 };
 
 struct BodyRuntime {
@@ -117,7 +117,7 @@ private:
     void SyncTransforms();
     void WriteBack();
     void ProcessContacts();
-    bool HasReceivers(Collider* c);
+    bool HasReceivers(Collider* c, Rigidbody* body = nullptr);
     btTransform BodyPoseFromObject(Rigidbody* rb) const;
 
     std::unique_ptr<btDefaultCollisionConfiguration> config_;
@@ -136,6 +136,7 @@ private:
     struct PairState {
         Ref<Collider> a, b;  // a has the smaller sequence
         bool trigger = false;
+        bool recv[2] = {false, false};                       // a side hears this step's contacts
         uint64_t since = 0;                                  // the step the touch began
         uint64_t seen = 0;                                   // the last step it was in touch
         std::vector<const btPersistentManifold*> manifolds;  // this step's
@@ -143,7 +144,9 @@ private:
     // Pairs in touch at the last step, kept from step to step.
     std::unordered_map<uint64_t, PairState> pairs_;
     uint64_t contactStep_ = 0;
-    std::vector<uint64_t> touchingKeys_, goneKeys_;  // reused every step
+    // Reused every step: the pairs in touch by key, the keys of those that ended.
+    std::vector<std::pair<uint64_t, PairState*>> touching_;
+    std::vector<uint64_t> goneKeys_;
     std::unordered_map<const Collider*, uint64_t> seqOf_;
 };
 

@@ -97,6 +97,44 @@ TEST_F(PhysicsTest, ATouchThatEndsAndBeginsAgainEntersAgainAndAGoneSideEndsSilen
     EXPECT_EQ(gr->stay, groundStays + 2);
 }
 
+// Who hears a pair is looked at every step: a behaviour that arrives while the
+// pair is in touch hears it from the next step on, one that goes hears no more,
+// and the body's object hears the contacts of a collider on a child object,
+// whether that collider is the body's only shape (at its centre) or one part.
+TEST_F(PhysicsTest, ContactsReachTheBehavioursThereAtEachStep) {
+    Ground();
+    SceneObject* quiet = Box({-4, 0.5f, 0});
+    Steps(20);
+    auto* late = quiet->AddComponent<Recorder>();
+    Steps(3);
+    EXPECT_EQ(late->enter, 0);  // the touch began before it came
+    EXPECT_EQ(late->stay, 3);
+    Object::DestroyImmediate(late);
+    Steps(3);  // nobody hears this pair any more
+    auto* again = quiet->AddComponent<Recorder>();
+    Steps(1);
+    EXPECT_EQ(again->stay, 1);
+
+    struct Case {
+        const char* name;
+        Vector3 childOffset;  // from the body: zero makes the child's collider the body's only shape
+    };
+    for (const Case& c : {Case{"centred", Vector3::zero}, Case{"offset", Vector3(0, -0.5f, 0)}}) {
+        SCOPED_TRACE(c.name);
+        SceneObject* root = SceneObject::Create("Root");
+        root->transform()->set_position(Vector3(4, 2, 0) - c.childOffset);
+        root->AddComponent<Rigidbody>();
+        auto* heard = root->AddComponent<Recorder>();
+        SceneObject* part = SceneObject::Create("Part", root->transform());
+        part->transform()->set_localPosition(c.childOffset);
+        part->AddComponent<BoxCollider>();
+        Steps(60);
+        EXPECT_EQ(heard->enter, 1);
+        EXPECT_GT(heard->stay, 30);
+        Object::DestroyImmediate(root);
+    }
+}
+
 TEST_F(PhysicsTest, IgnoredPairsPassThroughEachOther) {
     SceneObject* g = Ground();
     SceneObject* a = Box({0, 2, 0});
