@@ -33,7 +33,10 @@ public:
             auto it = r.counters.find("items_per_second");
             double perItem =
                 it != r.counters.end() && it->second.value > 0 ? 1.0 / it->second.value : perIter;
-            std::string name = r.run_name.str();
+            // Repetitions set in code add "/repeats:N" to the name; the pairs name the benchmark.
+            benchmark::BenchmarkName runName = r.run_name;
+            runName.repetitions.clear();
+            std::string name = runName.str();
             if (median || !medians.count(name)) times[name] = perItem;
             if (median) medians.insert(name);
         }

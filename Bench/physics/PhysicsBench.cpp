@@ -4,6 +4,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "Bench/Support/Ratios.h"
@@ -66,6 +67,7 @@ void EngineScene() {
         o->AddComponent<engine::BoxCollider>();
         auto* rb = o->AddComponent<engine::Rigidbody>();
         rb->set_angularDrag(0);
+        rb->set_sleepThreshold(0);  // awake like the raw scene's boxes
     }
     engine::Physics::SyncTransforms();
 }
@@ -74,19 +76,15 @@ void BM_RawBulletStep(benchmark::State& state) {
     RawWorld w;
     for (auto _ : state) w.world.stepSimulation(kDt, 0, kDt);
 }
-BENCHMARK(BM_RawBulletStep)->Unit(benchmark::kMicrosecond);
+// Repeated, and (see main) in random order with the engine's step, so that a
+// slower minute of a shared machine falls on both sides of the ratio.
+BENCHMARK(BM_RawBulletStep)->Unit(benchmark::kMicrosecond)->Repetitions(6);
 
 void BM_EngineStep(benchmark::State& state) {
     EngineScene();
-    for (auto _ : state) {
-        // Keep the boxes awake like the raw scene (which disables sleeping).
-        engine::Physics::Simulate(kDt);
-        state.PauseTiming();
-        for (auto* rb : engine::SceneObject::FindObjectsOfType<engine::Rigidbody>()) rb->WakeUp();
-        state.ResumeTiming();
-    }
+    for (auto _ : state) engine::Physics::Simulate(kDt);
 }
-BENCHMARK(BM_EngineStep)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EngineStep)->Unit(benchmark::kMicrosecond)->Repetitions(6);
 
 btVector3 RayFrom(int i) { return btVector3((i % 50) - 25.0f, 5.0f, ((i / 50) % 40) - 20.0f); }
 
@@ -125,7 +123,13 @@ BENCHMARK(BM_EngineRaycast)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     engine::LogCapture quiet(true);
-    return bench::RunWithRatios(argc, argv,
+    // Repetitions of different benchmarks interleaved (a flag given on the
+    // command line still wins: it comes later).
+    std::string interleave = "--benchmark_enable_random_interleaving=true";
+    std::vector<char*> args(argv, argv + argc);
+    args.insert(args.begin() + 1, interleave.data());
+    int count = static_cast<int>(args.size());
+    return bench::RunWithRatios(count, args.data(),
                                 {{"BM_EngineStep", "BM_RawBulletStep", "at most 1.2x"},
                                  {"BM_EngineRaycast", "BM_RawRayTest", "reported"}});
 }

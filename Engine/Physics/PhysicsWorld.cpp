@@ -568,7 +568,6 @@ void PhysicsWorld::RebuildBody(Rigidbody* rb) {
     b->setInterpolationWorldTransform(b->getWorldTransform());
     r->lastGood = b->getWorldTransform();
     r->version = SeenVersion(t);
-    b->setSleepingThresholds(0.05f, 0.05f);
     if (!kinematic) {
         b->setLinearVelocity(linVel);
         b->setAngularVelocity(angVel);
@@ -597,6 +596,9 @@ void PhysicsWorld::ApplyBodySettings(Rigidbody* rb) {
         return std::clamp(1.0f - std::pow(1.0f / (1.0f + drag * dt), 1.0f / dt), 0.0f, 1.0f);
     };
     b->setDamping(damping(rb->drag_), damping(rb->angularDrag_));
+    // Bullet lets a body sleep below a speed (and a turning rate): the one of the energy.
+    const float sleepSpeed = std::sqrt(2 * rb->sleepThreshold_);
+    b->setSleepingThresholds(sleepSpeed, sleepSpeed);
     b->setGravity(rb->useGravity_ && !rb->isKinematic_ ? ToBt(Settings().gravity) : btVector3(0, 0, 0));
     auto c = rb->constraints_;
     b->setLinearFactor(btVector3(HasFlag(c, RigidbodyConstraints::FreezePositionX) ? 0 : 1,

@@ -49,6 +49,7 @@ RTTR_REGISTRATION {
         .property("mass", &Rigidbody::mass, &Rigidbody::set_mass)
         .property("drag", &Rigidbody::drag, &Rigidbody::set_drag)
         .property("angularDrag", &Rigidbody::angularDrag, &Rigidbody::set_angularDrag)
+        .property("sleepThreshold", &Rigidbody::sleepThreshold, &Rigidbody::set_sleepThreshold)
         .property("useGravity", &Rigidbody::useGravity, &Rigidbody::set_useGravity)
         .property("isKinematic", &Rigidbody::isKinematic, &Rigidbody::set_isKinematic)
         .property("constraints", &Rigidbody::constraints, &Rigidbody::set_constraints)

@@ -72,6 +72,15 @@ void Rigidbody::set_angularDrag(float d) {
     if (runtime_) PhysicsWorld::Get().ApplyBodySettings(this);
 }
 
+void Rigidbody::set_sleepThreshold(float e) {
+    if (!std::isfinite(e) || e < 0) {
+        Log::Error(Who(this) + ": sleepThreshold must be zero or positive; ignored");
+        return;
+    }
+    sleepThreshold_ = e;
+    if (runtime_) PhysicsWorld::Get().ApplyBodySettings(this);
+}
+
 Vector3 Rigidbody::velocity() const {
     if (auto* b = Bt(this)) return isKinematic_ ? velocity_ : FromBt(b->getLinearVelocity());
     return velocity_;

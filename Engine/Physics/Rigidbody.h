@@ -30,6 +30,11 @@ public:
     void set_drag(float d);
     float angularDrag() const { return angularDrag_; }
     void set_angularDrag(float d);
+    // Kinetic energy per unit mass below which a body at rest for a while falls
+    // asleep (the default: slower than 5 cm/s and 0.05 rad/s); 0 keeps it awake.
+    // Negative or NaN values are refused with an error line.
+    float sleepThreshold() const { return sleepThreshold_; }
+    void set_sleepThreshold(float e);
     Vector3 velocity() const;
     void set_velocity(Vector3 v);
     // Radians per second about world axes.
@@ -104,6 +109,7 @@ private:
     float mass_ = 1.0f;
     float drag_ = 0.0f;
     float angularDrag_ = 0.05f;
+    float sleepThreshold_ = 0.00125f;
     float maxAngularVelocity_ = 7.0f;
     bool useGravity_ = true;
     bool isKinematic_ = false;

@@ -68,6 +68,22 @@ TEST_F(PhysicsTest, BoxRestsOnGroundAndHeavyBodyThrownLandsAndSettles) {
         << y;
 }
 
+// A box at rest falls asleep after a while under the default threshold, stays
+// awake under 0, and a refused threshold leaves the one set before.
+TEST_F(PhysicsTest, BodiesAtRestSleepUnlessTheirThresholdIsZero) {
+    Ground();
+    Rigidbody* sleeper = Box({-2, 0.5f, 0})->GetComponent<Rigidbody>();
+    Rigidbody* awake = Box({2, 0.5f, 0})->GetComponent<Rigidbody>();
+    awake->set_sleepThreshold(0);
+    awake->set_sleepThreshold(-1);
+    awake->set_sleepThreshold(NAN);
+    EXPECT_EQ(awake->sleepThreshold(), 0.0f);
+    EXPECT_EQ(log->Count(LogType::Error), 2);
+    Steps(200);  // 4 s: Bullet puts a body at rest for 2 s to sleep
+    EXPECT_TRUE(sleeper->IsSleeping());
+    EXPECT_FALSE(awake->IsSleeping());
+}
+
 TEST_F(PhysicsTest, BadInputIsRefusedWithAnErrorAndNeverGivesNaN) {
     SceneObject* o = Box({0, 3, 0});
     Rigidbody* rb = o->GetComponent<Rigidbody>();
