@@ -135,6 +135,33 @@ TEST_F(PhysicsTest, ContactsReachTheBehavioursThereAtEachStep) {
     }
 }
 
+// A body moved by code goes on touching what it touched: one enter, a stay at
+// every step, no exit. Dynamic: a box pushed along the ground; kinematic: a
+// platform carrying a box (a kinematic body meets no static collider).
+TEST_F(PhysicsTest, ABodyMovedByCodeKeepsItsTouches) {
+    Ground();
+    for (bool kinematic : {false, true}) {
+        SCOPED_TRACE(kinematic ? "kinematic" : "dynamic");
+        const float x = kinematic ? 5.0f : -5.0f;
+        SceneObject* moved = Box({x, kinematic ? 2.0f : 0.5f, 0}, 1.0f, {3, 1, 3});
+        if (kinematic) {
+            moved->GetComponent<Rigidbody>()->set_isKinematic(true);
+            Box({x, 3.0f, 0});  // falls onto the platform
+        }
+        auto* rec = moved->AddComponent<Recorder>();
+        Steps(30);
+        ASSERT_EQ(rec->enter, 1);
+        const int stays = rec->stay;
+        for (int i = 0; i < 20; ++i) {
+            moved->transform()->set_position(moved->transform()->position() + Vector3(0.01f, 0, 0));
+            Steps(1);
+        }
+        EXPECT_EQ(rec->enter, 1);
+        EXPECT_EQ(rec->exit, 0);
+        EXPECT_EQ(rec->stay, stays + 20);
+    }
+}
+
 TEST_F(PhysicsTest, IgnoredPairsPassThroughEachOther) {
     SceneObject* g = Ground();
     SceneObject* a = Box({0, 2, 0});
