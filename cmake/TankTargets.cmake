@@ -44,8 +44,17 @@ function(tank_test name)
   target_link_libraries(${name} PRIVATE ${A_DEPS} test_support GTest::gtest GTest::gmock GTest::gtest_main)
   include(GoogleTest)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-    WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}
-    PROPERTIES ENVIRONMENT "TANK_DATA=${CMAKE_SOURCE_DIR}/Assets;SDL_AUDIODRIVER=dummy")
+    WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
+  # The discovery splits a property's list into separate words, so the
+  # environment (two variables) is put on the discovered tests by a file ctest
+  # reads after the discovery's own.
+  set(envFile ${CMAKE_CURRENT_BINARY_DIR}/${name}_environment.cmake)
+  file(WRITE ${envFile}
+    "if(${name}_TESTS)\n"
+    "  set_tests_properties(\${${name}_TESTS} PROPERTIES ENVIRONMENT\n"
+    "    \"TANK_DATA=${CMAKE_SOURCE_DIR}/Assets;SDL_AUDIODRIVER=dummy\")\n"
+    "endif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${envFile})
 endfunction()
 
 # tank_bench(NAME SOURCES file... [DEPS lib...])
