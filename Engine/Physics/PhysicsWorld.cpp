@@ -232,7 +232,26 @@ PhysicsWorld& PhysicsWorld::Get() {
     return *gWorld;
 }
 
-PhysicsWorld::PhysicsWorld() {
+PhysicsWorld::PhysicsWorld() { CreateBulletWorld(); }
+
+// Bullet's world keeps a history (its broad-phase trees, the pair cache's table,
+// pooled manifolds) that decides the order in which it meets pairs, and so the
+// exact outcome of a step. A world that emptied (a scene unloaded) is made anew
+// before the next object comes, so a scene loaded again simulates as it did the
+// first time in a fresh process.
+void PhysicsWorld::StartAfreshWhenEmpty() {
+    if (!colliders_.empty() || !bodies_.empty() || !used_) return;
+    pairs_.clear();
+    CreateBulletWorld();
+}
+
+void PhysicsWorld::CreateBulletWorld() {
+    used_ = false;
+    world_.reset();
+    solver_.reset();
+    broadphase_.reset();
+    dispatcher_.reset();
+    config_.reset();
     config_ = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
     broadphase_ = std::make_unique<WheelBroadphase>();
@@ -328,6 +347,8 @@ void PhysicsWorld::RefilterAll() {
 
 void PhysicsWorld::AddCollider(Collider* c) {
     if (std::find(colliders_.begin(), colliders_.end(), c) != colliders_.end()) return;
+    StartAfreshWhenEmpty();
+    used_ = true;
     if (!c->runtime_) c->runtime_ = std::make_unique<ColliderRuntime>();
     if (c->sequence_ == 0) c->sequence_ = nextSequence_++;
     colliders_.push_back(c);
@@ -347,6 +368,8 @@ void PhysicsWorld::RemoveCollider(Collider* c) {
 
 void PhysicsWorld::AddBody(Rigidbody* rb) {
     if (std::find(bodies_.begin(), bodies_.end(), rb) != bodies_.end()) return;
+    StartAfreshWhenEmpty();
+    used_ = true;
     bodies_.push_back(rb);
     rb->runtime_ = std::make_unique<BodyRuntime>();
     structureDirty_ = true;

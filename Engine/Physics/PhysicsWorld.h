@@ -109,6 +109,8 @@ public:
 private:
     PhysicsWorld();
     ~PhysicsWorld();
+    void CreateBulletWorld();
+    void StartAfreshWhenEmpty();
     void EnsureAssignment();
     void RebuildBody(Rigidbody* rb);
     void AttachStandalone(Collider* c);
@@ -131,6 +133,7 @@ private:
     std::vector<Rigidbody*> bodies_;
     std::vector<WheelCollider*> wheels_;
     bool structureDirty_ = true;
+    bool used_ = false;  // an object came since the Bullet world was made
     uint64_t nextSequence_ = 1;
 
     struct PairState {

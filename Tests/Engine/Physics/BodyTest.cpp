@@ -169,3 +169,45 @@ TEST_F(PhysicsTest, AColliderGrowingOnABodyInContactKeepsTheWorldSound) {
 }
 
 }  // namespace engine::test
+
+namespace engine::test {
+
+class FreshWorldTest : public PhysicsTest {
+protected:
+    // A pile of boxes dropped at angles onto the ground and onto each other;
+    // returns every box's pose after two seconds and removes the pile.
+    std::vector<float> DropAPile(int boxes) {
+        std::vector<SceneObject*> made;
+        SceneObject* g = SceneObject::Create("Ground");
+        g->transform()->set_position({0, -0.5f, 0});
+        g->AddComponent<BoxCollider>()->set_size({100, 1, 100});
+        made.push_back(g);
+        for (int i = 0; i < boxes; ++i) {
+            SceneObject* o = SceneObject::Create("Box");
+            o->transform()->set_position({(i % 3) * 0.6f, 1.0f + i * 1.1f, (i % 2) * 0.4f});
+            o->transform()->set_rotation(Quaternion::Euler(i * 17.0f, i * 29.0f, i * 7.0f));
+            o->AddComponent<BoxCollider>();
+            o->AddComponent<Rigidbody>();
+            made.push_back(o);
+        }
+        Steps(100);
+        std::vector<float> poses;
+        for (SceneObject* o : made) {
+            Vector3 p = o->transform()->position();
+            Quaternion q = o->transform()->rotation();
+            poses.insert(poses.end(), {p.x, p.y, p.z, q.x, q.y, q.z, q.w});
+        }
+        for (SceneObject* o : made) Object::DestroyImmediate(o);
+        return poses;
+    }
+};
+
+// The same objects made again, after others came and went, move exactly as the
+// first time: a world that emptied starts without the history of the last.
+TEST_F(FreshWorldTest, AWorldThatEmptiedSimulatesAsNew) {
+    const std::vector<float> first = DropAPile(10);
+    DropAPile(25);  // a different pile in between
+    EXPECT_EQ(DropAPile(10), first);
+}
+
+}  // namespace engine::test
