@@ -200,13 +200,15 @@ void ForReceivers(Collider* c, Fn&& fn) {
 bool PhysicsWorld::HasReceivers(Collider* c, Rigidbody* rb) {
     SceneObject* own = c->gameObject();
     if (own->HasBehaviours()) return true;
-    if (rb) return rb->gameObject() != own && rb->gameObject()->HasBehaviours();
+    auto bodyHears = [own](Rigidbody* body) {
+        return body && body->gameObject() != own && body->gameObject()->HasBehaviours();
+    };
+    if (rb) return bodyHears(rb);
     ColliderRuntime* r = c->runtime_.get();
     if (r && r->receiversStep == contactStep_) return r->receivers;
     // The body found at the last assignment (any change of parents or bodies
     // assigns again before a step); the lookup only for colliders without one.
-    rb = r && r->body ? r->body : c->attachedRigidbody();
-    bool has = rb && rb->gameObject() != own && rb->gameObject()->HasBehaviours();
+    bool has = bodyHears(r && r->body ? r->body : c->attachedRigidbody());
     if (r) {
         r->receiversStep = contactStep_;
         r->receivers = has;
@@ -232,7 +234,12 @@ PhysicsWorld& PhysicsWorld::Get() {
     return *gWorld;
 }
 
-PhysicsWorld::PhysicsWorld() { CreateBulletWorld(); }
+PhysicsWorld::PhysicsWorld() {
+    CreateBulletWorld();
+    gCompoundChildShapePairCallback = ChildPairCallback;
+    gCompoundCompoundChildShapePairCallback = ChildPairCallback;
+    gContactAddedCallback = MaterialCallback;
+}
 
 // Bullet's world keeps a history (its broad-phase trees, the pair cache's table,
 // pooled manifolds) that decides the order in which it meets pairs, and so the
@@ -240,8 +247,9 @@ PhysicsWorld::PhysicsWorld() { CreateBulletWorld(); }
 // before the next object comes, so a scene loaded again simulates as it did the
 // first time in a fresh process.
 void PhysicsWorld::StartAfreshWhenEmpty() {
+    // The pairs in touch stay: they name colliders, not Bullet's objects, and
+    // the next step ends them as before.
     if (!colliders_.empty() || !bodies_.empty() || !used_) return;
-    pairs_.clear();
     CreateBulletWorld();
 }
 
@@ -261,9 +269,6 @@ void PhysicsWorld::CreateBulletWorld() {
     world_->setGravity(ToBt(Settings().gravity));
     filter_ = std::make_unique<Filter>(this);
     world_->getPairCache()->setOverlapFilterCallback(filter_.get());
-    gCompoundChildShapePairCallback = ChildPairCallback;
-    gCompoundCompoundChildShapePairCallback = ChildPairCallback;
-    gContactAddedCallback = MaterialCallback;
 }
 
 PhysicsWorld::~PhysicsWorld() = default;
