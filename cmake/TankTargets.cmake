@@ -62,4 +62,6 @@ function(tank_bench name)
   cmake_parse_arguments(A "" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${A_SOURCES})
   target_link_libraries(${name} PRIVATE ${A_DEPS} benchmark::benchmark)
+  # A benchmark's files each keep their own file-local fixtures.
+  set_target_properties(${name} PROPERTIES UNITY_BUILD OFF)
 endfunction()
