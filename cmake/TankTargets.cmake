@@ -20,7 +20,9 @@ function(tank_library name)
   # Nothing interposes our own functions: calls inside a library bind at link
   # time (no PLT hop, fewer symbol look-ups when the program starts).
   target_compile_options(${name} PRIVATE -fno-semantic-interposition)
-  target_link_options(${name} PRIVATE -Wl,-Bsymbolic-functions)
+  target_link_options(${name} PRIVATE -Wl,-Bsymbolic-functions
+    -Wl,--version-script=${CMAKE_SOURCE_DIR}/cmake/LocalTypeNames.map)
+  set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/cmake/LocalTypeNames.map)
   # The engine's and the framework's libraries make up the installed package.
   list(GET A_DIRS 0 first_dir)
   if(first_dir MATCHES "^(Engine|TessorCode|TessorCodeTool)(/|$)")
