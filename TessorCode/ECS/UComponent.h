@@ -1,6 +1,5 @@
 #pragma once
 // Data components of the entity layer: plain objects an entity owns.
-#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <type_traits>
@@ -38,8 +37,7 @@ public:
     template <typename T>
     T* CastAs(int slot) {
         using U = std::remove_cv_t<T>;
-        engine::detail::CastTable* table = castTable_.load(std::memory_order_relaxed);
-        const int32_t offset = table ? table->Get(slot) : engine::detail::CastTable::kUnknown;
+        const int32_t offset = castTable_ ? castTable_->Get(slot) : engine::detail::CastTable::kUnknown;
         if (offset == engine::detail::CastTable::kUnknown) [[unlikely]]
             return WorkOutCast<U>(slot);
         return offset == engine::detail::CastTable::kNone
@@ -50,18 +48,17 @@ public:
 private:
     template <typename U>
     [[gnu::noinline]] U* WorkOutCast(int slot) {
-        engine::detail::CastTable* table = castTable_.load(std::memory_order_relaxed);
-        if (!table) {
-            table = engine::detail::CastTable::For(typeid(*this));
-            castTable_.store(table, std::memory_order_relaxed);
-        }
+        if (!castTable_) castTable_ = engine::detail::CastTable::For(typeid(*this));
         U* t = dynamic_cast<U*>(this);
-        table->Set(slot, t ? static_cast<int32_t>(reinterpret_cast<char*>(t) - reinterpret_cast<char*>(this))
-                           : engine::detail::CastTable::kNone);
+        castTable_->Set(slot,
+                        t ? static_cast<int32_t>(reinterpret_cast<char*>(t) - reinterpret_cast<char*>(this))
+                          : engine::detail::CastTable::kNone);
         return t;
     }
 
-    std::atomic<engine::detail::CastTable*> castTable_{nullptr};
+    // The cast table of the dynamic type, looked up on the first cast (the
+    // entity layer is used from one thread at a time).
+    engine::detail::CastTable* castTable_ = nullptr;
 };
 
 // The base of the components an entity holds. `entity` is set by the entity's

@@ -5,6 +5,7 @@
 // an entity while it initialises never frees it mid-call.
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "Engine/Core/Object.h"
@@ -100,14 +101,14 @@ public:
             for (const auto& c : components) {
                 if (!c) continue;
                 size_t i = 0;
-                auto note = [&](bool is) {
-                    if (is && !found[i]) {
+                auto check = [&]<typename U>(std::type_identity<U>) {
+                    if (!found[i] && c->template CastAs<U>(slots[i])) {
                         found[i] = true;
                         --left;
                     }
                     ++i;
                 };
-                (note(c->template CastAs<T>(slots[i]) != nullptr), ...);
+                (check(std::type_identity<T>{}), ...);
                 if (left == 0) return true;
             }
             return false;
