@@ -2,7 +2,7 @@
 // The race's entry object: prepares the framework services, shows the start
 // screen, holds the rivals, counts down and releases the tanks.
 #include "Engine/Core/SceneObject.h"
-#include "Engine/Coroutines/Routine.h"
+#include "Engine/Core/Routine.h"
 #include "TessorCode/Core/SingletonMono.h"
 
 class GameInit : public Tessor::SingletonMono<GameInit> {

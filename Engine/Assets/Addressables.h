@@ -13,7 +13,7 @@
 #include <rttr/type>
 
 #include "Engine/Core/Object.h"
-#include "Engine/Coroutines/AsyncOperation.h"
+#include "Engine/Core/AsyncOperation.h"
 
 namespace engine {
 

@@ -14,7 +14,7 @@
 #include <rttr/type>
 
 #include "Engine/Core/Object.h"
-#include "Engine/Coroutines/AsyncOperation.h"
+#include "Engine/Core/AsyncOperation.h"
 
 // libzip's archive handle.
 struct zip;

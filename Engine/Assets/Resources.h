@@ -12,7 +12,7 @@
 
 #include "Engine/Assets/AssetLoaders.h"
 #include "Engine/Core/Object.h"
-#include "Engine/Coroutines/AsyncOperation.h"
+#include "Engine/Core/AsyncOperation.h"
 
 namespace engine {
 

@@ -6,7 +6,7 @@
 #include "Engine/Core/PlayerLoop.h"
 #include "Engine/Core/PointerListeners.h"
 #include "Engine/Core/SceneObject.h"
-#include "Engine/Coroutines/Routine.h"
+#include "Engine/Core/Routine.h"
 
 namespace engine {
 

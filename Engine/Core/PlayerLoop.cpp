@@ -15,7 +15,7 @@
 #include "Engine/Core/Scene.h"
 #include "Engine/Core/SceneObject.h"
 #include "Engine/Core/Time.h"
-#include "Engine/Coroutines/Routine.h"
+#include "Engine/Core/Routine.h"
 
 namespace engine {
 namespace {

@@ -8,7 +8,7 @@
 #include "Engine/Core/PlayerLoop.h"
 #include "Engine/Core/RectTransform.h"
 #include "Engine/Core/Scene.h"
-#include "Engine/Coroutines/Routine.h"
+#include "Engine/Core/Routine.h"
 
 namespace engine {
 

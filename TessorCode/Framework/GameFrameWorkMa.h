@@ -13,7 +13,7 @@
 
 #include "Engine/Core/SceneObject.h"
 #include "Engine/Core/Transform.h"
-#include "Engine/Coroutines/Routine.h"
+#include "Engine/Core/Routine.h"
 #include "TessorCode/Core/MaMono.h"
 #include "TessorCode/Core/TypeName.h"
 #include "TessorCode/Framework/MaHandle.h"

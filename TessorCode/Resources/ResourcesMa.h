@@ -13,7 +13,7 @@
 #include "Engine/Assets/Resources.h"
 #include "Engine/Assets/TextAsset.h"
 #include "Engine/Core/Object.h"
-#include "Engine/Coroutines/AsyncOperation.h"
+#include "Engine/Core/AsyncOperation.h"
 #include "Engine/Render/Sprite.h"
 #include "TessorCode/Core/TypeName.h"
 #include "TessorCode/Resources/ABInfo.h"

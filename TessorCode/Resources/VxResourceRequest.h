@@ -4,7 +4,7 @@
 #include <functional>
 
 #include "Engine/Core/Object.h"
-#include "Engine/Coroutines/AsyncOperation.h"
+#include "Engine/Core/AsyncOperation.h"
 
 namespace Tessor {
 

@@ -17,7 +17,7 @@
 #include <variant>
 
 #include "Engine/Core/Object.h"
-#include "Engine/Coroutines/AsyncOperation.h"
+#include "Engine/Core/AsyncOperation.h"
 
 namespace engine {
 
