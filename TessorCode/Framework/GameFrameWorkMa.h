@@ -20,6 +20,7 @@
 
 namespace Tessor {
 
+// The framework root: creates the child roots and initialises the managers.
 class GameFrameWorkMa : public MaMono<GameFrameWorkMa> {
     RTTR_ENABLE(MaMono<GameFrameWorkMa>)
 public:

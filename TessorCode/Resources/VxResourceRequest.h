@@ -11,6 +11,7 @@ namespace Tessor {
 // Kind of a resource request; it has no named values and nothing reads it.
 enum class EResourceType : int32_t {};
 
+// One pending asynchronous load, polled until it is done.
 class VxResourceRequest {
 public:
     EResourceType type{};
