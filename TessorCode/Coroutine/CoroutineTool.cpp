@@ -41,7 +41,10 @@ void CoroutineTool::OnDestroy() {
     if (instance.TryGet() == this) instance.Reset();
 }
 
-void CoroutineTool::AddVxResourceRequest(VxResourceRequest request) { reList.push_back(std::move(request)); }
+void CoroutineTool::AddVxResourceRequest(VxResourceRequest request) {
+    request.WatchAsset();
+    reList.push_back(std::move(request));
+}
 
 bool CoroutineTool::KeyInUse(int32_t key) const { return waitIndex.count(key) || tempIndex.count(key); }
 
