@@ -133,6 +133,7 @@ public:
     // Runs every entry once; false when the pass was refused (runaway re-entrance).
     template <typename... A>
     bool Invoke(A&&... args) {
+        DestroyBarrier barrier;  // before the pass: it writes to this list when it ends
         CallOutScope pass(depth_, owner_);
         if (!pass) return false;
         if (entries_.empty()) return true;
