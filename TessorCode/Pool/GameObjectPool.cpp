@@ -1,6 +1,9 @@
 #include "TessorCode/Pool/GameObjectPool.h"
 
+#include <unordered_map>
+
 #include "Engine/Core/Log.h"
+#include "Engine/Core/Transform.h"
 
 namespace Tessor {
 
@@ -10,9 +13,30 @@ engine::SceneObject* GameObjectPoolBase::MakeRoot(const std::string& name) {
     return r;
 }
 
-std::unordered_map<const engine::ObjectLife*, const GameObjectPoolBase*>& GameObjectPoolBase::StoredIn() {
-    static std::unordered_map<const engine::ObjectLife*, const GameObjectPoolBase*> stored;
-    return stored;
+namespace {
+std::unordered_map<const engine::Transform*, const GameObjectPoolBase*>& PoolRoots() {
+    static std::unordered_map<const engine::Transform*, const GameObjectPoolBase*> roots;
+    return roots;
+}
+}  // namespace
+
+const GameObjectPoolBase* GameObjectPoolBase::PoolOfRoot(const engine::Transform* parent) {
+    auto it = PoolRoots().find(parent);
+    return it == PoolRoots().end() ? nullptr : it->second;
+}
+
+void GameObjectPoolBase::ListRoot(const engine::Transform* r) {
+    UnlistRoot();
+    if (!r) return;
+    listedRoot_ = r;
+    PoolRoots()[r] = this;
+}
+
+void GameObjectPoolBase::UnlistRoot() {
+    if (!listedRoot_) return;
+    auto it = PoolRoots().find(listedRoot_);
+    if (it != PoolRoots().end() && it->second == this) PoolRoots().erase(it);
+    listedRoot_ = nullptr;
 }
 
 void GameObjectPoolBase::RefuseStoredElsewhere(const engine::Object* object,

@@ -5,7 +5,6 @@
 #include <memory>
 #include <string>
 #include <typeinfo>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -28,6 +27,8 @@ public:
     virtual void PreCreate(int count) = 0;
     // The registry's name for the pool (for messages).
     std::string poolName;
+    // True when the object with this life block is stored here.
+    virtual bool Stores(const engine::ObjectLife* life) const = 0;
 
     // While a pool call runs (its objects' callbacks may clear the registry),
     // pools cleared by the registry are kept in memory until the last call returns.
@@ -46,13 +47,17 @@ public:
 protected:
     // A root object named `name` that survives scene loads.
     static engine::SceneObject* MakeRoot(const std::string& name);
-    // Which pool stores an object (by its life block, kept alive by the stored handle).
-    static std::unordered_map<const engine::ObjectLife*, const GameObjectPoolBase*>& StoredIn();
+    // Stored objects are children of their pool's root: the pool whose root is
+    // `parent`, or null. Pools list their roots while they have them.
+    static const GameObjectPoolBase* PoolOfRoot(const engine::Transform* parent);
+    void ListRoot(const engine::Transform* root);
+    void UnlistRoot();
     // Logs that `object` is stored in `other` and is not given to this pool.
     void RefuseStoredElsewhere(const engine::Object* object, const GameObjectPoolBase* other) const;
 
 private:
     static void FreeRetired();
+    const engine::Transform* listedRoot_ = nullptr;
     static inline int inUse_ = 0;
     static inline std::vector<std::unique_ptr<IPool>> retired_;
 };
@@ -67,13 +72,10 @@ public:
     // The template copied when the stack is empty.
     engine::Ref<T> duplicate;
 
-    GameObjectPool() : root(MakeRoot(engine::reflect::FullTypeName(rttr::type::get<T>()))) {}
-    ~GameObjectPool() override {
-        for (const Handle& t : this->data) {
-            auto it = StoredIn().find(t.lifeBlock().get());
-            if (it != StoredIn().end() && it->second == this) StoredIn().erase(it);
-        }
+    GameObjectPool() : root(MakeRoot(engine::reflect::FullTypeName(rttr::type::get<T>()))) {
+        ListRoot(root->transform());
     }
+    ~GameObjectPool() override { UnlistRoot(); }
 
     // A stored object (inactive, under root: the caller places and activates it),
     // or a new copy of the template when none is stored; nothing without a template.
@@ -81,7 +83,6 @@ public:
         while (!this->data.empty()) {
             Handle t = std::move(this->data.back());
             this->data.pop_back();
-            StoredIn().erase(t.lifeBlock().get());
             if (T* p = t.TryGet()) {  // stored objects destroyed by others are skipped
                 if (auto* po = PoolObjectOf(p)) {
                     engine::DestroyBarrier barrier;
@@ -115,7 +116,6 @@ public:
         go->SetActive(false);
         if (t.IsNull() || root.IsNull()) return;  // an OnDisable destroyed it or cleared the pool
         if (go->transform()->parent() != r->transform()) go->transform()->SetParent(r->transform(), true);
-        StoredIn()[t.lifeBlock().get()] = this;
         this->data.push_back(std::move(t));
     }
     void Clear() override {
@@ -124,12 +124,11 @@ public:
         // Over a copy: a stored object's call may give another object back to
         // this pool (it lands under the root and goes with it).
         const std::vector<Handle> stored = this->data;
-        for (const Handle& t : stored) StoredIn().erase(t.lifeBlock().get());
         for (const Handle& t : stored)
             if (auto* po = dynamic_cast<IPoolObjectBase*>(t.TryGet()))
                 engine::CallOut::Run("PoolUnInitObject", [po] { po->PoolUnInitObject(); });
-        for (const Handle& t : this->data) StoredIn().erase(t.lifeBlock().get());
         duplicate.Reset();
+        UnlistRoot();
         if (engine::SceneObject* r = root.TryGet()) engine::Object::Destroy(r);
         root.Reset();
         this->data.clear();
@@ -152,10 +151,22 @@ public:
 private:
     // True (and logged) when another pool stores `t`.
     bool Elsewhere(const Handle& t) const {
-        auto it = StoredIn().find(t.lifeBlock().get());
-        if (it == StoredIn().end() || it->second == this) return false;
-        RefuseStoredElsewhere(t.TryGet(), it->second);
+        T* p = t.TryGet();
+        const engine::Transform* parent = p ? p->gameObject()->transform()->parent() : nullptr;
+        if (!parent || parent == listedRootOf()) return false;
+        const GameObjectPoolBase* other = PoolOfRoot(parent);
+        if (!other || other == this || !other->Stores(t.lifeBlock().get())) return false;
+        RefuseStoredElsewhere(p, other);
         return true;
+    }
+    const engine::Transform* listedRootOf() const {
+        engine::SceneObject* r = root.TryGet();
+        return r ? r->transform() : nullptr;
+    }
+    bool Stores(const engine::ObjectLife* life) const override {
+        for (const Handle& h : this->data)
+            if (h.lifeBlock().get() == life) return true;
+        return false;
     }
     // The object as an IPoolObjectBase, or null. The answer depends on the
     // dynamic type only, so a type known not to implement it skips the cast.
