@@ -16,6 +16,7 @@
 #include <exception>
 #include <new>
 
+#include "Engine/Core/DestroyBarrier.h"
 #include "Engine/Core/Log.h"
 #include "Engine/Core/Object.h"
 #include "Engine/Core/PlayerLoop.h"
@@ -50,6 +51,7 @@ public:
     template <typename Fn>
     static void CallOut(Fn&& fn) {
         BeforeCallout();
+        DestroyBarrier barrier;
         try {
             fn();
         } catch (const std::exception& e) {

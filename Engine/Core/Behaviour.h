@@ -84,6 +84,10 @@ public:
     bool awoken() const { return awoken_; }
     bool started() const { return started_; }
 
+protected:
+    // Off the frame lists, routines stopped, invocations cancelled.
+    void OnRetire() override;
+
 private:
     friend class PlayerLoop;
     friend class SceneObject;
