@@ -136,7 +136,11 @@ ParseStatus Parse(std::string_view s, float& out) {
     double d = 0;
     ParseStatus st = ParseReal(s, d);
     if (st != ParseStatus::Ok) return st;
-    if (std::isfinite(d) && std::fabs(d) > std::numeric_limits<float>::max()) return ParseStatus::Overflow;
+    // Out of range only when it rounds beyond the largest Single: "3.4028235E+38" (the
+    // text of float max) is a little above it as a double and rounds to it. From half an
+    // ulp above the largest value, rounding gives infinity.
+    constexpr double kFloatLimit = static_cast<double>(std::numeric_limits<float>::max()) + 0x1p103;
+    if (std::isfinite(d) && std::fabs(d) >= kFloatLimit) return ParseStatus::Overflow;
     out = static_cast<float>(d);
     return ParseStatus::Ok;
 }

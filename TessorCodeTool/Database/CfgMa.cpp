@@ -174,12 +174,29 @@ void StoreArray(const Column& c, BaseOrm* record, const std::vector<std::string_
                                     engine::reflect::FullTypeName(c.info.mFieldInfo.valueType) + "'.");
 }
 
-std::string Fmt(std::string text, const std::vector<std::string>& args) {
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string key = "{" + std::to_string(i) + "}";
-        for (size_t p; (p = text.find(key)) != std::string::npos;) text.replace(p, key.size(), args[i]);
+// The log messages' placeholders {0}, {1}, ... replaced in one pass, left to
+// right: an argument's text is never searched again (a key cell "{2}" stays as it is).
+std::string Fmt(std::string_view text, const std::vector<std::string>& args) {
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '{') {
+            size_t close = text.find('}', i + 1);
+            size_t index = 0;
+            bool digits = close != std::string_view::npos && close > i + 1 && close - i <= 4;
+            for (size_t k = i + 1; digits && k < close; ++k) {
+                if (text[k] < '0' || text[k] > '9') digits = false;
+                index = index * 10 + static_cast<size_t>(text[k] - '0');
+            }
+            if (digits && index < args.size()) {
+                out += args[index];
+                i = close;
+                continue;
+            }
+        }
+        out.push_back(text[i]);
     }
-    return text;
+    return out;
 }
 
 // The header of either layout into per-column entries; false (after its
@@ -238,13 +255,14 @@ bool ReadHeader(CfgMa::ExcelReadMode layout, const std::string& fileName, std::s
             columns[col] = resolve(*m, name, 0);
         }
     }
-    // Every column of an array field, for each of its columns.
+    // The columns of each array field, in order, listed once on the first of them
+    // (the later ones of the same name give the same value and are skipped).
+    std::unordered_map<std::string, size_t> firstOfName;
     for (size_t col = 0; col < columns.size(); ++col) {
         if (!columns[col] || !columns[col]->isArray) continue;
-        for (size_t k = 0; k < columns.size(); ++k)
-            if (columns[k] && columns[k]->info.mColumnName == columns[col]->info.mColumnName)
-                columns[col]->arrayColumns.push_back(k);
-        columns[col]->firstOfName = columns[col]->arrayColumns.front() == col;
+        auto [it, added] = firstOfName.try_emplace(columns[col]->info.mColumnName, col);
+        columns[col]->firstOfName = added;
+        columns[it->second]->arrayColumns.push_back(col);
     }
     return true;
 }
@@ -263,8 +281,7 @@ void CfgMa::LoadResourceAny(const std::string& name, const RecordFactory& factor
             engine::Log::Error("CfgMa.excelTool is not set: cannot read " + name);
             return;
         }
-        std::string path = excelPath;
-        for (size_t p; (p = path.find("{0}")) != std::string::npos;) path.replace(p, 3, name);
+        const std::string path = Fmt(excelPath, {name});
         excelTool->ParseExcel(engine::Application::dataPath() + path, factory.type, *sink.excel);
         return;
     }

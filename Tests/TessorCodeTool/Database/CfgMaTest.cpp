@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <limits>
 
 #include "Engine/Core/BinaryWriter.h"
 #include "Engine/Core/LogCapture.h"
@@ -193,6 +196,61 @@ TEST_F(CfgMaTest, BinaryBothModesDuplicatesAndTruncation) {
     EXPECT_EQ(dic[55]->speed, 1.5f);
     EXPECT_EQ(dic[55]->price.ToString(), "9.99");
     EXPECT_EQ(dic[55]->title, "ref");
+}
+
+TEST_F(CfgMaTest, MessagesAreFormattedOnceWhateverTheCellsHold) {
+    // Key cells that look like placeholders are quoted as they are, not expanded again.
+    CfgMa::Dic<HeroOrm> dic;
+    CfgMa::ParseTwo<HeroOrm>("Hero", "id,name\n{2},a\na{2},b\n{0}{1},c\n", dic);
+    EXPECT_EQ(Count("Hero表的主键配置有错，应该为int型 行1 内容{2}"), 1u);
+    EXPECT_EQ(Count("Hero表的主键配置有错，应该为int型 行2 内容a{2}"), 1u);
+
+    // A file name holding "{0}" goes into the spreadsheet path once.
+    struct PathTool : Database::IExcelTool {
+        std::string path;
+        void ParseExcel(const std::string& assetName, rttr::type,
+                        std::map<int32_t, std::shared_ptr<Database::BaseOrm>>&) override {
+            path = assetName;
+        }
+    };
+    auto tool = std::make_shared<PathTool>();
+    CfgMa::excelTool = tool;
+    CfgMa::isReadExcel = true;
+    CfgMa::LoadResource<HeroOrm>("{0}x", dic);
+    CfgMa::isReadExcel = false;
+    CfgMa::excelTool.reset();
+    EXPECT_NE(tool->path.find("CSV\\{0}x.xlsx"), std::string::npos) << tool->path;
+}
+
+TEST_F(CfgMaTest, FloatMaxReadsBackAndBeyondItIsZero) {
+    CfgMa::Dic<ItemOrm> dic;
+    CfgMa::ParseTwo<ItemOrm>("Item", "id,speed\n1,3.4028235E+38\n2,-3.4028235E+38\n3,3.4028236E+38\n", dic);
+    ASSERT_EQ(dic.size(), 3u);
+    EXPECT_EQ(dic[1]->speed, std::numeric_limits<float>::max());
+    EXPECT_EQ(dic[2]->speed, -std::numeric_limits<float>::max());
+    EXPECT_EQ(dic[3]->speed, 0.0f);  // rounds to infinity: out of range, the fallback
+}
+
+TEST_F(CfgMaTest, ManyColumnsOfOneArrayStayLinear) {
+    // 20,000 columns of one array field in 60 kB of text: each column listing every
+    // column of its name took gigabytes.
+    constexpr int kColumns = 20000;
+    std::string header = "id:int,name:string", line = "5,x";
+    for (int i = 0; i < kColumns; ++i) {
+        header += ",hp";
+        line += i == kColumns - 1 ? ",9" : ",1";
+    }
+    rusage before{};
+    getrusage(RUSAGE_SELF, &before);
+    CfgMa::Dic<HeroOrm> dic;
+    CfgMa::ParseTwo<HeroOrm>("Hero", header + "\n" + line + "\n", dic);
+    rusage after{};
+    getrusage(RUSAGE_SELF, &after);
+    ASSERT_EQ(dic.size(), 1u);
+    ASSERT_EQ(dic[5]->hp.size(), static_cast<size_t>(kColumns));
+    EXPECT_EQ(dic[5]->hp.front(), 1);
+    EXPECT_EQ(dic[5]->hp.back(), 9);
+    EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 256L * 1024) << "peak kB grew";
 }
 
 TEST_F(CfgMaTest, SelfReadingWithoutLoadBinaryFails) {
