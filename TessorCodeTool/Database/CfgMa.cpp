@@ -11,11 +11,14 @@
 #include "Engine/Core/BinaryReader.h"
 #include "Engine/Core/Log.h"
 #include "Engine/Core/NumberParse.h"
+#include "Engine/Core/TextSplit.h"
 #include "Engine/Reflect/TypeHooks.h"
 #include "Engine/Reflect/TypeNames.h"
 #include "TessorCode/Core/TypeName.h"
 #include "TessorCode/Data/DataErrors.h"
 #include "TessorCode/Resources/ResourcesMa.h"
+#include "TessorCodeTool/Database/TableColumnTypes.h"
+#include "TessorCodeTool/Database/TableSchema.h"
 
 namespace Database {
 namespace {
@@ -26,15 +29,8 @@ using engine::reflect::MemberInfo;
 template <typename V>
 V Convert(std::string_view cell) {
     V v{};
-    if constexpr (std::is_same_v<V, bool>) {
-        // Read as an unsigned 16-bit number: "1" is true, "true" is false.
-        uint16_t n = 0;
-        return engine::text::TryParse(cell, n) && n != 0;
-    } else if constexpr (std::is_same_v<V, char16_t>) {
-        return engine::text::TryParse(cell, v) ? v : u'0';
-    } else {
-        return engine::text::TryParse(cell, v) ? v : V{};
-    }
+    ConvertCell(cell, v);
+    return v;
 }
 
 template <typename V>
@@ -93,22 +89,6 @@ std::string Upper(std::string_view s) {
 }
 
 bool IsUtf8(std::string_view s) { return utf8::is_valid(s.begin(), s.end()); }
-
-// Non-empty lines, split at "\r\n" and "\n".
-std::vector<std::string_view> Lines(std::string_view content) {
-    std::vector<std::string_view> out;
-    size_t start = 0;
-    while (start <= content.size()) {
-        size_t p = content.find('\n', start);
-        std::string_view line =
-            content.substr(start, p == std::string_view::npos ? std::string_view::npos : p - start);
-        if (!line.empty() && line.back() == '\r' && p != std::string_view::npos) line.remove_suffix(1);
-        if (!line.empty()) out.push_back(line);
-        if (p == std::string_view::npos) break;
-        start = p + 1;
-    }
-    return out;
-}
 
 void SplitCells(std::string_view line, std::vector<std::string_view>& cells) {
     cells.clear();
@@ -301,8 +281,11 @@ void CfgMa::LoadResourceAny(const std::string& name, const RecordFactory& factor
 
 void CfgMa::ParseText(ExcelReadMode layout, const std::string& fileName, std::string_view content,
                       const RecordFactory& factory, Sink& sink) {
-    if (content.substr(0, 3) == "\xEF\xBB\xBF") content.remove_prefix(3);
-    const std::vector<std::string_view> lines = Lines(content);
+    // Non-empty lines count; the byte-order mark is not part of the text.
+    std::vector<std::string_view> lines;
+    engine::text::ForEachLine(content, [&](std::string_view line) {
+        if (!line.empty()) lines.push_back(line);
+    });
     if (fieldRow < 0 || static_cast<size_t>(fieldRow) >= lines.size()) {
         engine::Log::Error("Table <" + fileName + "> has no header line " + std::to_string(fieldRow));
         return;
@@ -363,26 +346,13 @@ rttr::variant DefaultOf(const rttr::type& t) {
     return {};
 }
 
-// One field read in reflection mode, by the short name of its type.
+// One field of a table without a schema read in reflection mode, by the short
+// name of its type.
 void ReadField(engine::BinaryReader& br, const MemberInfo& m, BaseOrm* record) {
-    const std::string type = engine::reflect::ShortTypeName(m.valueType);
+    const TableColumnType* t = FindTableColumnType(engine::reflect::ShortTypeName(m.valueType));
     rttr::variant v;
-    if (type == "Int32") {
-        v = br.ReadInt32();
-    } else if (type == "Int16") {
-        v = br.ReadInt16();
-    } else if (type == "Int64" || type == "long") {
-        v = br.ReadInt64();
-    } else if (type == "Boolean") {
-        v = br.ReadBoolean();
-    } else if (type == "String" || type == "string") {
-        v = br.ReadString();
-    } else if (type == "Decimal") {
-        v = br.ReadDecimal();
-    } else if (type == "Single" || type == "float") {
-        v = br.ReadSingle();
-    } else if (type == "Double") {
-        v = br.ReadDouble();
+    if (t && t->readWithoutSchema) {
+        v = t->read(br);
     } else {
         // Nothing is read; the field takes its type's default value.
         v = DefaultOf(m.valueType);
@@ -392,10 +362,126 @@ void ReadField(engine::BinaryReader& br, const MemberInfo& m, BaseOrm* record) {
     engine::reflect::SetMemberValue(m, inst, v);
 }
 
+// A column of a compiled table's schema and the field it fills.
+struct SchemaColumnInCfgMa {
+    TableSchemaColumn column;
+    std::optional<MemberInfo> field;
+    std::ptrdiff_t offset = -1;  // arrays: where the field lies in a record
+};
+
+// The schema of a compiled table mapped onto the record's fields by name (exact,
+// else ignoring case); false after one error naming the file and the column
+// when it does not fit.
+bool ReadSchemaInCfgMa(engine::BinaryReader& br, const std::string& fileName,
+                       const CfgMa::RecordFactory& factory, std::vector<SchemaColumnInCfgMa>& out) {
+    const std::string record = engine::reflect::ShortTypeName(factory.type);
+    for (int i = 0; i < 4; ++i) br.ReadByte();
+    const int32_t version = br.ReadInt32();
+    if (version != kTableSchemaVersion) {
+        engine::Log::Error("Table <" + fileName + "> has schema version " + std::to_string(version) +
+                           "; this build reads version " + std::to_string(kTableSchemaVersion));
+        return false;
+    }
+    const auto fields = engine::reflect::GetPublicFields(factory.type);
+    auto prototype = factory.make();
+    const int32_t count = br.Read7BitEncodedInt();
+    for (int32_t i = 0; i < count; ++i) {
+        SchemaColumnInCfgMa c;
+        c.column.name = br.ReadString();
+        const std::string typeName = br.ReadString();
+        c.column.isArray = br.ReadBoolean();
+        c.column.type = FindTableColumnType(typeName);
+        const std::string shown = typeName + (c.column.isArray ? "[]" : "");
+        if (!c.column.type) {
+            engine::Log::Error("Table <" + fileName + "> column <" + c.column.name + ">: unknown type " +
+                               shown);
+            return false;
+        }
+        const MemberInfo* m = nullptr;
+        for (const auto& f : fields)
+            if (f.name == c.column.name) m = &f;
+        for (size_t k = 0; !m && k < fields.size(); ++k)
+            if (engine::text::EqualsNoCase(fields[k].name, c.column.name)) m = &fields[k];
+        if (!m) {
+            engine::Log::Error("Table <" + fileName + "> column <" + c.column.name + "> is not a field of " +
+                               record + "; the table is not loaded");
+            return false;
+        }
+        const rttr::type want = c.column.isArray ? c.column.type->arrayType : c.column.type->type;
+        if (m->valueType != want ||
+            (i == 0 && (c.column.isArray || std::string_view(c.column.type->name) != "Int32"))) {
+            engine::Log::Error("Table <" + fileName + "> column <" + c.column.name + "> is " + shown +
+                               (i == 0 ? " (the key must be Int32)" : "") + " but " + record + "." + m->name +
+                               " is " + engine::reflect::ShortTypeName(m->valueType) +
+                               "; the table is not loaded");
+            return false;
+        }
+        c.field = *m;
+        if (c.column.isArray && (c.offset = OffsetOf(*m, prototype.get())) < 0) {
+            engine::Log::Error("Table <" + fileName + "> column <" + c.column.name + ">: " + record + "." +
+                               m->name + " cannot be filled; the table is not loaded");
+            return false;
+        }
+        out.push_back(std::move(c));
+    }
+    if (out.empty()) {
+        engine::Log::Error("Table <" + fileName + "> has no columns; the table is not loaded");
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 void CfgMa::ParseBinaryAny(const std::string& fileName, std::span<const uint8_t> data,
                            const RecordFactory& factory, Sink& sink) {
+    if (HasTableSchema(data)) {
+        ParseSchemaTable(fileName, data, factory, sink);
+        return;
+    }
+    ParseHeaderless(fileName, data, factory, sink);
+}
+
+void CfgMa::ParseSchemaTable(const std::string& fileName, std::span<const uint8_t> data,
+                             const RecordFactory& factory, Sink& sink) {
+    engine::BinaryReader br(data, fileName);
+    try {
+        std::vector<SchemaColumnInCfgMa> columns;
+        if (!ReadSchemaInCfgMa(br, fileName, factory, columns)) return;
+        bool hasUniqueId = false;
+        for (const auto& c : columns) hasUniqueId |= c.field->name == "uniqueId";
+        sink.begin();
+        while (!br.AtEnd()) {
+            auto record = factory.make();
+            rttr::instance inst(*record);
+            int32_t key = 0;
+            for (size_t i = 0; i < columns.size(); ++i) {
+                const auto& c = columns[i];
+                if (c.column.isArray) {
+                    const auto n = static_cast<size_t>(br.Read7BitEncodedInt());
+                    c.column.type->readArray(br, n, static_cast<char*>(RecordStart(record.get())) + c.offset);
+                    continue;
+                }
+                rttr::variant v = c.column.type->read(br);
+                if (i == 0) key = v.get_value<int32_t>();
+                engine::reflect::SetMemberValue(*c.field, inst, v);
+            }
+            if (!hasUniqueId) record->uniqueId = key;
+            if (sink.addFirst(key, std::move(record)))
+                engine::Log::Error(fileName + "重复包含Id: " + std::to_string(key));
+        }
+    } catch (const engine::EndOfStreamException& e) {
+        engine::Log::Error(std::string("Table <") + fileName + "> is cut short: " + e.what());
+        return;
+    } catch (const engine::InvalidDataException& e) {
+        engine::Log::Error(std::string("Table <") + fileName + "> is corrupt: " + e.what());
+        return;
+    }
+    sink.commit();
+}
+
+void CfgMa::ParseHeaderless(const std::string& fileName, std::span<const uint8_t> data,
+                            const RecordFactory& factory, Sink& sink) {
     sink.begin();
     engine::BinaryReader br(data, fileName);
     const auto fields = engine::reflect::GetMembers(factory.type, engine::reflect::MemberFilter::AllFields());

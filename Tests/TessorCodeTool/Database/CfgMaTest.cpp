@@ -10,6 +10,7 @@
 #include "TessorCode/Data/DataErrors.h"
 #include "TessorCode/Resources/NotImplementedException.h"
 #include "TessorCodeTool/Database/CfgMa.h"
+#include "TessorCodeTool/Database/TableSchema.h"
 #include "Tests/Support/EngineTest.h"
 
 using Database::CfgMa;
@@ -251,6 +252,61 @@ TEST_F(CfgMaTest, ManyColumnsOfOneArrayStayLinear) {
     EXPECT_EQ(dic[5]->hp.front(), 1);
     EXPECT_EQ(dic[5]->hp.back(), 9);
     EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 256L * 1024) << "peak kB grew";
+}
+
+TEST_F(CfgMaTest, SchemaTablesMapByNameOrRefuseWithOneError) {
+    using Database::FindTableColumnType;
+    auto table = [](std::vector<Database::TableSchemaColumn> columns, int32_t version = 1) {
+        engine::BinaryWriter w;
+        Database::WriteTableSchema(w, columns);
+        auto bytes = w.Take();
+        bytes[4] = static_cast<uint8_t>(version);
+        return bytes;
+    };
+    const auto* i32 = FindTableColumnType("int");
+    const auto* str = FindTableColumnType("string");
+    // Columns in another order than the fields, and an array: mapped by name.
+    {
+        engine::BinaryWriter w;
+        Database::WriteTableSchema(w, {{"name", str, false}, {"id", i32, false}, {"hp", i32, true}});
+        const auto bytes = w.Take();
+        CfgMa::Dic<HeroOrm> dic;
+        // The key is the first column: here the name column, which cannot be a key.
+        CfgMa::ParseBinary<HeroOrm>("Hero", bytes, dic);
+        EXPECT_EQ(Count("Table <Hero> column <name> is String (the key must be Int32)"), 1u);
+    }
+    engine::BinaryWriter w;
+    Database::WriteTableSchema(w, {{"id", i32, false}, {"hp", i32, true}, {"name", str, false}});
+    w.WriteInt32(4);
+    w.Write7BitEncodedInt(3);
+    for (int v : {7, 8, 9}) w.WriteInt32(v);
+    w.WriteString("坦克");
+    CfgMa::Dic<HeroOrm> dic;
+    CfgMa::ParseBinary<HeroOrm>("Hero", w.bytes(), dic);
+    ASSERT_EQ(dic.size(), 1u);
+    EXPECT_EQ(dic[4]->hp, (engine::Array<int32_t>{7, 8, 9}));
+    EXPECT_EQ(dic[4]->name, "坦克");
+    EXPECT_EQ(dic[4]->uniqueId, 4);
+
+    struct Bad {
+        std::vector<Database::TableSchemaColumn> columns;
+        int32_t version;
+        const char* error;
+    } bad[] = {
+        {{{"id", i32, false}, {"atk", i32, false}}, 1, "Table <Hero> column <atk> is not a field of HeroOrm"},
+        {{{"id", i32, false}, {"name", i32, false}},
+         1,
+         "Table <Hero> column <name> is Int32 but HeroOrm.name is"},
+        {{{"id", i32, false}, {"hp", i32, false}}, 1, "Table <Hero> column <hp> is Int32 but HeroOrm.hp is"},
+        {{{"id", i32, false}}, 2, "Table <Hero> has schema version 2; this build reads version 1"},
+    };
+    for (const Bad& b : bad) {
+        const size_t before = log->lines().size();
+        CfgMa::ParseBinary<HeroOrm>("Hero", table(b.columns, b.version), dic);
+        EXPECT_EQ(Count(b.error), 1u) << b.error;
+        EXPECT_EQ(log->lines().size(), before + 1) << b.error;
+        EXPECT_EQ(dic.size(), 1u) << b.error;  // the dictionary keeps what it held
+    }
 }
 
 TEST_F(CfgMaTest, SelfReadingWithoutLoadBinaryFails) {
