@@ -1,5 +1,6 @@
 #include "Engine/Core/NumberText.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -17,6 +18,25 @@ std::string FormatGeneral(double value, int significantDigits) {
     std::snprintf(buf, sizeof buf, "%.*G", significantDigits, value);
     return buf;
 }
+
+namespace {
+
+template <typename T>
+std::string RoundTripText(T value) {
+    if (std::isnan(value)) return "NaN";
+    if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
+    char buf[64];
+    auto r = std::to_chars(buf, buf + sizeof buf, value);
+    std::string s(buf, r.ptr);
+    if (size_t e = s.find('e'); e != std::string::npos) s[e] = 'E';
+    return s;
+}
+
+}  // namespace
+
+std::string FormatRoundTrip(float value) { return RoundTripText(value); }
+
+std::string FormatRoundTrip(double value) { return RoundTripText(value); }
 
 std::string FormatSingle(float value) { return FormatGeneral(value, 7); }
 

@@ -85,13 +85,20 @@ std::string RefLineToObjectTool::TextOf(const rttr::variant& v) {
     return ok ? s : engine::reflect::FullTypeName(t);
 }
 
+std::string RefLineToObjectTool::SavedText(const rttr::variant& v) {
+    const rttr::type t = v.get_type();
+    if (t == rttr::type::get<float>()) return engine::text::FormatRoundTrip(v.get_value<float>());
+    if (t == rttr::type::get<double>()) return engine::text::FormatRoundTrip(v.get_value<double>());
+    return TextOf(v);
+}
+
 bool RefLineToObjectTool::Write(const std::string& path, rttr::instance source, char fuhao) {
     namespace fs = std::filesystem;
     std::string text;
     for (const auto& f : engine::reflect::GetPublicFields(source.get_derived_type())) {
         text += f.name;
         text += fuhao;
-        text += TextOf(engine::reflect::GetMemberValue(f, source));
+        text += SavedText(engine::reflect::GetMemberValue(f, source));
         text += "\n";
     }
     std::error_code ec;

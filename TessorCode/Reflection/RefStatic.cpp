@@ -1,5 +1,8 @@
 #include "TessorCode/Reflection/RefStatic.h"
 
+#include "Engine/Core/Log.h"
+#include "Engine/Reflect/TypeNames.h"
+
 namespace Tessor {
 namespace {
 
@@ -72,12 +75,20 @@ std::optional<RefStatic::FieldInfo> RefStatic::RefSetPropertyVal(rttr::instance 
 
 rttr::variant RefStatic::RefExecuteMethod(rttr::instance t, const std::string& name,
                                           std::vector<rttr::argument> parameters) {
-    for (const rttr::method& m : TypeOfInRefStatic(t).get_methods(rttr::filter_item::instance_item |
-                                                                  rttr::filter_item::public_access |
-                                                                  rttr::filter_item::non_public_access)) {
+    std::string counts;  // the argument counts the methods of that name take
+    const rttr::type type = TypeOfInRefStatic(t);
+    for (const rttr::method& m :
+         type.get_methods(rttr::filter_item::instance_item | rttr::filter_item::public_access |
+                          rttr::filter_item::non_public_access)) {
         if (m.get_name() != name) continue;
-        return m.invoke_variadic(t, parameters);
+        const size_t n = m.get_parameter_infos().size();
+        if (n == parameters.size()) return m.invoke_variadic(t, parameters);
+        counts += (counts.empty() ? "" : " or ") + std::to_string(n);
     }
+    if (!counts.empty())
+        engine::Log::Error("RefExecuteMethod: " + engine::reflect::ShortTypeName(type) + "." + name +
+                           " takes " + counts + " argument(s), " + std::to_string(parameters.size()) +
+                           " given");
     return {};
 }
 

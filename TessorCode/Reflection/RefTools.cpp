@@ -45,9 +45,10 @@ int32_t ToInt32(const rttr::variant& v) {
                 throw FormatException();
         }
     }
-    // Numbers round half to even, as the class library converts them.
+    // Numbers round half to even, as the class library converts them; NaN and
+    // values beyond the range are an overflow (never converted).
     const double d = std::nearbyint(ToDouble(v));
-    if (d < -2147483648.0 || d > 2147483647.0)
+    if (!(d >= -2147483648.0 && d <= 2147483647.0))
         throw OverflowException("Value was either too large or too small for an Int32.");
     return static_cast<int32_t>(d);
 }
