@@ -11,7 +11,9 @@ std::string FormatSingle(float value);
 std::string FormatDouble(double value);
 // The shortest text that reads back to the same value ("1.0000001" for
 // 1.0000001f, "0.30000000000000004" for 0.1 + 0.2, "3.4028235E+38" for float
-// max); the exponent as "E+38". NaN and the infinities as above.
+// max), laid out as the general format lays out its digits (scientific from
+// an exponent of 7 for Single, 15 for Double, and below -4; the exponent as
+// "E+38"). NaN and the infinities as above.
 std::string FormatRoundTrip(float value);
 std::string FormatRoundTrip(double value);
 // General format with the given number of significant digits (1 to 17).
