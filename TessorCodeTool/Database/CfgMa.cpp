@@ -90,18 +90,20 @@ std::string Upper(std::string_view s) {
 
 bool IsUtf8(std::string_view s) { return utf8::is_valid(s.begin(), s.end()); }
 
-void SplitCells(std::string_view line, std::vector<std::string_view>& cells) {
+bool SplitCells(std::string_view line, std::vector<std::string_view>& cells) {
     cells.clear();
-    size_t start = 0;
-    for (;;) {
-        size_t p = line.find(',', start);
-        if (p == std::string_view::npos) {
-            cells.push_back(line.substr(start));
-            return;
-        }
-        cells.push_back(line.substr(start, p - start));
+    const char* p = line.data();
+    const char* const end = p + line.size();
+    const char* start = p;
+    unsigned char high = 0;
+    for (; p != end; ++p) {
+        high |= static_cast<unsigned char>(*p);
+        if (*p != ',') continue;
+        cells.emplace_back(start, static_cast<size_t>(p - start));
         start = p + 1;
     }
+    cells.emplace_back(start, static_cast<size_t>(end - start));
+    return high < 0x80;
 }
 
 // One column resolved once per parse: where its field lies in a record and how
@@ -114,6 +116,7 @@ struct Column {
     std::ptrdiff_t offset = -1;                   // from the record's start; -1: through reflection
     std::vector<size_t> arrayColumns;             // arrays: every column of the same name, in order
     bool firstOfName = true;                      // arrays: builds the value (later ones give the same)
+    bool directInt32 = false;                     // an Int32 field at `offset`
 };
 
 void* RecordStart(BaseOrm* r) { return dynamic_cast<void*>(r); }
@@ -129,9 +132,10 @@ std::ptrdiff_t OffsetOf(const MemberInfo& m, BaseOrm* prototype) {
     return static_cast<char*>(addr) - static_cast<char*>(RecordStart(prototype));
 }
 
-void Store(const Column& c, BaseOrm* record, std::string_view cell) {
+// `base` is RecordStart(record), found once per record.
+void Store(const Column& c, BaseOrm* record, char* base, std::string_view cell) {
     if (c.offset >= 0 && c.converter) {
-        c.converter->set(static_cast<char*>(RecordStart(record)) + c.offset, cell);
+        c.converter->set(base + c.offset, cell);
         return;
     }
     rttr::variant v = c.converter ? c.converter->toVariant(cell) : rttr::variant(std::string(cell));
@@ -141,13 +145,13 @@ void Store(const Column& c, BaseOrm* record, std::string_view cell) {
                                         engine::reflect::FullTypeName(c.info.mFieldInfo.valueType) + "'.");
 }
 
-void StoreArray(const Column& c, BaseOrm* record, const std::vector<std::string_view>& cells) {
+void StoreArray(const Column& c, char* base, const std::vector<std::string_view>& cells) {
     std::vector<std::string_view> parts;
     parts.reserve(c.arrayColumns.size());
     // Columns past the line's end read as empty cells (the converters' fallback).
     for (size_t col : c.arrayColumns) parts.push_back(col < cells.size() ? cells[col] : std::string_view());
     if (c.offset >= 0 && c.converter) {
-        c.converter->setArray(static_cast<char*>(RecordStart(record)) + c.offset, parts.data(), parts.size());
+        c.converter->setArray(base + c.offset, parts.data(), parts.size());
         return;
     }
     throw Tessor::ArgumentException("Object of type 'System.String[]' cannot be converted to type '" +
@@ -197,6 +201,8 @@ bool ReadHeader(CfgMa::ExcelReadMode layout, const std::string& fileName, std::s
             c.converter = CfgMa::FindConverter(m.valueType);
         }
         c.offset = OffsetOf(m, prototype.get());
+        c.directInt32 =
+            !c.isArray && c.offset >= 0 && c.converter && c.converter->type == rttr::type::get<int32_t>();
         return c;
     };
     if (layout == CfgMa::ExcelReadMode::OneRow) {
@@ -297,24 +303,34 @@ void CfgMa::ParseText(ExcelReadMode layout, const std::string& fileName, std::st
     for (size_t index = 0; index < lines.size(); ++index) {
         const auto i = static_cast<int32_t>(index);
         if (std::find(ignoreRow.begin(), ignoreRow.end(), i) != ignoreRow.end()) continue;
-        if (!IsUtf8(lines[index])) {
+        // The split tells whether the line is ASCII; only others need the full check.
+        if (!SplitCells(lines[index], cells) && !IsUtf8(lines[index])) {
             engine::Log::Error("Table <" + fileName + "> line " + std::to_string(i) +
                                ": the text is not UTF-8; line skipped");
             continue;
         }
         auto record = factory.make();
-        SplitCells(lines[index], cells);
+        char* const base = static_cast<char*>(RecordStart(record.get()));
         int32_t key = -1;
         bool drop = false;
         for (size_t col = 0; col < cells.size() && !drop; ++col) {
             if (col >= columns.size() || !columns[col] || columns[col]->info.mArrayIndex >= 1) continue;
             const Column& c = *columns[col];
             if (c.isArray) {
-                if (c.firstOfName) StoreArray(c, record.get(), cells);
+                if (c.firstOfName) StoreArray(c, base, cells);
                 continue;
             }
-            Store(c, record.get(), cells[col]);
-            if (col == 0 && !engine::text::TryParse(cells[col], key)) {
+            if (col != 0) {
+                Store(c, record.get(), base, cells[col]);
+                continue;
+            }
+            // The key: parsed once, also for an Int32 field it fills.
+            const bool isKey = engine::text::TryParse(cells[0], key);
+            if (isKey && c.directInt32)
+                std::memcpy(base + c.offset, &key, sizeof key);
+            else
+                Store(c, record.get(), base, cells[0]);
+            if (!isKey) {
                 key = -1;
                 if (i > 2) {
                     drop = true;
