@@ -12,15 +12,22 @@ rttr::type TypeOfInRefStatic(const rttr::instance& t) { return t.get_derived_typ
 
 MemberFilter InstanceFieldsInRefStatic() { return MemberFilter::AllFields(); }
 
+// The member SearchField finds, without a copy; null when none.
+const engine::reflect::MemberInfo* FindFieldInRefStatic(const rttr::instance& t, const std::string& name,
+                                                        bool parentSearch) {
+    rttr::type type = TypeOfInRefStatic(t);
+    if (const auto* m = engine::reflect::FindMember(type, name, InstanceFieldsInRefStatic())) return m;
+    if (!parentSearch) return nullptr;
+    for (const rttr::type& base : engine::reflect::BaseChain(type))
+        if (const auto* m = engine::reflect::FindMember(base, name, InstanceFieldsInRefStatic())) return m;
+    return nullptr;
+}
+
 }  // namespace
 
 std::optional<RefStatic::FieldInfo> RefStatic::SearchField(rttr::instance t, const std::string& name,
                                                            bool parentSearch) {
-    rttr::type type = TypeOfInRefStatic(t);
-    if (const auto* m = engine::reflect::FindMember(type, name, InstanceFieldsInRefStatic())) return *m;
-    if (!parentSearch) return std::nullopt;
-    for (const rttr::type& base : engine::reflect::BaseChain(type))
-        if (const auto* m = engine::reflect::FindMember(base, name, InstanceFieldsInRefStatic())) return *m;
+    if (const auto* m = FindFieldInRefStatic(t, name, parentSearch)) return *m;
     return std::nullopt;
 }
 
@@ -30,7 +37,7 @@ std::optional<RefStatic::FieldInfo> RefStatic::RefField(rttr::instance t, const 
 }
 
 rttr::variant RefStatic::RefGetFieldVal(rttr::instance t, const std::string& name, bool searchUp) {
-    auto f = SearchField(t, name, searchUp);
+    const auto* f = FindFieldInRefStatic(t, name, searchUp);
     if (!f) return {};
     return engine::reflect::GetMemberValue(*f, t);
 }

@@ -90,20 +90,32 @@ std::string Upper(std::string_view s) {
 
 bool IsUtf8(std::string_view s) { return utf8::is_valid(s.begin(), s.end()); }
 
-bool SplitCells(std::string_view line, std::vector<std::string_view>& cells) {
-    cells.clear();
-    const char* p = line.data();
-    const char* const end = p + line.size();
-    const char* start = p;
-    unsigned char high = 0;
-    for (; p != end; ++p) {
-        high |= static_cast<unsigned char>(*p);
-        if (*p != ',') continue;
-        cells.emplace_back(start, static_cast<size_t>(p - start));
-        start = p + 1;
+// True when every byte of `s` is ASCII, checked eight bytes at a time.
+bool IsAsciiInCfgMa(std::string_view s) {
+    size_t i = 0;
+    uint64_t high = 0;
+    for (; i + 8 <= s.size(); i += 8) {
+        uint64_t word;
+        std::memcpy(&word, s.data() + i, 8);
+        high |= word;
     }
-    cells.emplace_back(start, static_cast<size_t>(end - start));
-    return high < 0x80;
+    for (; i < s.size(); ++i) high |= static_cast<unsigned char>(s[i]);
+    return (high & 0x8080808080808080ull) == 0;
+}
+
+// The cells of a line (no quoting), scanned by hand: cells are short, so a
+// search call per cell costs more than the scan.
+void SplitCells(std::string_view line, std::vector<std::string_view>& cells) {
+    cells.clear();
+    const char* const data = line.data();
+    const size_t n = line.size();
+    size_t start = 0;
+    for (size_t i = 0; i < n; ++i) {
+        if (data[i] != ',') continue;
+        cells.emplace_back(data + start, i - start);
+        start = i + 1;
+    }
+    cells.emplace_back(data + start, n - start);
 }
 
 // One column resolved once per parse: where its field lies in a record and how
@@ -303,12 +315,13 @@ void CfgMa::ParseText(ExcelReadMode layout, const std::string& fileName, std::st
     for (size_t index = 0; index < lines.size(); ++index) {
         const auto i = static_cast<int32_t>(index);
         if (std::find(ignoreRow.begin(), ignoreRow.end(), i) != ignoreRow.end()) continue;
-        // The split tells whether the line is ASCII; only others need the full check.
-        if (!SplitCells(lines[index], cells) && !IsUtf8(lines[index])) {
+        // Most lines are ASCII; only others need the full check.
+        if (!IsAsciiInCfgMa(lines[index]) && !IsUtf8(lines[index])) {
             engine::Log::Error("Table <" + fileName + "> line " + std::to_string(i) +
                                ": the text is not UTF-8; line skipped");
             continue;
         }
+        SplitCells(lines[index], cells);
         auto record = factory.make();
         char* const base = static_cast<char*>(RecordStart(record.get()));
         int32_t key = -1;
@@ -414,8 +427,8 @@ bool ReadSchemaInCfgMa(engine::BinaryReader& br, const std::string& fileName,
             return false;
         }
         const MemberInfo* m = nullptr;
-        for (const auto& f : fields)
-            if (f.name == c.column.name) m = &f;
+        for (size_t k = 0; !m && k < fields.size(); ++k)
+            if (fields[k].name == c.column.name) m = &fields[k];
         for (size_t k = 0; !m && k < fields.size(); ++k)
             if (engine::text::EqualsNoCase(fields[k].name, c.column.name)) m = &fields[k];
         if (!m) {
@@ -423,13 +436,16 @@ bool ReadSchemaInCfgMa(engine::BinaryReader& br, const std::string& fileName,
                                record + "; the table is not loaded");
             return false;
         }
-        const rttr::type want = c.column.isArray ? c.column.type->arrayType : c.column.type->type;
-        if (m->valueType != want ||
-            (i == 0 && (c.column.isArray || std::string_view(c.column.type->name) != "Int32"))) {
+        if (i == 0 && (c.column.isArray || std::string_view(c.column.type->name) != "Int32")) {
             engine::Log::Error("Table <" + fileName + "> column <" + c.column.name + "> is " + shown +
-                               (i == 0 ? " (the key must be Int32)" : "") + " but " + record + "." + m->name +
-                               " is " + engine::reflect::ShortTypeName(m->valueType) +
-                               "; the table is not loaded");
+                               ": the first column is the key and must be Int32; the table is not loaded");
+            return false;
+        }
+        const rttr::type want = c.column.isArray ? c.column.type->arrayType : c.column.type->type;
+        if (m->valueType != want) {
+            engine::Log::Error("Table <" + fileName + "> column <" + c.column.name + "> is " + shown +
+                               " but " + record + "." + m->name + " is " +
+                               engine::reflect::ShortTypeName(m->valueType) + "; the table is not loaded");
             return false;
         }
         c.field = *m;

@@ -273,7 +273,7 @@ TEST_F(CfgMaTest, SchemaTablesMapByNameOrRefuseWithOneError) {
         CfgMa::Dic<HeroOrm> dic;
         // The key is the first column: here the name column, which cannot be a key.
         CfgMa::ParseBinary<HeroOrm>("Hero", bytes, dic);
-        EXPECT_EQ(Count("Table <Hero> column <name> is String (the key must be Int32)"), 1u);
+        EXPECT_EQ(Count("Table <Hero> column <name> is String: the first column is the key and must be Int32"), 1u);
     }
     engine::BinaryWriter w;
     Database::WriteTableSchema(w, {{"id", i32, false}, {"hp", i32, true}, {"name", str, false}});
