@@ -37,6 +37,7 @@ public:
 private:
     UIPopText* GetNode();
     bool registered_ = false;
+    bool warnedNoTemplate_ = false;
 };
 
 }  // namespace Tessor
