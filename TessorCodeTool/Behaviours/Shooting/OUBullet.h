@@ -5,6 +5,7 @@
 
 #include "Engine/Core/Behaviour.h"
 #include "Engine/Physics/RaycastHit.h"
+#include "TessorCode/Utility/WarnOnce.h"
 
 namespace Tessor {
 
@@ -24,7 +25,7 @@ public:
     void Update() override;
 
 private:
-    bool warned_ = false;
+    WarnOnce warnNoDirection_;
 };
 
 }  // namespace Tessor
