@@ -24,6 +24,7 @@ enum class InputEventType {
     PointerLeft,  // the pointer left the window: its next position is no movement
 };
 
+// One input event: a key, a button, a pointer move or a touch.
 struct InputEvent {
     InputEventType type = InputEventType::MouseMove;
     KeyCode key = KeyCode::None;
@@ -55,6 +56,7 @@ struct InputEvent {
     }
 };
 
+// A source asked for its input events once per frame.
 class InputSource {
 public:
     virtual ~InputSource() = default;

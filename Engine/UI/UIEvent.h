@@ -8,6 +8,7 @@
 
 namespace engine {
 
+// A list of callbacks invoked together.
 template <typename... Args>
 class UIEvent {
 public:

@@ -6,6 +6,7 @@
 
 namespace Tessor {
 
+// Random points on the navigation mesh.
 class NavTool {
 public:
     // A point on the mesh, spread evenly over its walkable surface: a triangle of

@@ -28,6 +28,7 @@ protected:
     static engine::SceneObject* MakeRoot(const std::string& name);
 };
 
+// A pool of scene objects' components, kept inactive under the pool's root.
 template <typename T>
 class GameObjectPool : public Pool<T>, public GameObjectPoolBase {
 public:
