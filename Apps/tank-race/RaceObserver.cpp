@@ -26,8 +26,25 @@ bool RaceObserver::HasFinishLine() const {
 
 void RaceObserver::Observe() {
     Find();
+    // The race's finish went: the scene was replaced (race again, next level). The
+    // old race is kept as it last stood; the new one is looked for each frame until
+    // it has loaded.
+    if (racing_ && finish_.IsNull()) {
+        racing_ = false;
+        earlier_.push_back(last_);
+    }
+    if (!racing_ && !earlier_.empty()) {
+        found_ = false;
+        tanks_.clear();
+        Find();
+    }
+    if (finish_.IsNull()) return;
+    racing_ = true;
     for (auto& ref : tanks_)
         if (auto* t = dynamic_cast<TankAI*>(ref.TryGet()); t && t->isRun) ran_.insert(t->GetInstanceID());
+    last_.race = race();
+    last_.outcome = PlayerOutcome();
+    last_.standings = Standings();
 }
 
 bool RaceObserver::RaceStarted() const {
@@ -49,19 +66,25 @@ std::vector<TankStanding> RaceObserver::Standings() const {
         auto* player = dynamic_cast<TankWheel*>(t);
         auto* rival = dynamic_cast<TankAI*>(t);
         s.isPlayer = player != nullptr;
+        s.finishTime = finish ? finish->FinishTime(t) : -1.0;
         s.distance =
             finish ? Vector3::Distance(t->transform()->position(), finish->transform()->position()) : 0.0f;
         s.dead = t->isDead;
         if (rival) {
             // Only the finish line stops a rival that ran and is not dead.
             s.stopped = ran_.count(rival->GetInstanceID()) && !rival->isRun && !rival->isDead;
-            s.finished = s.stopped;
+            s.finished = s.stopped || s.finishTime >= 0.0;
         }
         if (player) s.finished = finish && finish->isScuess;
         out.push_back(s);
     }
-    std::stable_sort(out.begin(), out.end(),
-                     [](const TankStanding& a, const TankStanding& b) { return a.distance < b.distance; });
+    std::vector<std::pair<TankStanding, const BaseTank*>> rows;
+    for (size_t i = 0, k = 0; i < tanks_.size(); ++i)
+        if (BaseTank* t = tanks_[i].TryGet()) rows.emplace_back(out[k++], t);
+    std::stable_sort(rows.begin(), rows.end(), [finish](const auto& a, const auto& b) {
+        return RanksBefore(finish, a.second, a.first.distance, b.second, b.first.distance);
+    });
+    for (size_t i = 0; i < rows.size(); ++i) out[i] = rows[i].first;
     for (size_t i = 0; i < out.size(); ++i) out[i].rank = static_cast<int>(i) + 1;
     return out;
 }

@@ -34,6 +34,7 @@
 #include "Engine/Serialize/SceneManager.h"
 #include "Game/Fortress/LevelCounts.h"
 #include "Game/GameInit.h"
+#include "Game/LevelProgress.h"
 #include "Game/RaceRequirements.h"
 #include "TessorCode/Debug/VxDebug.h"
 #include "TessorCode/GM/WebGMControl.h"
@@ -42,14 +43,9 @@ using namespace engine;
 
 namespace {
 
-bool WriteSummary(const std::string& path, const Options& o, long frames, const RaceObserver& race) {
-    nlohmann::ordered_json j;
-    j["seed"] = o.seed;
-    j["simulatedSeconds"] = std::round(Time::unscaledTime() * 1000.0) / 1000.0;
-    j["frames"] = frames;
-    nlohmann::ordered_json player = nlohmann::ordered_json::object();
+nlohmann::ordered_json StandingsJson(const std::vector<TankStanding>& standings) {
     nlohmann::ordered_json tanks = nlohmann::ordered_json::array();
-    for (const auto& s : race.Standings()) {
+    for (const auto& s : standings) {
         nlohmann::ordered_json t;
         t["name"] = s.name;
         t["isPlayer"] = s.isPlayer;
@@ -58,12 +54,38 @@ bool WriteSummary(const std::string& path, const Options& o, long frames, const 
         t["dead"] = s.dead;
         t["stopped"] = s.stopped;
         t["finished"] = s.finished;
+        if (s.finishTime >= 0.0) t["finishTime"] = std::round(s.finishTime * 1000.0) / 1000.0;
         tanks.push_back(t);
-        if (s.isPlayer) player["name"] = s.name;
     }
-    player["outcome"] = race.PlayerOutcome();
-    j["player"] = player;
-    j["tanks"] = tanks;
+    return tanks;
+}
+
+nlohmann::ordered_json PlayerJson(const std::vector<TankStanding>& standings, const std::string& outcome) {
+    nlohmann::ordered_json player = nlohmann::ordered_json::object();
+    for (const auto& s : standings)
+        if (s.isPlayer) player["name"] = s.name;
+    player["outcome"] = outcome;
+    return player;
+}
+
+bool WriteSummary(const std::string& path, const Options& o, long frames, const RaceObserver& race) {
+    nlohmann::ordered_json j;
+    j["seed"] = o.seed;
+    j["simulatedSeconds"] = std::round(Time::unscaledTime() * 1000.0) / 1000.0;
+    j["frames"] = frames;
+    // Which race of the run the rest describes (race again and the next level start new ones).
+    j["race"] = race.race();
+    std::vector<TankStanding> standings = race.Standings();
+    j["player"] = PlayerJson(standings, race.PlayerOutcome());
+    j["tanks"] = StandingsJson(standings);
+    if (!race.earlierRaces().empty()) {
+        nlohmann::ordered_json earlier = nlohmann::ordered_json::array();
+        for (const RaceRecord& r : race.earlierRaces())
+            earlier.push_back({{"race", r.race},
+                               {"player", PlayerJson(r.standings, r.outcome)},
+                               {"tanks", StandingsJson(r.standings)}});
+        j["earlierRaces"] = earlier;
+    }
     // Per-level counts: crates broken and hits taken by each tank.
     LevelCounts counts = LevelCounts::Collect();
     nlohmann::ordered_json hits = nlohmann::ordered_json::object();
@@ -85,6 +107,12 @@ public:
         // A scene that does not race (a showcase, a playground) has no ranking
         // and no outcome to tell.
         if (!race.HasFinishLine()) return;
+        if (race.race() != race_) {
+            // Race again or the next level: the new race is told from its start.
+            *this = Narrator();
+            race_ = race.race();
+            if (race_ > 1) std::printf("race %d\n", race_);
+        }
         // The countdown routine shows downTime, then counts it down: each new
         // value means the one above it is on the screen.
         if (GameInit* gi = GameInit::I()) {
@@ -111,6 +139,7 @@ public:
     }
 
 private:
+    int race_ = 1;
     int lastDown_ = -1;
     bool started_ = false;
     int lastSecond_ = -1;
@@ -136,6 +165,8 @@ int main(int argc, char** argv) {
     RaceToolOptions tools;
     if (auto status = ParseOptions(argc, argv, o, tools)) return *status;
     DebugDraw::set_enabled(o.debugDraw);
+    // A race the pilot drives is not the player's: it leaves their progress alone.
+    LevelProgress::SetSaving(!o.autoplay);
     // The race's own narration stays readable; warnings and errors always show.
     Log::SetConsoleInfo(o.verbose);
     InstallStopSignals();
