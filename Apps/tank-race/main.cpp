@@ -28,6 +28,7 @@
 #include "Engine/Core/Log.h"
 #include "Engine/Core/PlayerLoop.h"
 #include "Engine/Core/Random.h"
+#include "Engine/Core/Scene.h"
 #include "Engine/Core/Time.h"
 #include "Engine/Net/HttpClient.h"
 #include "Engine/Render/DebugDraw.h"
@@ -85,6 +86,17 @@ bool WriteSummary(const std::string& path, const Options& o, long frames, const 
                                {"player", PlayerJson(r.standings, r.outcome)},
                                {"tanks", StandingsJson(r.standings)}});
         j["earlierRaces"] = earlier;
+    }
+    // The player's progress on the level, as the settings keep it.
+    if (Scene* scene = SceneManager::GetActiveScene()) {
+        const std::string& level = scene->name();
+        nlohmann::ordered_json progress;
+        progress["level"] = level;
+        progress["bestPlace"] = LevelProgress::BestPlace(level);
+        double best = LevelProgress::BestTime(level);
+        progress["bestTime"] = best < 0.0 ? nlohmann::ordered_json() : nlohmann::ordered_json(best);
+        progress["saved"] = LevelProgress::saving();
+        j["progress"] = progress;
     }
     // Per-level counts: crates broken and hits taken by each tank.
     LevelCounts counts = LevelCounts::Collect();
