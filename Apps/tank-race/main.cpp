@@ -103,6 +103,10 @@ bool WriteSummary(const std::string& path, const Options& o, long frames, const 
     nlohmann::ordered_json hits = nlohmann::ordered_json::object();
     for (const auto& [name, n] : counts.hitsTaken) hits[name] = n;
     j["level"] = {{"crates", counts.crates}, {"cratesBroken", counts.cratesBroken}, {"hitsTaken", hits}};
+    if (counts.chasers > 0)
+        j["level"]["chaser"] = {{"rams", counts.chaserRams},
+                                {"cratesHit", counts.chaserCratesHit},
+                                {"longestRide", std::round(counts.chaserLongestRide * 100.0) / 100.0}};
     std::ofstream f(path);
     if (!f) {
         Log::Error("cannot write the summary file '" + path + "'");

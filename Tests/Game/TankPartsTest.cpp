@@ -116,6 +116,19 @@ TEST_P(FlipCarSlideTest, SlidingCarLyingBadlyIsRightedAfterThreeSeconds) {
     EXPECT_EQ(body->velocity(), Vector3::zero) << "the slide it lay in stops";
 }
 
+// Standing on its nose, a tank has no heading in its forward direction: it is set
+// upright once, not lifted again frame after frame.
+TEST_F(TankPartsTest, CarOnItsNoseIsRightedOnceAndLevel) {
+    SceneObject* car = SceneObject::Create("Car");
+    car->transform()->SetPositionAndRotation({0.0f, 1.0f, 0.0f}, Quaternion::Euler(90.0f, 0.0f, 0.0f));
+    car->AddComponent<Rigidbody>()->set_useGravity(false);
+    car->AddComponent<FlipCar>();
+    StepSeconds(3.1f, 0.02f);
+    StepSeconds(1.0f, 0.02f);
+    EXPECT_NEAR(car->transform()->up().y, 1.0f, 1e-4f);
+    EXPECT_NEAR(car->transform()->position().y, 1.5f, 1e-4f) << "lifted once";
+}
+
 INSTANTIATE_TEST_SUITE_P(Slides, FlipCarSlideTest,
                          ::testing::Values(SlideCase{"on_its_back_fast", 180.0f, {0.0f, 0.0f, 8.0f}},
                                            SlideCase{"on_its_side", 90.0f, {3.0f, 0.0f, -2.0f}}),
