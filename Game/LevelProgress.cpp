@@ -38,7 +38,7 @@ int LevelProgress::BestPlace(const std::string& level) {
 
 double LevelProgress::BestTime(const std::string& level) {
     // Kept as text so the double survives exactly (the settings' floats are single precision).
-    std::string text = Prefs::GetString(LevelKey(level, "bestTime"));
+    std::string text = saving() ? Prefs::GetString(LevelKey(level, "bestTime")) : std::string();
     if (text.empty()) return -1.0;
     try {
         size_t used = 0;
@@ -49,7 +49,7 @@ double LevelProgress::BestTime(const std::string& level) {
     }
 }
 
-bool LevelProgress::HasFired() { return Prefs::GetInt("tank.hasFired", 0) != 0; }
+bool LevelProgress::HasFired() { return saving() && Prefs::GetInt("tank.hasFired", 0) != 0; }
 
 void LevelProgress::NoteFirstShot() {
     if (saving() && !HasFired()) Prefs::SetInt("tank.hasFired", 1);

@@ -9,7 +9,9 @@
 
 class LevelProgress {
 public:
-    // Off: nothing is written (a race driven by the autopilot is not the player's).
+    // Off: the settings are neither read nor written; the progress is that of a
+    // new player (a race driven by the autopilot is not the player's, and it races
+    // the same whatever the machine's settings hold).
     static void SetSaving(bool on);
     static bool saving();
 

@@ -39,7 +39,10 @@ void ReplaceActiveScene(std::string name) {  // a copy: the old scene takes its 
 
 }  // namespace
 
-void UIResult::OnEnable() { Tessor::AudioMa::PlayAudio("Audio/2", false, 0.0f); }
+void UIResult::OnEnable() {
+    Tessor::AudioMa::PlayAudio("Audio/2", false, 0.0f);
+    Refresh();
+}
 
 void UIResult::Start() {
     Refresh();

@@ -33,12 +33,15 @@
 #include "Engine/Net/HttpClient.h"
 #include "Engine/Render/DebugDraw.h"
 #include "Engine/Serialize/SceneManager.h"
+#include "Engine/UI/Text.h"
 #include "Game/Fortress/LevelCounts.h"
 #include "Game/GameInit.h"
 #include "Game/LevelProgress.h"
 #include "Game/RaceRequirements.h"
+#include "Game/UIResult.h"
 #include "TessorCode/Debug/VxDebug.h"
 #include "TessorCode/GM/WebGMControl.h"
+#include "TessorCode/UI/UIBasicsMa.h"
 
 using namespace engine;
 
@@ -87,24 +90,16 @@ bool WriteSummary(const std::string& path, const Options& o, long frames, const 
                                {"tanks", StandingsJson(r.standings)}});
         j["earlierRaces"] = earlier;
     }
-    // The player's progress on the level, as the settings keep it.
-    if (Scene* scene = SceneManager::GetActiveScene()) {
-        const std::string& level = scene->name();
-        nlohmann::ordered_json progress;
-        progress["level"] = level;
-        progress["bestPlace"] = LevelProgress::BestPlace(level);
-        double best = LevelProgress::BestTime(level);
-        progress["bestTime"] = best < 0.0 ? nlohmann::ordered_json() : nlohmann::ordered_json(best);
-        progress["saved"] = LevelProgress::saving();
-        j["progress"] = progress;
-    }
     // Per-level counts: crates broken and hits taken by each tank.
     LevelCounts counts = LevelCounts::Collect();
     nlohmann::ordered_json hits = nlohmann::ordered_json::object();
     for (const auto& [name, n] : counts.hitsTaken) hits[name] = n;
     j["level"] = {{"crates", counts.crates}, {"cratesBroken", counts.cratesBroken}, {"hitsTaken", hits}};
+    nlohmann::ordered_json ramsOn = nlohmann::ordered_json::object();
+    for (const auto& [name, n] : counts.chaserRamsOn) ramsOn[name] = n;
     if (counts.chasers > 0)
         j["level"]["chaser"] = {{"rams", counts.chaserRams},
+                                {"ramsOn", ramsOn},
                                 {"cratesHit", counts.chaserCratesHit},
                                 {"longestRide", std::round(counts.chaserLongestRide * 100.0) / 100.0}};
     std::ofstream f(path);
@@ -146,6 +141,17 @@ public:
             lastSecond_ = second;
             std::printf("%s\n", race.RankingLine().c_str());
         }
+        // The result screen as the player reads it, once it has opened.
+        if (!resultTold_)
+            if (UIResult* result = Tessor::UIBasicsMa::GetUI<UIResult>())
+                if (result->gameObject()->activeInHierarchy()) {
+                    resultTold_ = true;
+                    std::string line;
+                    for (const auto& text : {result->mTitle, result->mPlace, result->mTime, result->mBest})
+                        if (Text* t = text.TryGet(); t && !t->text().empty())
+                            line += (line.empty() ? "" : " | ") + t->text();
+                    std::printf("result: %s\n", line.c_str());
+                }
         std::string outcome = race.PlayerOutcome();
         if (outcome != lastOutcome_) {
             if (outcome != "racing") std::printf("player %s at t=%.1fs\n", outcome.c_str(), Time::time());
@@ -156,6 +162,7 @@ public:
 
 private:
     int race_ = 1;
+    bool resultTold_ = false;
     int lastDown_ = -1;
     bool started_ = false;
     int lastSecond_ = -1;

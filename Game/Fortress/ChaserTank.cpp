@@ -114,8 +114,8 @@ void ChaserTank::Update() {
     if (!released_) {
         bool passed = !waitUntilPassed;
         for (const auto& ref : tanks_)
-            if (BaseTank* t = ref.TryGet(); t && !t->isDead &&
-                                            Vector3::Dot(t->transform()->position() - pos, self->forward()) > 0.0f)
+            if (BaseTank* t = ref.TryGet();
+                t && !t->isDead && Vector3::Dot(t->transform()->position() - pos, self->forward()) > 0.0f)
                 passed = true;
         if (!passed) return;
         released_ = true;
@@ -178,6 +178,12 @@ void ChaserTank::OnCollisionEnter(const Collision& collision) {
     lastRam_ = now;
     lastRammed_ = tank;
     ++rams;
+    const std::string& name = tank->gameObject()->name();
+    auto it = std::find_if(ramsOn.begin(), ramsOn.end(), [&](const auto& r) { return r.first == name; });
+    if (it == ramsOn.end())
+        ramsOn.emplace_back(name, 1);
+    else
+        ++it->second;
     if (auto* item = tank->GetComponent<Tessor::IAttackItem>()) item->OnAttackSelf("1");
 }
 

@@ -12,6 +12,8 @@
 // (it breaks, or blocks the way while it stands). With a `probe` (a PhysicsDraw
 // sweeping ahead of it) it speeds up by `rush` when a tank is right ahead.
 // `target`, when set, is the only tank it chases.
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "Engine/Core/Behaviour.h"
@@ -57,6 +59,8 @@ public:
     int rams = 0;
     int cratesHit = 0;
     double longestRide = 0.0;
+    // Rams per tank (object name), in the order first rammed.
+    std::vector<std::pair<std::string, int>> ramsOn;
 
     void Start() override;
     void Update() override;

@@ -1,7 +1,7 @@
 #include "Game/Fortress/LevelCounts.h"
 
-#include "Engine/Core/SceneObject.h"
 #include <algorithm>
+#include "Engine/Core/SceneObject.h"
 
 #include "Game/BaseTank.h"
 #include "Game/Fortress/ChaserTank.h"
@@ -25,6 +25,14 @@ LevelCounts LevelCounts::Collect() {
         c.chaserRams += chaser->rams;
         c.chaserCratesHit += chaser->cratesHit;
         c.chaserLongestRide = std::max(c.chaserLongestRide, chaser->longestRide);
+        for (const auto& [name, n] : chaser->ramsOn) {
+            auto it = std::find_if(c.chaserRamsOn.begin(), c.chaserRamsOn.end(),
+                                   [&](const auto& r) { return r.first == name; });
+            if (it == c.chaserRamsOn.end())
+                c.chaserRamsOn.emplace_back(name, n);
+            else
+                it->second += n;
+        }
     }
     return c;
 }

@@ -15,6 +15,8 @@ struct LevelCounts {
     int chaserRams = 0;
     int chaserCratesHit = 0;
     double chaserLongestRide = 0.0;
+    // (tank object name, rams by a chaser), in the order first rammed.
+    std::vector<std::pair<std::string, int>> chaserRamsOn;
 
     // Counts over the loaded scenes.
     static LevelCounts Collect();

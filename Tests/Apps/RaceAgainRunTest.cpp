@@ -90,9 +90,14 @@ TEST_F(RaceAgainRun, RaceAgainIsTrackedAndEveryRaceSummarised) {
     ExpectFinishersFirst(first["tanks"]);
     // The same seed in a new scene of the same process: a race of its own, not a copy.
     EXPECT_NE(j["tanks"].dump(), first["tanks"].dump());
-    // The pilot's races are not the player's progress.
-    EXPECT_EQ(j["progress"]["saved"], false);
-    EXPECT_EQ(j["progress"]["bestPlace"], 0);
+    // Each finish opens the result screen; the pilot's races are not the player's
+    // progress (no best time, no settings written).
+    size_t results = 0;
+    for (size_t at = text.find("result: FINISHED! | Place "); at != std::string::npos;
+         at = text.find("result: FINISHED! | Place ", at + 1))
+        ++results;
+    EXPECT_EQ(results, 2u) << text;
+    EXPECT_EQ(text.find("Best"), std::string::npos);
     EXPECT_FALSE(fs::exists(prefs));
 }
 
@@ -126,23 +131,25 @@ TEST_F(RaceAgainRun, ProgressSurvivesKillNineARestartAndACorruptFile) {
     EXPECT_GE(place, 1);
     EXPECT_LE(place, 4);
 
-    // A new run reads it back, and a second finish that is no better keeps it.
-    const fs::path summary = dir / "s.json";
-    ASSERT_EQ(Run("--replay " + taps.string() + " --summary " + summary.string(), dir / "again.txt"), 0);
-    nlohmann::json j = Json(summary);
-    EXPECT_EQ(j["progress"]["bestPlace"], place);
-    ASSERT_TRUE(j["progress"]["bestTime"].is_number()) << j.dump();
-    EXPECT_EQ(j["progress"]["bestTime"].get<double>(),
-              std::stod(stored["level.Race.bestTime"].get<std::string>()))
-        << "the same race gives the same time, kept exactly";
+    // A restart reads it back: with a better time stored, that one is shown and kept.
+    stored["level.Race.bestTime"] = "1.5";
+    { std::ofstream(prefs) << stored.dump(); }
+    ASSERT_EQ(Run("--replay " + taps.string(), dir / "again.txt"), 0);
+    std::string again = engine::test::ReadWholeFile(dir / "again.txt");
+    EXPECT_NE(again.find("result: FINISHED! | Place " + std::to_string(place) + " of 4 | Time "),
+              std::string::npos)
+        << again;
+    EXPECT_NE(again.find("| Best 1.5 s\n"), std::string::npos) << again;
+    EXPECT_EQ(Json(prefs)["level.Race.bestTime"], "1.5");
 
     // A corrupt file is kept aside and the progress starts again.
     { std::ofstream(prefs) << "{\"level.Race.bestPlace\": 2,"; }
-    ASSERT_EQ(Run("--replay " + taps.string() + " --summary " + summary.string(), dir / "bad.txt"), 0);
+    ASSERT_EQ(Run("--replay " + taps.string(), dir / "bad.txt"), 0);
     EXPECT_TRUE(fs::exists(fs::path(prefs.string() + ".bad")));
-    j = Json(summary);
-    EXPECT_EQ(j["progress"]["bestPlace"], place) << "recorded afresh by this finish";
-    EXPECT_EQ(j["progress"]["saved"], true);
+    EXPECT_NE(engine::test::ReadWholeFile(dir / "bad.txt").find("| New best time!\n"), std::string::npos);
+    stored = Json(prefs);
+    ASSERT_FALSE(stored.is_discarded());
+    EXPECT_EQ(stored["level.Race.bestPlace"], place) << "recorded afresh by this finish";
 }
 
 }  // namespace
