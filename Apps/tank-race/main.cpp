@@ -200,6 +200,8 @@ int main(int argc, char** argv) {
     if (!o.data.empty()) passOn.insert(passOn.end(), {"--data", Application::dataPath()});
     passOn.insert(passOn.end(), {"--scene", o.scene});
     if (int status = RunStandaloneTool(tools, passOn); status >= 0) return status;
+    // A player starts at the level list; a run without a window races `Race`.
+    if (!o.sceneGiven && tools.replay.empty() && WantsWindow(o.headless)) o.scene = "Levels";
     RaceSession session(tools, o.secondsGiven, o.headless);
     if (!session.Prepare(o.seed, o.scene, o.autoplay, o.seconds)) return 1;
     Random::InitState(o.seed);
