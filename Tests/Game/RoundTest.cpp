@@ -375,5 +375,31 @@ TEST_F(RoundTest, DeadTankEnteringTheFinishIsNotFinished) {
     EXPECT_EQ(terminus->FinishPlace(rival[0]), -1);
 }
 
+// The first-race hint shows until the player's first shot, and never again after it.
+TEST_F(RoundTest, HintShowsUntilThePlayersFirstShotEver) {
+    MakeRace();
+    Step(1, 0.02f);
+    Text* hint = StartScreen()->mHint.TryGet();
+    ASSERT_NE(hint, nullptr);
+    EXPECT_TRUE(hint->gameObject()->activeSelf());
+    StepSeconds(4.2f, 0.02f);
+    EXPECT_TRUE(hint->gameObject()->activeSelf()) << "still there at GO";
+    TapFrame();
+    Step(1, 0.02f);
+    EXPECT_TRUE(player->isLaunchHeight);
+    EXPECT_FALSE(hint->gameObject()->activeSelf());
+    EXPECT_TRUE(LevelProgress::HasFired());
+    // The next race's start screen has it hidden from the start.
+    Object::Destroy(StartScreen()->gameObject());
+    Step(1, 0.02f);
+    Tessor::UIBasicsMa::Reset();
+    Tessor::UIBasicsMa::path = "Prefabs/UI/";
+    Tessor::UIBasicsMa::mUIRoot = SceneObject::Find("Canvas");
+    Tessor::UIBasicsMa::ShowUI<UIStart>();
+    Step(1, 0.02f);
+    ASSERT_NE(StartScreen(), nullptr);
+    EXPECT_FALSE(StartScreen()->mHint->gameObject()->activeSelf());
+}
+
 }  // namespace
 }  // namespace game::test
