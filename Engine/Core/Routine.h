@@ -16,8 +16,8 @@
 #include <memory>
 #include <variant>
 
+#include "Engine/Core/AsyncOperation.h"
 #include "Engine/Core/Object.h"
-#include "Engine/Coroutines/AsyncOperation.h"
 
 namespace engine {
 
