@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "Engine/Core/Scene.h"
 #include "Engine/Core/SceneObject.h"
 #include "Engine/Core/Time.h"
+#include "Engine/Serialize/SceneManager.h"
 #include "Game/BaseTank.h"
 #include "Game/TankAI.h"
 #include "Game/TankWheel.h"
@@ -26,16 +28,31 @@ bool RaceObserver::HasFinishLine() const {
 
 void RaceObserver::Observe() {
     Find();
-    // The race's finish went: the scene was replaced (race again, next level). The
-    // old race is kept as it last stood; the new one is looked for each frame until
-    // it has loaded.
-    if (racing_ && finish_.IsNull()) {
+    // Another scene became active (race again, the next level, a level chosen on
+    // the start screen): the race so far is kept as it last stood and the new
+    // scene's tanks are looked up.
+    Scene* active = SceneManager::GetActiveScene();
+    const int handle = active ? active->handle() : -1;
+    bool lookAgain = false;
+    if (handle != sceneHandle_) {
+        sceneHandle_ = handle;
+        framesInScene_ = 0;
+        lookAgain = true;
+    } else if (!racing_ && (++framesInScene_ < 120 || ++framesSinceLook_ >= 60)) {
+        // A scene without a finish line yet (its objects may still be on their
+        // way in): looked at every frame for two seconds, then once a second.
+        lookAgain = true;
+    }
+    if (racing_ && (lookAgain || finish_.IsNull())) {
         racing_ = false;
         earlier_.push_back(last_);
+        lookAgain = true;
     }
-    if (!racing_ && !earlier_.empty()) {
+    if (lookAgain) {
+        framesSinceLook_ = 0;
         found_ = false;
         tanks_.clear();
+        finish_ = nullptr;
         Find();
     }
     if (finish_.IsNull()) return;

@@ -56,8 +56,11 @@ private:
 
     std::set<int> ran_;  // instance ids of rivals seen running
     std::vector<RaceRecord> earlier_;
-    RaceRecord last_;      // this race as it stood after the last frame
-    bool racing_ = false;  // a finish line has been found and is still there
+    RaceRecord last_;       // this race as it stood after the last frame
+    bool racing_ = false;   // a finish line has been found and is still there
+    int sceneHandle_ = -2;  // the active scene when last looked at
+    int framesSinceLook_ = 0;
+    int framesInScene_ = 0;
     mutable bool found_ = false;
     mutable std::vector<engine::Ref<BaseTank>> tanks_;
     mutable engine::Ref<Terminus> finish_;

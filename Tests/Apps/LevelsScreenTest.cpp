@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "Apps/tank-race/RaceObserver.h"
 #include "Engine/Core/Application.h"
 #include "Engine/Core/Prefs.h"
 #include "Engine/Core/Scene.h"
@@ -87,6 +88,33 @@ TEST_F(LevelsScreenTest, LevelsOpenOneAfterAnotherAndAnOpenRowRacesItsLevel) {
     StepSeconds(1.0f);
     EXPECT_EQ(ActiveScene(), "Fortress");
     EXPECT_NE(SceneObject::FindObjectOfType<TankWheel>(), nullptr);
+}
+
+// The app's tracking follows a race chosen on the start screen and the races after it.
+TEST_F(LevelsScreenTest, ARaceChosenOnTheStartScreenIsTrackedAndSoIsTheNext) {
+    ASSERT_TRUE(SceneManager::LoadScene("Levels"));
+    RaceObserver race;
+    auto frames = [&](int n) {
+        for (int i = 0; i < n; ++i) {
+            Step(1);
+            race.Observe();
+        }
+    };
+    frames(2);
+    EXPECT_FALSE(race.HasFinishLine());
+    Row("Race")->GetComponent<Button>()->onClick.Invoke();
+    frames(60);
+    ASSERT_EQ(ActiveScene(), "Race");
+    EXPECT_TRUE(race.HasFinishLine());
+    EXPECT_EQ(race.race(), 1) << "the start screen was no race";
+    EXPECT_EQ(race.Standings().size(), 4u);
+    ASSERT_TRUE(UIResult::NextLevel());
+    frames(60);
+    ASSERT_EQ(ActiveScene(), "Fortress");
+    EXPECT_EQ(race.race(), 2);
+    EXPECT_EQ(race.Standings().size(), 4u);
+    ASSERT_EQ(race.earlierRaces().size(), 1u);
+    EXPECT_EQ(race.earlierRaces()[0].standings.size(), 4u);
 }
 
 TEST_F(LevelsScreenTest, NextLevelOnTheResultScreenRacesTheLevelAfter) {
