@@ -79,6 +79,10 @@ RaceSession::RaceSession(const RaceToolOptions& tools, bool secondsGiven, bool h
 RaceSession::~RaceSession() = default;
 
 bool RaceSession::Prepare(uint32_t& seed, std::string& scene, bool& autoplay, float& seconds) {
+    if (impl_->tools.races > 1 && !impl_->tools.trace.empty()) {
+        Log::Error("--races and --trace do not go together: a trace follows one race");
+        return false;
+    }
     if (impl_->endAfterOutcome) seconds = kLongestRace * static_cast<float>(impl_->tools.races);
     if (!impl_->tools.replay.empty()) {
         std::ifstream f(impl_->tools.replay);
@@ -121,15 +125,14 @@ bool RaceSession::AfterFrame(const RaceObserver& race) {
     bool over = impl_->trace ? impl_->trace->AllDone() : race.PlayerOutcome() != "racing";
     // Until the new race has loaded, the old one's outcome still shows.
     if (race.race() < impl_->waitForRace || !race.HasFinishLine()) over = false;
-    if (!impl_->endAfterOutcome && !impl_->trace) return true;
     if (!impl_->outcomeSeen && over) {
         impl_->outcomeSeen = true;
         impl_->outcomeTime = Time::unscaledTime();
     }
-    // A few seconds to see the outcome (the confetti or the result screen), then done
-    // or, with races to go, race again as a player would.
-    if (!impl_->outcomeSeen || Time::unscaledTime() - impl_->outcomeTime < 3.0) return true;
-    if (race.race() < impl_->tools.races && !impl_->trace) {
+    // A few seconds to see the outcome (the confetti or the result screen), then,
+    // with races to go, race again as a player would.
+    const bool shown = impl_->outcomeSeen && Time::unscaledTime() - impl_->outcomeTime >= 3.0;
+    if (shown && race.race() < impl_->tools.races) {
         UIResult* result = Tessor::UIBasicsMa::GetUI<UIResult>();
         Button* again = result ? result->mBtnContinue.TryGet() : nullptr;
         if (!again) {
@@ -141,7 +144,8 @@ bool RaceSession::AfterFrame(const RaceObserver& race) {
         impl_->waitForRace = race.race() + 1;
         return true;
     }
-    return false;
+    if (!impl_->endAfterOutcome && !impl_->trace) return true;
+    return !shown;
 }
 
 bool RaceSession::Finish(const RaceObserver&) {
