@@ -28,7 +28,7 @@ struct ScreenBox {
     float x0, y0, x1, y1;  // screen pixels
 };
 
-ScreenBox BoxOf(const std::string& name, Transform* t) {
+ScreenBox ScreenBoxOf(const std::string& name, Transform* t) {
     auto* rt = dynamic_cast<RectTransform*>(t);
     ScreenBox b{name, rt, 0, 0, 0, 0};
     if (!rt) return b;
@@ -41,7 +41,7 @@ ScreenBox BoxOf(const std::string& name, Transform* t) {
     return b;
 }
 
-bool Overlap(const ScreenBox& a, const ScreenBox& b) {
+bool ScreenBoxesOverlap(const ScreenBox& a, const ScreenBox& b) {
     return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1;
 }
 
@@ -85,11 +85,11 @@ TEST_F(ScreenLayoutTest, ResultAndRankingKeepApartAndInsideAtEveryAspect) {
         Canvas::ForceUpdateCanvases();
         std::vector<ScreenBox> shown;
         for (const char* n : {"Title", "Place", "Time", "Best", "Continue", "Next"})
-            shown.push_back(BoxOf(n, result->transform()->Find(n)));
+            shown.push_back(ScreenBoxOf(n, result->transform()->Find(n)));
         std::vector<ScreenBox> rows;
         for (const UIStart::Ranking& r : start->ranks)
-            rows.push_back(BoxOf(r.rt->gameObject()->name(), r.rt.TryGet()));
-        ScreenBox hint = BoxOf("Hint", start->mHint->transform());
+            rows.push_back(ScreenBoxOf(r.rt->gameObject()->name(), r.rt.TryGet()));
+        ScreenBox hint = ScreenBoxOf("Hint", start->mHint->transform());
         std::vector<ScreenBox> all = shown;
         all.insert(all.end(), rows.begin(), rows.end());
         all.push_back(hint);
@@ -102,11 +102,11 @@ TEST_F(ScreenLayoutTest, ResultAndRankingKeepApartAndInsideAtEveryAspect) {
         }
         for (size_t i = 0; i < shown.size(); ++i) {
             for (size_t k = i + 1; k < shown.size(); ++k)
-                EXPECT_FALSE(Overlap(shown[i], shown[k])) << shown[i].name << " and " << shown[k].name;
+                EXPECT_FALSE(ScreenBoxesOverlap(shown[i], shown[k])) << shown[i].name << " and " << shown[k].name;
             for (const ScreenBox& row : rows)
-                EXPECT_FALSE(Overlap(shown[i], row)) << shown[i].name << " covers ranking " << row.name;
+                EXPECT_FALSE(ScreenBoxesOverlap(shown[i], row)) << shown[i].name << " covers ranking " << row.name;
         }
-        for (const ScreenBox& row : rows) EXPECT_FALSE(Overlap(row, hint)) << row.name << " and the hint";
+        for (const ScreenBox& row : rows) EXPECT_FALSE(ScreenBoxesOverlap(row, hint)) << row.name << " and the hint";
 
         // The longest texts each box holds.
         ExpectFits(result->mTitle.TryGet(), "GAME OVER", "Title");
