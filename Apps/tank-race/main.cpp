@@ -202,6 +202,8 @@ int main(int argc, char** argv) {
     if (int status = RunStandaloneTool(tools, passOn); status >= 0) return status;
     // A player starts at the level list; a run without a window races `Race`.
     if (!o.sceneGiven && tools.replay.empty() && WantsWindow(o.headless)) o.scene = "Levels";
+    // A player's window stays until it is closed: level after level.
+    if (!o.secondsGiven && o.screenshot.empty() && WantsWindow(o.headless)) o.seconds = 0.0f;
     RaceSession session(tools, o.secondsGiven, o.headless);
     if (!session.Prepare(o.seed, o.scene, o.autoplay, o.seconds)) return 1;
     Random::InitState(o.seed);
