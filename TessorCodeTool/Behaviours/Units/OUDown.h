@@ -8,6 +8,7 @@
 
 namespace Tessor {
 
+// A hidden 2D sprite body that appears after a delay and is pushed down.
 class OUDown : public engine::Behaviour {
     RTTR_ENABLE(engine::Behaviour)
 public:
