@@ -80,6 +80,7 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o, RaceToolOptio
     try {
         app.parse(argc, argv);
         o.secondsGiven = app.count("--seconds") > 0;
+        o.sceneGiven = app.count("--scene") > 0;
     } catch (const CLI::CallForHelp& e) {
         return app.exit(e);
     } catch (const CLI::CallForAllHelp& e) {
