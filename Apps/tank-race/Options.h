@@ -17,6 +17,7 @@ struct Options {
     std::string scene = "Race";
     int gmPort = 0;
     bool gmReaccept = false;
+    std::string gmListen;  // the GM console's address beyond loopback (token: TANK_GM_TOKEN)
     std::string reportUrl;
     std::string summary;
     std::string screenshot;
