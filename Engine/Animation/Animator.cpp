@@ -3,6 +3,7 @@
 #include <cmath>
 #include <functional>
 
+#include "Engine/Animation/ClipLimits.h"
 #include "Engine/Core/Log.h"
 #include "Engine/Core/PlayerLoop.h"
 #include "Engine/Core/SceneObject.h"
@@ -24,6 +25,7 @@ void SetComponent(Vector3& v, char axis, float value) {
 void Animator::Awake() { Compile(); }
 
 void Animator::Compile() {
+    ClipLimits::Refuse(states, speed, gameObject() ? gameObject()->name() : std::string("Animator"));
     compiled_.clear();
     for (auto& s : states) {
         std::vector<AnimationCurve> curves;
