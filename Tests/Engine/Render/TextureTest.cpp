@@ -177,3 +177,46 @@ TEST(TextureTest, OversizedImageInTheAssetStoreIsOneErrorHoweverOftenAskedFor) {
     Application::SetDataPath({});
     std::filesystem::remove_all(dir);
 }
+
+// The image library decodes every format it knows, whatever the file's name: a
+// 16-bit PNM named .png read past its buffer inside the library, an HDR header
+// of 8192 x 8192 took 1.35 GB. Only the format the extension names is decoded,
+// and only after its header is checked.
+TEST(TextureTest, OnlyTheFormatTheExtensionNamesIsDecoded) {
+    const std::string pnm16 = "P5\n2 2\n65535\n\x01\x02\x03";  // 16 bytes, pixels cut short
+    const std::string hdr = "#?RADIANCE\nFORMAT=32-bit_rle_rgbe\n\n-Y 8192 +X 8192\n";
+    Texture2D red(2, 2);
+    red.SetPixel(0, 0, Color::red);
+    const std::vector<std::uint8_t> png = red.EncodeToPNG();
+    const std::string pngText(png.begin(), png.end());
+    struct Case {
+        std::string bytes;
+        ImageFileFormat format;
+        bool loads;
+    } cases[] = {
+        {pnm16, ImageFileFormat::Png, false},
+        {pnm16, ImageFileFormat::Any, false},
+        {hdr, ImageFileFormat::Png, false},
+        {hdr, ImageFileFormat::Any, false},
+        {"GIF89a\x01\x00\x01\x00\x00\x00\x00", ImageFileFormat::Any, false},
+        {pngText, ImageFileFormat::Png, true},
+        {pngText, ImageFileFormat::Any, true},
+        {pngText, ImageFileFormat::Jpeg, false},
+        {pngText, ImageFileFormat::Bmp, false},
+    };
+    for (const Case& c : cases) {
+        Texture2D tex(1, 1);
+        std::string why;
+        EXPECT_EQ(tex.LoadImage(reinterpret_cast<const std::uint8_t*>(c.bytes.data()), c.bytes.size(), &why,
+                                c.format),
+                  c.loads)
+            << ImageFormatName(c.format) << ": " << c.bytes.substr(0, 6);
+        if (!c.loads) {
+            EXPECT_EQ(why, std::string("not a ") + ImageFormatName(c.format) + " image");
+            EXPECT_EQ(tex.width(), 1);
+        }
+    }
+    EXPECT_EQ(ImageFormatOfPath("Textures/Tank.PNG"), ImageFileFormat::Png);
+    EXPECT_EQ(ImageFormatOfPath("a.jpeg"), ImageFileFormat::Jpeg);
+    EXPECT_EQ(ImageFormatOfPath("dir.png/file"), ImageFileFormat::Any);
+}
