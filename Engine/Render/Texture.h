@@ -85,6 +85,9 @@ public:
     // Images wider or taller than kMaxImageSide pixels are refused before they are
     // decoded (a small file can decode to gigabytes); `why` gets the reason.
     static constexpr int kMaxImageSide = 8192;
+    // Nor more pixels than 4096 x 4096 in all (a 54-byte header of 8192 x 8192
+    // took 512 MB: the decoded picture and the texture's copy of it).
+    static constexpr long long kMaxImagePixels = 4096LL * 4096;
     bool LoadImage(const std::vector<std::uint8_t>& bytes, bool markNonReadable = false);
     bool LoadImage(const std::uint8_t* data, size_t size, std::string* why = nullptr,
                    ImageFileFormat format = ImageFileFormat::Any);

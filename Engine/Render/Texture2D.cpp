@@ -94,6 +94,11 @@ bool Texture2D::LoadImage(const std::uint8_t* data, size_t size, std::string* wh
     if (side_w > kMaxImageSide || side_h > kMaxImageSide)
         return fail(std::to_string(side_w) + " x " + std::to_string(side_h) + " pixels; images above " +
                     std::to_string(kMaxImageSide) + " x " + std::to_string(kMaxImageSide) + " are refused");
+    // The decoder's picture and the texture's copy are both held at once.
+    if (side_w * side_h > kMaxImagePixels)
+        return fail(std::to_string(side_w) + " x " + std::to_string(side_h) +
+                    " pixels; images of more than " + std::to_string(kMaxImagePixels) +
+                    " pixels are refused");
     stbi_uc* img = stbi_load_from_memory(data, static_cast<int>(size), &w, &h, &channels, 4);
     if (!img) return fail(std::string("not a readable image (") + stbi_failure_reason() + ")");
     if (w <= 0 || h <= 0) {  // stb_image takes a BMP header of no rows for an image

@@ -81,6 +81,13 @@ TEST(TextureTest, TopDownBmpIsHeldToTheSideLimit) {
         << why;
     EXPECT_EQ(tex.height(), 2);
 
+    // 8192 x 8192 passes the side limit but not the pixel count (512 MB decoded from 58 bytes).
+    std::vector<std::uint8_t> square = bmp;
+    square[18] = 0x00, square[19] = 0x20, square[20] = square[21] = 0;
+    square[22] = 0x00, square[23] = 0xe0, square[24] = square[25] = 0xff;  // -8192: top row first
+    EXPECT_FALSE(tex.LoadImage(square.data(), square.size(), &why));
+    EXPECT_EQ(why, "8192 x 8192 pixels; images of more than 16777216 pixels are refused");
+
     // The same header with a height of -1 (one row, top row first) is a picture.
     bmp[22] = bmp[23] = bmp[24] = bmp[25] = 0xff;
     EXPECT_TRUE(tex.LoadImage(bmp.data(), bmp.size(), &why)) << why;
