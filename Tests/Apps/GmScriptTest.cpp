@@ -139,6 +139,17 @@ TEST_F(GmScriptTest, ATokenGuardedConsoleServesTheToolWithTheTokenPastAFailedCom
     EXPECT_EQ(game.find("t0ken-for-test"), std::string::npos);
 }
 
+// Forwarded lines may be any length: a pattern searches a 200,000-character line
+// (a regular expression that recursed per character overflowed the client's stack).
+TEST_F(GmScriptTest, AnExpectationSearchesAVeryLongForwardedLine) {
+    StartGame(false);
+    const fs::path script = dir / "long.gm";
+    Write(script, ":log\n:expect 手机开启监听日志\n:say " + std::string(200000, 'a') +
+                      "\n:expect ^收到服务器发送过来的消息: a+$\n");
+    const ClientRun r = Client(Port() + " --script " + script.string());
+    EXPECT_EQ(r.status, 0) << r.err.substr(0, 300);
+}
+
 TEST_F(GmScriptTest, ScriptsRunInTurnOnAGameThatReaccepts) {
     StartGame(true);
     // The documented pipe beside options.
