@@ -50,7 +50,9 @@ void CheckMemory(const char* input) {
     static const long limitMb = FuzzEnvNumber("FUZZ_RSS_MB", 512);
     const long peak = PeakResidentMb();
     if (limitMb > 0 && peak - g_baseMb > limitMb) {
-        std::fprintf(stderr, "fuzz: %s: resident memory %ld MB, %ld MB over the %ld MB the process started with; the limit is %ld MB\n",
+        std::fprintf(stderr,
+                     "fuzz: %s: resident memory %ld MB, %ld MB over the %ld MB the process started with; the "
+                     "limit is %ld MB\n",
                      input, peak, peak - g_baseMb, g_baseMb, limitMb);
         std::abort();
     }
@@ -60,9 +62,9 @@ void RunOnce(const uint8_t* data, size_t size, const char* input) {
     static const long limitMs = FuzzEnvNumber("FUZZ_TIMEOUT_MS", 5000);
     const auto start = std::chrono::steady_clock::now();
     LLVMFuzzerTestOneInput(data, size);
-    const long ms = static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                          std::chrono::steady_clock::now() - start)
-                                          .count());
+    const long ms = static_cast<long>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start)
+            .count());
     if (limitMs > 0 && ms > limitMs) {
         std::fprintf(stderr, "fuzz: %s: ran %ld ms, over the limit of %ld ms\n", input, ms, limitMs);
         std::abort();

@@ -22,7 +22,8 @@ void FuzzSceneSetUp() {
     engine::Log::SetConsoleOutput(false);
     engine::Application::SetDataPath(FUZZ_ASSETS_DIR);
     // The target is worth nothing if the game's components are not registered.
-    for (const char* name : {"BaseTank", "BoxCollider", "Animator", "ParticleSystem", "Tessor.WebGMControl"}) {
+    for (const char* name :
+         {"BaseTank", "BoxCollider", "Animator", "ParticleSystem", "Tessor.WebGMControl"}) {
         if (!rttr::type::get_by_name(name).is_valid()) {
             std::fprintf(stderr, "fuzz_scene: component type %s is not registered\n", name);
             std::abort();
