@@ -19,6 +19,7 @@ struct Options {
     bool sceneGiven = false;
     int gmPort = 0;
     bool gmReaccept = false;
+    std::string gmListen;  // the GM console's address beyond loopback (token: TANK_GM_TOKEN)
     std::string reportUrl;
     std::string summary;
     std::string screenshot;

@@ -231,6 +231,15 @@ int main(int argc, char** argv) {
     }
     StartupClock::Mark("scene load");
     session.Start(o.scene);
+    if (o.gmPort > 0 && !o.gmListen.empty()) {
+        const char* token = std::getenv("TANK_GM_TOKEN");
+        try {
+            Tessor::WebGMControl::AllowListening(o.gmListen, token ? token : "");
+        } catch (const std::invalid_argument& e) {
+            Log::Error(std::string("no race: ") + e.what() + " (set TANK_GM_TOKEN)");
+            return kExitFailure;
+        }
+    }
     if (o.gmPort > 0) Tessor::WebGMControl::Place(std::to_string(o.gmPort))->reaccept = o.gmReaccept;
     RaceObserver race;
 
