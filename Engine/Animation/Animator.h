@@ -13,6 +13,7 @@
 
 namespace engine {
 
+// An animation state machine playing keyframed clips on the transforms below it.
 class Animator : public Behaviour {
     RTTR_ENABLE(Behaviour)
 public:

@@ -23,6 +23,7 @@
 
 namespace engine {
 
+// Tracks the objects being activated or deactivated, so callbacks that destroy them are noticed.
 class ActivationFrame {
 public:
     explicit ActivationFrame(Object* object) : object_(object), below_(top_) { top_ = this; }

@@ -14,6 +14,7 @@ class Collider;
 class Routine;
 struct RoutineHandle;
 
+// A component with an enabled flag and the frame loop's life-cycle moments.
 class Behaviour : public Component {
     RTTR_ENABLE(Component)
 public:

@@ -26,6 +26,7 @@ struct ObjectLife {
     Object* object = nullptr;
 };
 
+// The base of every engine object: id, name and destroyed state.
 class Object {
     RTTR_ENABLE()
 public:

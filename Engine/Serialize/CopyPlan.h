@@ -15,6 +15,7 @@ class Object;
 
 namespace engine::serialize {
 
+// How to copy the reflected members of one type, worked out once.
 class CopyPlan {
 public:
     // Plan for objects of exactly `t` (cached for the run).

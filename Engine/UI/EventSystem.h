@@ -18,6 +18,7 @@
 
 namespace engine {
 
+// Turns each frame's pointer input into pointer events on UI objects.
 class EventSystem : public Behaviour {
     RTTR_ENABLE(Behaviour)
 public:

@@ -10,6 +10,7 @@
 
 namespace engine {
 
+// A list of callbacks invoked together.
 template <typename... Args>
 class UIEvent {
 public:

@@ -24,6 +24,7 @@
 
 namespace Tessor {
 
+// The framework's long-lived host of routines, pending loads, waits and per-frame callbacks.
 class CoroutineTool : public engine::Behaviour {
     RTTR_ENABLE(engine::Behaviour)
 public:

@@ -8,6 +8,7 @@
 
 namespace Tessor {
 
+// Reads and writes "key<sep>value" settings texts into objects of registered classes.
 class RefLineToObjectTool {
 public:
     // A new T filled from `text`; the last line of a key wins. A number that does

@@ -20,6 +20,7 @@ class Routine;
 
 namespace Tessor::ECS {
 
+// An entity of the entity layer: data components, systems and a root object.
 class UEntity : public std::enable_shared_from_this<UEntity> {
 public:
     using EntityPtr = std::shared_ptr<UEntity>;

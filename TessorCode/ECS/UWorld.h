@@ -22,6 +22,7 @@ struct TemplateEntity {
     std::vector<std::string> uComponent;
 };
 
+// The entity layer's registry: live entities, pooled data components and templates.
 class UWorld {
 public:
     // The world UEntityMono uses: one made on first use unless code sets another.

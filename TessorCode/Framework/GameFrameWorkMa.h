@@ -13,15 +13,16 @@
 
 #include "Engine/Core/CallOut.h"
 #include "Engine/Core/DestroyBarrier.h"
+#include "Engine/Core/Routine.h"
 #include "Engine/Core/SceneObject.h"
 #include "Engine/Core/Transform.h"
-#include "Engine/Coroutines/Routine.h"
 #include "TessorCode/Core/MaMono.h"
 #include "TessorCode/Core/TypeName.h"
 #include "TessorCode/Framework/MaHandle.h"
 
 namespace Tessor {
 
+// The framework root: creates the child roots and initialises the managers.
 class GameFrameWorkMa : public MaMono<GameFrameWorkMa> {
     RTTR_ENABLE(MaMono<GameFrameWorkMa>)
 public:

@@ -62,6 +62,7 @@ private:
     static inline std::vector<std::unique_ptr<IPool>> retired_;
 };
 
+// A pool of scene objects' components, kept inactive under the pool's root.
 template <typename T>
 class GameObjectPool : public Pool<T>, public GameObjectPoolBase {
 public:

@@ -14,6 +14,7 @@
 
 namespace Tessor {
 
+// The registry of named pools of scene objects.
 class PoolMa {
 public:
     // Pool name -> pool.

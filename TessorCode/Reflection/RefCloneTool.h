@@ -4,6 +4,7 @@
 
 namespace Tessor {
 
+// Copies an object's fields into an object of another class by name.
 class RefCloneTool {
 public:
     // A new T holding every instance field of the source whose name is a public

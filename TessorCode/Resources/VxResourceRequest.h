@@ -4,14 +4,15 @@
 #include <functional>
 #include <memory>
 
+#include "Engine/Core/AsyncOperation.h"
 #include "Engine/Core/Object.h"
-#include "Engine/Coroutines/AsyncOperation.h"
 
 namespace Tessor {
 
 // Kind of a resource request; it has no named values and nothing reads it.
 enum class EResourceType : int32_t {};
 
+// One pending asynchronous load, polled until it is done.
 class VxResourceRequest {
 public:
     EResourceType type{};

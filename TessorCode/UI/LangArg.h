@@ -11,6 +11,7 @@
 
 namespace Tessor {
 
+// One argument of a formatted text with its standard numeric forms.
 class LangArg {
 public:
     LangArg(std::string s) : kind_(Kind::Text), text_(std::move(s)) {}
