@@ -21,17 +21,26 @@ void UEntityMono::PrepareSystem(std::shared_ptr<UEntity> ue) {
     onInitId_ = world->OnInit.Add([self] {
         if (UEntityMono* m = self.TryGet()) m->OnDelayInit();
     });
+    waitWorld_ = world->Handle();
+}
+
+void UEntityMono::LeaveWaitWorld() {
+    // The world it registered with (ids start at 1 in every world), if still there.
+    if (onInitId_) {
+        std::shared_ptr<UWorld*> w = waitWorld_.lock();
+        if (w && *w) (*w)->OnInit.Remove(onInitId_);
+    }
+    onInitId_ = 0;
+    waitWorld_.reset();
 }
 
 void UEntityMono::OnDelayInit() {
-    if (onInitId_) UWorld::active()->OnInit.Remove(onInitId_);
-    onInitId_ = 0;
+    LeaveWaitWorld();
     SetUpEntity();
 }
 
 void UEntityMono::OnDestroy() {
-    if (onInitId_) UWorld::active()->OnInit.Remove(onInitId_);
-    onInitId_ = 0;
+    LeaveWaitWorld();
     USystemMono::OnDestroy();
 }
 

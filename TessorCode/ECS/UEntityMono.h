@@ -10,6 +10,8 @@
 
 namespace Tessor::ECS {
 
+class UWorld;
+
 // Turns its scene object into an entity of the active world.
 class UEntityMono : public USystemMono {
     RTTR_ENABLE(USystemMono)
@@ -33,7 +35,9 @@ public:
     void OnDestroy() override;
 
 private:
+    void LeaveWaitWorld();
     int onInitId_ = 0;
+    std::weak_ptr<UWorld*> waitWorld_;  // the world onInitId_ belongs to
 };
 
 // Calls back once every entity of a group has finished initialising.
