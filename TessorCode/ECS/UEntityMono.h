@@ -45,6 +45,9 @@ class UEntityPackMono : public engine::Behaviour {
     RTTR_ENABLE(engine::Behaviour)
 public:
     std::vector<std::shared_ptr<UEntity>> en;
+    // Made from objects: their systems, whose entities may not exist yet (a
+    // UEntityMono waiting for UWorld.Init); `en` is filled from them once all are.
+    std::vector<engine::Ref<USystemMono>> systems;
     std::function<void(const std::vector<std::shared_ptr<UEntity>>&)> onComplete;
     bool isInit = false;
     bool isDestroy = false;

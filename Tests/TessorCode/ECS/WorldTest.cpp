@@ -169,3 +169,31 @@ TEST_F(WorldTest, ADestroyedMonoLeavesTheWorldItWaitedFor) {
     EXPECT_EQ(d->completed, 1);
     UWorld::set_active(before);
 }
+
+// A pack made from objects whose monos still wait for the world waits with
+// them, and hands out their initialised entities.
+TEST_F(WorldTest, PackOfObjectsWaitsForMonosThatWaitForTheWorld) {
+    UWorld* before = UWorld::active();
+    UWorld world;
+    UWorld::set_active(&world);
+    auto* go = engine::SceneObject::Create("Tank");
+    auto* mono = go->AddComponent<CountingMono>();
+    mono->PrepareSystem();
+    std::vector<std::shared_ptr<UEntity>> got;
+    int calls = 0;
+    UEntityPack::Create(std::vector<engine::SceneObject*>{go},
+                        [&](const std::vector<std::shared_ptr<UEntity>>& en) {
+                            ++calls;
+                            got = en;
+                        });
+    Step(5, 0.02f);
+    EXPECT_EQ(calls, 0);  // the world is not initialised yet
+    world.Init();
+    Step(5, 0.02f);
+    EXPECT_EQ(calls, 1);
+    ASSERT_EQ(got.size(), 1u);
+    ASSERT_NE(got[0], nullptr);
+    EXPECT_TRUE(got[0]->isInit);
+    EXPECT_EQ(got[0], mono->curEntity);
+    UWorld::set_active(before);
+}
