@@ -15,6 +15,8 @@ struct Options {
     uint32_t seed = 1;
     std::string data;
     std::string scene = "Race";
+    // --scene was given (a windowed run without it opens the level list).
+    bool sceneGiven = false;
     int gmPort = 0;
     bool gmReaccept = false;
     std::string reportUrl;
