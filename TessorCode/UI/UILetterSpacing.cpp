@@ -1,8 +1,8 @@
 #include "TessorCode/UI/UILetterSpacing.h"
 
 #include <cmath>
-#include <regex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Engine/Core/Log.h"
@@ -11,6 +11,34 @@
 #include "Engine/UI/Text.h"
 
 namespace Tessor {
+
+namespace {
+
+// The length of the supported rich-text tag that starts at `at`, or 0: the
+// alternatives of SupportedTagRegexPattersn tried in their order, a "<size=",
+// "<color=" or "<material=" tag closed by the first '>' on its line. Plain
+// loops, so a long line costs one pass and no recursion.
+size_t LetterSpacingTagAt(const std::string& s, size_t at) {
+    static constexpr const char* kPlain[] = {"<b>", "</b>", "<i>", "</i>"};
+    static constexpr const char* kOpen[] = {"<size=", "<color=", "<material="};
+    static constexpr const char* kClose[] = {"</size>", "</color>", "</material>"};
+    const std::string_view rest(s.data() + at, s.size() - at);
+    for (const char* t : kPlain)
+        if (rest.starts_with(t)) return std::string_view(t).size();
+    for (int k = 0; k < 3; ++k) {
+        const std::string_view open(kOpen[k]);
+        if (rest.starts_with(open)) {
+            for (size_t i = open.size(); i < rest.size(); ++i) {
+                if (rest[i] == '>') return i + 1;
+                if (rest[i] == '\n' || rest[i] == '\r') break;
+            }
+        }
+        if (rest.starts_with(kClose[k])) return std::string_view(kClose[k]).size();
+    }
+    return 0;
+}
+
+}  // namespace
 
 void UILetterSpacing::set_spacing(float v) {
     if (m_spacing == v) return;
@@ -32,7 +60,6 @@ void UILetterSpacing::ModifyMesh(engine::VertexHelper& vh) {
     const float letterOffset = m_spacing * static_cast<float>(text->fontSize()) / 100.0f;
     const float factor = engine::AnchorX(text->alignment());
     const bool skipTags = useRichText && text->supportRichText();
-    static const std::regex tags(SupportedTagRegexPattersn);
 
     // Horizontal shift of every typed character (NaN: no glyph of it moves).
     std::vector<float> shift(raw.size(), std::nanf(""));
@@ -57,8 +84,15 @@ void UILetterSpacing::ModifyMesh(engine::VertexHelper& vh) {
             narrow.reserve(end - begin);
             for (size_t i = begin; i < end; ++i)
                 narrow.push_back(raw[i] < 0x80 ? static_cast<char>(raw[i]) : '\x7f');
-            for (std::sregex_iterator it(narrow.begin(), narrow.end(), tags), stop; it != stop; ++it)
-                for (long k = 0; k < it->length(); ++k) isTag[static_cast<size_t>(it->position() + k)] = true;
+            for (size_t i = 0; i < narrow.size();) {
+                const size_t len = narrow[i] == '<' ? LetterSpacingTagAt(narrow, i) : 0;
+                if (len == 0) {
+                    ++i;
+                    continue;
+                }
+                for (size_t k = 0; k < len; ++k) isTag[i + k] = true;
+                i += len;
+            }
         }
         int n = 0;
         for (bool t : isTag) n += t ? 0 : 1;

@@ -146,6 +146,31 @@ TEST_F(UIEffectsTest, LetterSpacingOnEmptyOrMalformedRichTextDoesNoHarm) {
     EXPECT_NEAR(after[6] - before[6], 12.0f, 1e-3f);  // 'n'
 }
 
+// A line of 60,000 characters inside one tag, and a tag left open to the end of
+// such a line: the tags are found in one pass (a backtracking pattern matcher
+// recursed once per character and overflowed the stack).
+TEST_F(UIEffectsTest, LetterSpacingFindsTagsOnVeryLongLines) {
+    const std::string inside(60000, 'x');
+    for (const std::string& s : {"a<color=" + inside + ">b", "a<size=" + inside + "b"}) {
+        Text* t = MakeText(s, TextAnchor::MiddleLeft);
+        t->set_horizontalOverflow(HorizontalWrapMode::Overflow);
+        t->Rebuild();
+        auto before = GlyphX(t);
+        auto* ls = t->gameObject()->AddComponent<UILetterSpacing>();
+        ls->useRichText = true;
+        ls->set_spacing(10);
+        t->Rebuild();
+        auto after = GlyphX(t);
+        const int last = static_cast<int>(s.size()) - 1;  // 'b'
+        ASSERT_EQ(after.count(last), 1u);
+        // Closed: the whole tag takes no space, so 'b' is the second counted letter.
+        // Open to the end: every character counts, 'b' is the last of them.
+        const float expected = s[1] == '<' && s[2] == 'c' ? 4.0f : 4.0f * static_cast<float>(last);
+        EXPECT_NEAR(after[last] - before[last], expected, 1e-2f);
+        Object::DestroyImmediate(t->gameObject());
+    }
+}
+
 TEST_F(UIEffectsTest, LetterSpacingWithoutATextWarnsAndLeavesTheMesh) {
     auto* img = Child("Img", nullptr, {10, 10})->gameObject()->AddComponent<Image>();
     img->gameObject()->AddComponent<UILetterSpacing>()->set_spacing(50);
