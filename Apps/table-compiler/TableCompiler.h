@@ -18,6 +18,7 @@
 
 namespace tablec {
 
+// One problem of a table, where it is and what it is.
 struct Problem {
     std::string file;
     int line = 0;    // 1-based line of the file
@@ -26,6 +27,7 @@ struct Problem {
     std::string ToString() const;
 };
 
+// How to read the table.
 struct Options {
     bool twoRow = true;
     // One-row layout: the type of each column, in order.
@@ -34,6 +36,7 @@ struct Options {
     bool keepBytes = true;
 };
 
+// What a compile gave: the number of problems, the bytes and the record count.
 struct Result {
     int64_t problems = 0;  // how many were found
     std::vector<uint8_t> bytes;

@@ -2,8 +2,8 @@
 // A text that must be a number: the value, or the class library's error.
 // FormatException when it is not a number of T's kind, OverflowException
 // ("Value was either too large or too small for an Int32.") when it is beyond
-// T's range. The record helpers, the line records and the reflection setter
-// share it.
+// T's range. The record helpers, the line records, the reflection setter and
+// the command runner share it.
 #include <cstdint>
 #include <string>
 #include <string_view>

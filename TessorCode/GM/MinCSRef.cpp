@@ -19,6 +19,7 @@
 #include "Engine/Core/TextSplit.h"
 #include "Engine/Reflect/RefTypes.h"
 #include "Engine/Reflect/TypeNames.h"
+#include "TessorCode/Data/ParseOrThrow.h"
 #include "TessorCode/GM/GMErrors.h"
 #include "TessorCode/GM/ValueText.h"
 
@@ -133,23 +134,6 @@ rttr::variant ReadMember(const FoundMember& m, rttr::variant& target) {
     return engine::reflect::GetMemberValue(*m.member, m.member->isStatic ? rttr::instance() : inst);
 }
 
-// Parses the whole text (blanks around allowed) as an integer of T's range.
-template <typename T>
-T ParseInteger(const std::string& raw, const char* typeName) {
-    T v{};
-    switch (engine::text::Parse(raw, v)) {
-        case engine::text::ParseStatus::Ok:
-            return v;
-        case engine::text::ParseStatus::Overflow:
-            throw OverflowException(std::string("Value was either too large or too small for ") +
-                                    (std::string(typeName) == "Byte" ? "an unsigned byte."
-                                                                     : std::string("an ") + typeName + "."));
-        case engine::text::ParseStatus::Format:
-            break;
-    }
-    throw FormatException();
-}
-
 // Text matching checked by plain loops: the texts come from the network and may
 // be any length (a regular expression recursed once per character).
 bool MinCSRefIsDigits(const std::string& s, size_t from, size_t to) {
@@ -179,12 +163,6 @@ bool MinCSRefIsSuffixedReal(const std::string& s, char suffix) {
     while (i < end && s[i] == '.') ++i;
     while (i < end && s[i] >= '0' && s[i] <= '9') ++i;
     return i == end;
-}
-
-double ParseReal(const std::string& raw) {
-    double v = 0;
-    if (engine::text::Parse(raw, v) != engine::text::ParseStatus::Ok) throw FormatException();
-    return v;
 }
 
 std::string Lower(std::string s) {
@@ -333,17 +311,17 @@ bool MinCSRef::SetMemberInfo(const FoundMember& m, rttr::variant& target, const 
 rttr::variant MinCSRef::ConvertValue(const std::string& typeName, const std::string& rawText) {
     const std::string text = Trim(rawText);
     if (typeName == "String") return text;
-    if (typeName == "Int32") return ParseInteger<int32_t>(text, "Int32");
-    if (typeName == "Int64") return ParseInteger<int64_t>(text, "Int64");
-    if (typeName == "Int16") return ParseInteger<int16_t>(text, "Int16");
-    if (typeName == "Byte") return ParseInteger<uint8_t>(text, "Byte");
+    if (typeName == "Int32") return ParseOrThrow<int32_t>(text);
+    if (typeName == "Int64") return ParseOrThrow<int64_t>(text);
+    if (typeName == "Int16") return ParseOrThrow<int16_t>(text);
+    if (typeName == "Byte") return ParseOrThrow<uint8_t>(text);
     if (typeName == "Single") {
-        const double d = ParseReal(text);
+        const double d = ParseOrThrow<double>(text);
         if (std::isfinite(d) && std::fabs(d) > std::numeric_limits<float>::max())
             throw OverflowException("Value was either too large or too small for a Single.");
         return static_cast<float>(d);
     }
-    if (typeName == "Double") return ParseReal(text);
+    if (typeName == "Double") return ParseOrThrow<double>(text);
     if (typeName == "Boolean") {
         if (MinCSRefIsPlainNumber(text)) return text != "0";
         const std::string l = Lower(text);
@@ -371,11 +349,11 @@ std::vector<rttr::type> MinCSRef::ConvertArgs(const std::vector<std::string>& ar
         if (l == "true" || l == "false") {
             v = l == "true";
         } else if (MinCSRefIsSuffixedReal(a, 'f')) {
-            v = static_cast<float>(ParseReal(a.substr(0, a.size() - 1)));
+            v = static_cast<float>(ParseOrThrow<double>(a.substr(0, a.size() - 1)));
         } else if (MinCSRefIsSuffixedReal(a, 'd')) {
-            v = ParseReal(a.substr(0, a.size() - 1));
+            v = ParseOrThrow<double>(a.substr(0, a.size() - 1));
         } else if (MinCSRefIsDigits(a, 0, a.size())) {
-            v = ParseInteger<int32_t>(a, "Int32");
+            v = ParseOrThrow<int32_t>(a);
         } else if (a.size() == 3 && a.front() == '\'' && a.back() == '\'') {
             v = a[1];
         } else {

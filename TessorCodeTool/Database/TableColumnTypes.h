@@ -40,6 +40,8 @@ bool ConvertCell(std::string_view cell, V& out) {
     }
 }
 
+// One column type of a configuration table: its names, its text conversion and
+// its binary encoding.
 struct TableColumnType {
     const char* name = "";   // the class library's name, written in a compiled table's schema
     const char* alias = "";  // the C# keyword a header may give instead ("int")

@@ -25,6 +25,7 @@ namespace Database {
 inline constexpr uint8_t kTableSchemaMagic[4] = {0, 'T', 'B', 'L'};
 inline constexpr int32_t kTableSchemaVersion = 1;
 
+// One column of a compiled table's schema: its name, type and whether it is an array.
 struct TableSchemaColumn {
     std::string name;
     const TableColumnType* type = nullptr;
