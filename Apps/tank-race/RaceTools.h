@@ -19,6 +19,7 @@ struct RaceToolOptions {
     std::string seeds;     // "A-B": a batch of races
     int jobs = 0;          // parallel races of a batch (0: one per core)
     std::string report;    // folder of the batch's report
+    int races = 1;         // races in a row: after each outcome "race again" is pressed
 };
 
 void AddRaceToolOptions(CLI::App& app, RaceToolOptions& tools);

@@ -333,12 +333,13 @@ void PlayerLoop::RunStarts() {
 }
 
 void PlayerLoop::RunList(int list) {
+    // One barrier for the pass: what its behaviours destroy is freed when it ends.
+    DestroyBarrier barrier;
     auto& v = L().lists[list];
     size_t n = v.size();
     for (size_t i = 0; i < n; ++i) {
         Behaviour* b = v[i];
         if (!b) continue;
-        DestroyBarrier barrier;
         try {
             switch (list) {
                 case 0:

@@ -100,10 +100,19 @@ engine::Routine UEntity::CheckInit(EntityPtr self, std::vector<engine::Ref<USyst
     }
     co_await engine::WaitEndOfFrame{};
 
-    // Step 2: preparation.
+    // Step 2: preparation. Systems added by onPrepareInit get their references
+    // first and are prepared with the others.
     Guard([&] { self->onPrepareInit.Invoke(self); });
+    for (auto& m : std::vector<engine::Ref<USystemMono>>(self->monoList)) {
+        USystemMono* s = m.TryGet();
+        if (!s || s->entity == self) continue;
+        s->entity = self;
+        SetTypedEntity(*s, self);
+    }
     for (auto& m : std::vector<engine::Ref<USystemMono>>(self->monoList))
         if (USystemMono* s = m.TryGet()) Guard([&] { s->PrepareInit(); });
+    // The systems as they are after preparation: the initialisation waits for all.
+    list = self->monoList;
     for (auto& c : std::vector<std::shared_ptr<UBaseComponent>>(self->components))
         if (c) c->entity = self;
     co_await engine::WaitSeconds{0.01f};

@@ -1,5 +1,6 @@
 #include "TessorCode/ECS/UEntityMono.h"
 
+#include "Engine/Core/CallOut.h"
 #include "Engine/Core/SceneObject.h"
 #include "Engine/Reflect/Register.h"
 #include "TessorCode/ECS/UWorld.h"
@@ -21,17 +22,26 @@ void UEntityMono::PrepareSystem(std::shared_ptr<UEntity> ue) {
     onInitId_ = world->OnInit.Add([self] {
         if (UEntityMono* m = self.TryGet()) m->OnDelayInit();
     });
+    waitWorld_ = world->Handle();
+}
+
+void UEntityMono::LeaveWaitWorld() {
+    // The world it registered with (ids start at 1 in every world), if still there.
+    if (onInitId_) {
+        std::shared_ptr<UWorld*> w = waitWorld_.lock();
+        if (w && *w) (*w)->OnInit.Remove(onInitId_);
+    }
+    onInitId_ = 0;
+    waitWorld_.reset();
 }
 
 void UEntityMono::OnDelayInit() {
-    if (onInitId_) UWorld::active()->OnInit.Remove(onInitId_);
-    onInitId_ = 0;
+    LeaveWaitWorld();
     SetUpEntity();
 }
 
 void UEntityMono::OnDestroy() {
-    if (onInitId_) UWorld::active()->OnInit.Remove(onInitId_);
-    onInitId_ = 0;
+    LeaveWaitWorld();
     USystemMono::OnDestroy();
 }
 
@@ -68,20 +78,32 @@ void UEntityPackMono::FixedUpdate() {
     if (isInit) return;
     for (const auto& e : en)
         if (e && !e->isInit) return;
+    // A system's entity is its mono's own entity until the entity sets it.
+    std::vector<std::shared_ptr<UEntity>> fromSystems;
+    for (const auto& ref : systems) {
+        USystemMono* s = ref.TryGet();
+        if (!s) continue;  // destroyed meanwhile: left out
+        std::shared_ptr<UEntity> e = s->entity;
+        if (auto* m = dynamic_cast<UEntityMono*>(s); m && !e) e = m->curEntity;
+        if (!e || !e->isInit) return;
+        fromSystems.push_back(std::move(e));
+    }
+    en.insert(en.end(), fromSystems.begin(), fromSystems.end());
+    systems.clear();
     engine::Ref<UEntityPackMono> self(this);
     auto group = en;
-    if (onComplete) onComplete(group);
+    if (onComplete) engine::CallOut::Run("UEntityPack.onComplete", onComplete, group);
     if (!self) return;
     isInit = true;
     isDestroy = true;
 }
 
 UEntityPackMono* UEntityPack::Create(const std::vector<engine::SceneObject*>& go, Callback action) {
-    std::vector<std::shared_ptr<UEntity>> en;
+    UEntityPackMono* pack = Create(std::vector<std::shared_ptr<UEntity>>{}, std::move(action));
     for (engine::SceneObject* o : go)
         if (o)
-            if (auto* s = o->GetComponent<USystemMono>()) en.push_back(s->entity);
-    return Create(en, std::move(action));
+            if (auto* s = o->GetComponent<USystemMono>()) pack->systems.emplace_back(s);
+    return pack;
 }
 
 UEntityPackMono* UEntityPack::Create(const std::vector<std::shared_ptr<UEntity>>& en, Callback action) {

@@ -10,6 +10,8 @@
 
 namespace Tessor::ECS {
 
+class UWorld;
+
 // Turns its scene object into an entity of the active world.
 class UEntityMono : public USystemMono {
     RTTR_ENABLE(USystemMono)
@@ -33,7 +35,9 @@ public:
     void OnDestroy() override;
 
 private:
+    void LeaveWaitWorld();
     int onInitId_ = 0;
+    std::weak_ptr<UWorld*> waitWorld_;  // the world onInitId_ belongs to
 };
 
 // Calls back once every entity of a group has finished initialising.
@@ -41,6 +45,9 @@ class UEntityPackMono : public engine::Behaviour {
     RTTR_ENABLE(engine::Behaviour)
 public:
     std::vector<std::shared_ptr<UEntity>> en;
+    // Made from objects: their systems, whose entities may not exist yet (a
+    // UEntityMono waiting for UWorld.Init); `en` is filled from them once all are.
+    std::vector<engine::Ref<USystemMono>> systems;
     std::function<void(const std::vector<std::shared_ptr<UEntity>>&)> onComplete;
     bool isInit = false;
     bool isDestroy = false;

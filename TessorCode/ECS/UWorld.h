@@ -30,12 +30,24 @@ public:
     static UWorld* active();
     static void set_active(UWorld* world);
 
+    UWorld() = default;
+    UWorld(const UWorld&) = delete;
+    UWorld& operator=(const UWorld&) = delete;
+    ~UWorld() { *token_ = nullptr; }
+    // A handle that reads null once this world is gone: what code keeps when it
+    // must reach the world later (a callback to remove from it).
+    std::weak_ptr<UWorld*> Handle() const { return token_; }
+
     EntityList entityList;
     std::unordered_map<int32_t, std::vector<std::shared_ptr<UComponent>>> comPool;
     std::vector<TemplateEntity> templateEntity;
     bool isInit = false;
     ActionList<> OnInit;
 
+private:
+    std::shared_ptr<UWorld*> token_ = std::make_shared<UWorld*>(this);
+
+public:
     void Init();
 
     // A new entity in entityList; -1 makes a bare one. An unknown id logs

@@ -96,3 +96,16 @@ TEST(CallOutTest, AListRunsASnapshotAddedRemovedAndClearedDuringAPass) {
     EXPECT_EQ(order, "adn");  // the entry added by the first pass runs now
     EXPECT_TRUE(list.empty());
 }
+
+// The example of docs/engine.md.
+TEST(CallOutTest, DocsExample) {
+    LogCapture log(true);
+    engine::CallOutList<int> onScore("Score.onChanged");
+    int total = 0;
+    onScore.Add([&](int v) { total += v; });
+    onScore.Add([](int) { throw 7; });  // logged once, with its owner
+    onScore.Add([&](int v) { total += 10 * v; });
+    onScore.Invoke(2);  // total == 22
+    EXPECT_EQ(total, 22);
+    EXPECT_EQ(CountLines(log, "Score.onChanged: a thrown value that is not an exception"), 1);
+}

@@ -164,3 +164,28 @@ TEST_F(EntityTest, LookupsByKind) {
     e.Notification("hp", "set");
     EXPECT_EQ(seen, (std::vector<std::string>{"hp", "set"}));
 }
+
+// A system added while the entity prepares is referenced, prepared and
+// initialised, and the entity waits for it.
+TEST_F(EntityTest, ASystemAddedInOnPrepareInitTakesPart) {
+    Fixture f;
+    f.Add("A");
+    UWorld world;
+    auto entity = world.CreateEntity(-1);
+    TraceSystem* late = nullptr;
+    entity->onPrepareInit.Add([&](const std::shared_ptr<UEntity>& e) {
+        late = f.Add("Late", false);
+        e->AddSystemRang({engine::Ref<USystemMono>(late)});
+    });
+    entity->SetRoot(f.root, true);
+    entity->PrepareInit();
+    StepSeconds(0.3f);
+    ASSERT_NE(late, nullptr);
+    EXPECT_EQ(late->entity, entity);
+    EXPECT_TRUE(late->hadTypedEntityAtPrepare);
+    EXPECT_NE(std::find(trace.begin(), trace.end(), "Late.Init"), trace.end());
+    EXPECT_FALSE(entity->isInit);  // it waits for the late system
+    late->set_IsInit(true);
+    StepSeconds(0.3f);
+    EXPECT_TRUE(entity->isInit);
+}

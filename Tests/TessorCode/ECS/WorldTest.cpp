@@ -209,3 +209,68 @@ TEST_F(WorldTest, PackCallsBackOnceWhenAllAreInitialised) {
     Step(1, 0.02f);
     EXPECT_EQ(emptyCalls, 1);
 }
+
+// Ids start at 1 in every world: a mono destroyed while waiting removes its
+// callback from the world it registered with, never another mono's from the
+// world active now; a mono whose world went removes nothing.
+TEST_F(WorldTest, ADestroyedMonoLeavesTheWorldItWaitedFor) {
+    UWorld* before = UWorld::active();
+    UWorld first, second;
+    UWorld::set_active(&first);
+    auto* a = engine::SceneObject::Create("A")->AddComponent<CountingMono>();
+    a->PrepareSystem();
+    UWorld::set_active(&second);
+    auto* b = engine::SceneObject::Create("B")->AddComponent<CountingMono>();
+    b->PrepareSystem();
+    engine::Object::DestroyImmediate(a->gameObject());
+    EXPECT_TRUE(first.OnInit.empty());
+    EXPECT_EQ(second.OnInit.size(), 1u);
+    second.Init();
+    StepSeconds(0.2f);
+    EXPECT_EQ(b->completed, 1);
+
+    // A world that went first: its waiting mono removes nothing when destroyed.
+    auto gone = std::make_unique<UWorld>();
+    UWorld::set_active(gone.get());
+    auto* c = engine::SceneObject::Create("C")->AddComponent<CountingMono>();
+    c->PrepareSystem();
+    UWorld third;
+    UWorld::set_active(&third);
+    auto* d = engine::SceneObject::Create("D")->AddComponent<CountingMono>();
+    d->PrepareSystem();
+    gone.reset();
+    engine::Object::DestroyImmediate(c->gameObject());
+    EXPECT_EQ(third.OnInit.size(), 1u);
+    third.Init();
+    StepSeconds(0.2f);
+    EXPECT_EQ(d->completed, 1);
+    UWorld::set_active(before);
+}
+
+// A pack made from objects whose monos still wait for the world waits with
+// them, and hands out their initialised entities.
+TEST_F(WorldTest, PackOfObjectsWaitsForMonosThatWaitForTheWorld) {
+    UWorld* before = UWorld::active();
+    UWorld world;
+    UWorld::set_active(&world);
+    auto* go = engine::SceneObject::Create("Tank");
+    auto* mono = go->AddComponent<CountingMono>();
+    mono->PrepareSystem();
+    std::vector<std::shared_ptr<UEntity>> got;
+    int calls = 0;
+    UEntityPack::Create(std::vector<engine::SceneObject*>{go},
+                        [&](const std::vector<std::shared_ptr<UEntity>>& en) {
+                            ++calls;
+                            got = en;
+                        });
+    Step(5, 0.02f);
+    EXPECT_EQ(calls, 0);  // the world is not initialised yet
+    world.Init();
+    Step(5, 0.02f);
+    EXPECT_EQ(calls, 1);
+    ASSERT_EQ(got.size(), 1u);
+    ASSERT_NE(got[0], nullptr);
+    EXPECT_TRUE(got[0]->isInit);
+    EXPECT_EQ(got[0], mono->curEntity);
+    UWorld::set_active(before);
+}
