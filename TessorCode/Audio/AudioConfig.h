@@ -8,7 +8,7 @@
 
 namespace Tessor {
 
-class AudioConfig {
+class AudioConfig final {
     RTTR_ENABLE()
 public:
     // The sound itself; its name stands in for an empty fileName.

@@ -11,7 +11,7 @@
 
 namespace Tessor {
 
-class AudioSerObj {
+class AudioSerObj final {
     RTTR_ENABLE()
 public:
     std::vector<AudioConfig> configs;
