@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 SECONDS_TO_PLAY ?= 120
 
-.PHONY: deps play test release debug bench format package docs soak fuzz clang-release web-deps
+.PHONY: deps play test release debug bench format package docs soak fuzz clang-release web-deps web-test
 
 deps:
 	scripts/install-deps
@@ -20,6 +20,10 @@ clang-release: deps
 # from their Debian source packages into build/web-deps/prefix (kept between runs).
 web-deps:
 	JOBS=$(JOBS) scripts/web-deps
+
+# The tests that make sense in a browser engine, built with emscripten and run under node.
+web-test: deps
+	JOBS=$(JOBS) scripts/web-test
 
 debug: deps
 	cmake --preset debug
