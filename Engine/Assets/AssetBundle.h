@@ -13,8 +13,8 @@
 
 #include <rttr/type>
 
+#include "Engine/Core/AsyncOperation.h"
 #include "Engine/Core/Object.h"
-#include "Engine/Coroutines/AsyncOperation.h"
 
 // libzip's archive handle.
 struct zip;

@@ -11,8 +11,8 @@
 #include <rttr/type>
 
 #include "Engine/Assets/AssetLoaders.h"
+#include "Engine/Core/AsyncOperation.h"
 #include "Engine/Core/Object.h"
-#include "Engine/Coroutines/AsyncOperation.h"
 
 namespace engine {
 

@@ -7,8 +7,8 @@
 #include "Engine/Core/Log.h"
 #include "Engine/Core/PlayerLoop.h"
 #include "Engine/Core/RectTransform.h"
+#include "Engine/Core/Routine.h"
 #include "Engine/Core/Scene.h"
-#include "Engine/Coroutines/Routine.h"
 
 namespace engine {
 

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "Engine/Coroutines/AsyncOperation.h"
+#include "Engine/Core/AsyncOperation.h"
 #include "Engine/Net/TcpStream.h"
 
 namespace engine {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "Engine/Coroutines/AsyncOperation.h"
+#include "Engine/Core/AsyncOperation.h"
 
 namespace engine {
 

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "Engine/Coroutines/AsyncOperation.h"
+#include "Engine/Core/AsyncOperation.h"
 
 namespace engine {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "Engine/Coroutines/Routine.h"
+#include "Engine/Core/Routine.h"
 #include "TessorCode/Core/MaMono.h"
 #include "TessorCode/Resources/ELoadType.h"
 

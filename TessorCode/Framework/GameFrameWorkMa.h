@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "Engine/Core/Routine.h"
 #include "Engine/Core/SceneObject.h"
 #include "Engine/Core/Transform.h"
-#include "Engine/Coroutines/Routine.h"
 #include "TessorCode/Core/MaMono.h"
 #include "TessorCode/Core/TypeName.h"
 #include "TessorCode/Framework/MaHandle.h"

@@ -3,8 +3,8 @@
 // once per physics step until the engine reports it done.
 #include <functional>
 
+#include "Engine/Core/AsyncOperation.h"
 #include "Engine/Core/Object.h"
-#include "Engine/Coroutines/AsyncOperation.h"
 
 namespace Tessor {
 

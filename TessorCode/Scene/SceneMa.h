@@ -3,7 +3,7 @@
 // event bus (StartLoadSceneArgs with the name, EndLoadEndSceneArgs).
 #include <string>
 
-#include "Engine/Coroutines/Routine.h"
+#include "Engine/Core/Routine.h"
 #include "TessorCode/Core/Singleton.h"
 
 namespace Tessor {

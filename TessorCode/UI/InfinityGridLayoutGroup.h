@@ -12,8 +12,8 @@
 
 #include "Engine/Core/Behaviour.h"
 #include "Engine/Core/RectTransform.h"
+#include "Engine/Core/Routine.h"
 #include "Engine/Core/SceneObject.h"
-#include "Engine/Coroutines/Routine.h"
 #include "Engine/UI/LayoutGroup.h"
 
 namespace engine {

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "Engine/Core/RectTransform.h"
+#include "Engine/Core/Routine.h"
 #include "Engine/Core/SceneObject.h"
-#include "Engine/Coroutines/Routine.h"
 #include "Engine/Math/Vector2.h"
 #include "Engine/Math/Vector3.h"
 

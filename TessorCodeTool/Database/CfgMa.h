@@ -25,6 +25,7 @@
 
 namespace Database {
 
+// The configuration table loader: binary or comma-separated tables into records keyed by id.
 class CfgMa {
 public:
     enum class ExcelReadMode : int32_t { OneRow = 0, TwoRow = 1 };

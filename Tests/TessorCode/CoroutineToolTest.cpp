@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "Engine/Core/AsyncOperation.h"
 #include "Engine/Core/Object.h"
+#include "Engine/Core/Routine.h"
 #include "Engine/Core/SceneObject.h"
 #include "Engine/Core/Time.h"
-#include "Engine/Coroutines/AsyncOperation.h"
-#include "Engine/Coroutines/Routine.h"
 #include "TessorCode/Coroutine/CoroutineTool.h"
 #include "Tests/Support/EngineTest.h"
 

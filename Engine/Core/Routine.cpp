@@ -1,4 +1,4 @@
-#include "Engine/Coroutines/Routine.h"
+#include "Engine/Core/Routine.h"
 
 #include <algorithm>
 #include <unordered_map>

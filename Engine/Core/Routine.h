@@ -15,9 +15,9 @@
 #include <memory>
 #include <variant>
 
+#include "Engine/Core/AsyncOperation.h"
+#include "Engine/Core/CoroutineHeader.h"
 #include "Engine/Core/Object.h"
-#include "Engine/Coroutines/AsyncOperation.h"
-#include "Engine/Coroutines/CoroutineHeader.h"
 
 namespace engine {
 
