@@ -17,6 +17,7 @@
 
 namespace engine {
 
+// The addressable catalog: assets by key, sync or async.
 class Addressables {
 public:
     // Done on a later frame. An unknown key, a bad catalog or a missing asset fail

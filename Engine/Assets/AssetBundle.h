@@ -21,6 +21,7 @@ struct zip;
 
 namespace engine {
 
+// A loaded asset bundle (a zip of assets), read sync or async.
 class AssetBundle : public Object {
     RTTR_ENABLE(Object)
 public:

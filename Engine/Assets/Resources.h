@@ -16,6 +16,7 @@
 
 namespace engine {
 
+// The resources folder: assets by path, sync or async, and unloading.
 class Resources {
 public:
     static std::string root();

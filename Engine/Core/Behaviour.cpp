@@ -10,7 +10,9 @@
 
 namespace engine {
 
-Behaviour::~Behaviour() {
+Behaviour::~Behaviour() { Behaviour::OnRetire(); }
+
+void Behaviour::OnRetire() {
     CancelInvoke();
     RoutineScheduler::StopAllOf(this);
     PlayerLoop::Forget(this);

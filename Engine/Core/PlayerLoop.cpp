@@ -10,6 +10,7 @@
 #include "Engine/Core/ActivationFrame.h"
 #include "Engine/Core/Application.h"
 #include "Engine/Core/Behaviour.h"
+#include "Engine/Core/DestroyBarrier.h"
 #include "Engine/Core/Log.h"
 #include "Engine/Core/PointerListeners.h"
 #include "Engine/Core/Routine.h"
@@ -121,6 +122,7 @@ void RunScheduled() {
 }  // namespace
 
 void PlayerLoop::Guard(const std::function<void()>& fn) {
+    DestroyBarrier barrier;
     try {
         fn();
     } catch (const std::exception& e) {
@@ -336,6 +338,7 @@ void PlayerLoop::RunList(int list) {
     for (size_t i = 0; i < n; ++i) {
         Behaviour* b = v[i];
         if (!b) continue;
+        DestroyBarrier barrier;
         try {
             switch (list) {
                 case 0:

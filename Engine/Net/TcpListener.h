@@ -9,6 +9,7 @@
 
 namespace engine {
 
+// A listening TCP socket whose accepts complete on the main thread.
 class TcpListener {
 public:
     // `ip` is a numeric IPv4 or IPv6 address; port 0 picks a free port (see localPort()).

@@ -10,6 +10,7 @@
 
 namespace Tessor {
 
+// The game configuration component: the resource mode and the bundle preload.
 class GameConfig final : public MaMono<GameConfig> {
     RTTR_ENABLE(MaMono<GameConfig>)
 public:

@@ -22,6 +22,7 @@
 
 namespace Tessor {
 
+// The framework's one loading entry: assets by path in the current load mode.
 class ResourcesMa {
 public:
     using ELoadType = PD::ELoadType;

@@ -8,6 +8,7 @@
 
 namespace Tessor {
 
+// Loads scenes by name and announces the loads on the event bus.
 class SceneMa : public Singleton<SceneMa> {
     friend class Singleton<SceneMa>;
 

@@ -22,6 +22,7 @@ class ScrollRect;
 
 namespace Tessor {
 
+// The recycling grid: a long scroll list that keeps only the cells in view.
 class InfinityGridLayoutGroup : public engine::Behaviour {
     RTTR_ENABLE(engine::Behaviour)
 public:

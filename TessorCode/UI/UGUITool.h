@@ -20,6 +20,7 @@ class ScrollRect;
 
 namespace Tessor {
 
+// Static helpers for UI code.
 class UGUITool {
 public:
     // Makes `parent` show `dataCount` rows: existing children are reused, copies

@@ -27,6 +27,7 @@ inline constexpr GlslDialect kHostGlsl = GlslDialect::Es300;
 inline constexpr GlslDialect kHostGlsl = GlslDialect::Desktop330;
 #endif
 
+// A linked GL program with cached uniform locations.
 class GLProgram {
 public:
     GLProgram() = default;
