@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 SECONDS_TO_PLAY ?= 120
 
-.PHONY: deps play test release debug bench format package docs soak fuzz
+.PHONY: deps play test release debug bench format package docs soak fuzz clang-release web-deps web-test
 
 deps:
 	scripts/install-deps
@@ -10,6 +10,20 @@ deps:
 release: deps
 	cmake --preset release
 	cmake --build --preset release -j $(JOBS) --target tank-race
+
+# The release build with clang instead of GCC (no tests: it checks that clang compiles it).
+clang-release: deps
+	cmake --preset clang-release
+	cmake --build --preset clang-release -j $(JOBS)
+
+# What the browser build links: Debian's emscripten and the libraries built
+# from their Debian source packages into build/web-deps/prefix (kept between runs).
+web-deps:
+	JOBS=$(JOBS) scripts/web-deps
+
+# The tests that make sense in a browser engine, built with emscripten and run under node.
+web-test: deps
+	JOBS=$(JOBS) scripts/web-test
 
 debug: deps
 	cmake --preset debug

@@ -13,20 +13,29 @@ function(tank_library name)
     file(WRITE ${stub} "// ${name} has no sources yet\n")
     set(srcs ${stub})
   endif()
-  add_library(${name} SHARED ${srcs})
+  if(EMSCRIPTEN)
+    # The browser build links one static program: each library whole (see
+    # tank_web_link_whole), so that the registrations nothing references by
+    # symbol stay in.
+    add_library(${name} STATIC ${srcs})
+    target_link_libraries(${name} PUBLIC ${A_DEPS})
+    set_property(GLOBAL APPEND PROPERTY TANK_LIBRARIES ${name})
+  else()
+    add_library(${name} SHARED ${srcs})
+    target_link_libraries(${name} PUBLIC ${A_DEPS})
+    # Nothing interposes our own functions: calls inside a library bind at link
+    # time (no PLT hop, fewer symbol look-ups when the program starts).
+    target_compile_options(${name} PRIVATE -fno-semantic-interposition)
+    target_link_options(${name} PRIVATE -Wl,-Bsymbolic-functions)
+    # Run-time type data that each library may keep to itself (see the file):
+    # fewer symbol look-ups at start. ELF shared libraries only.
+    if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
+      target_link_options(${name} PRIVATE -Wl,--version-script=${CMAKE_SOURCE_DIR}/cmake/LocalTypeNames.map)
+      set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/cmake/LocalTypeNames.map)
+    endif()
+  endif()
   target_include_directories(${name} PUBLIC $<BUILD_INTERFACE:${CMAKE_SOURCE_DIR}>
                                             $<INSTALL_INTERFACE:${TESSOR_INSTALL_INCLUDEDIR}>)
-  target_link_libraries(${name} PUBLIC ${A_DEPS})
-  # Nothing interposes our own functions: calls inside a library bind at link
-  # time (no PLT hop, fewer symbol look-ups when the program starts).
-  target_compile_options(${name} PRIVATE -fno-semantic-interposition)
-  target_link_options(${name} PRIVATE -Wl,-Bsymbolic-functions)
-  # Run-time type data that each library may keep to itself (see the file):
-  # fewer symbol look-ups at start. ELF shared libraries only.
-  if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
-    target_link_options(${name} PRIVATE -Wl,--version-script=${CMAKE_SOURCE_DIR}/cmake/LocalTypeNames.map)
-    set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/cmake/LocalTypeNames.map)
-  endif()
   # The engine's and the framework's libraries make up the installed package.
   list(GET A_DIRS 0 first_dir)
   if(first_dir MATCHES "^(Engine|TessorCode|TessorCodeTool)(/|$)")
@@ -48,6 +57,11 @@ function(tank_test name)
   endif()
   add_executable(${name} ${srcs})
   target_link_libraries(${name} PRIVATE ${A_DEPS} test_support GTest::gtest GTest::gmock GTest::gtest_main)
+  if(EMSCRIPTEN)
+    # Under node: the host's files and environment, as a native test has them.
+    target_link_options(${name} PRIVATE -sNODERAWFS=1 -sEXIT_RUNTIME=1
+      "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/cmake/web/node-environment.js")
+  endif()
   include(GoogleTest)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
     WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})

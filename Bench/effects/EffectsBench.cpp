@@ -48,7 +48,8 @@ void BM_PlainLoopTwoComponents(benchmark::State& state) {
         for (const auto& e : w.entityList) {
             bool a = false, b = false;
             for (const auto& c : e->components) {
-                const std::type_info& t = typeid(*c);
+                const auto& held = *c;  // dereferenced outside typeid: no side effect inside it
+                const std::type_info& t = typeid(held);
                 if (!a && t == typeid(ComA)) a = true;
                 if (!b && t == typeid(ComB)) b = true;
             }

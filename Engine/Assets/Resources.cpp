@@ -65,7 +65,10 @@ std::string Stamp(const std::string& file) {
     if (ec) return {};
     auto time = std::filesystem::last_write_time(file, ec);
     if (ec) return {};
-    return std::to_string(size) + "@" + std::to_string(time.time_since_epoch().count());
+    // In nanoseconds as a long long: libc++ counts file times in a 128-bit type.
+    const long long ns = static_cast<long long>(
+        std::chrono::duration_cast<std::chrono::nanoseconds>(time.time_since_epoch()).count());
+    return std::to_string(size) + "@" + std::to_string(ns);
 }
 
 Object* LoadFile(const std::string& file, rttr::type wanted) {

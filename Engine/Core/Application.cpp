@@ -2,6 +2,22 @@
 
 #include <unistd.h>
 
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+
+// The folder of the script node runs, else "/" (a page).
+// clang-format off
+EM_JS(void, tank_program_dir, (char* out, int size), {
+    var d = '/';
+    if (typeof process !== 'undefined' && process.argv && process.argv.length > 1) {
+        var path = require('path');
+        d = path.dirname(path.resolve(process.argv[1]));
+    }
+    stringToUTF8(d, out, size);
+});
+// clang-format on
+#endif
+
 #include <atomic>
 #include <climits>
 #include <cstdlib>
@@ -48,10 +64,18 @@ std::string Normal(const fs::path& p) {
 }  // namespace
 
 std::string Application::executableDir() {
+#if defined(__EMSCRIPTEN__)
+    // The program is its .js file: under node, the script node runs (with the
+    // host's files, -sNODERAWFS); in a page, the root of the page's file system.
+    char dir[PATH_MAX] = {};
+    tank_program_dir(dir, static_cast<int>(sizeof dir));
+    return dir;
+#else
     std::error_code ec;
     fs::path exe = fs::read_symlink("/proc/self/exe", ec);
     if (ec) return fs::current_path().string();
     return exe.parent_path().string();
+#endif
 }
 
 std::string Application::dataPath() {

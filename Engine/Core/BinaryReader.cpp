@@ -1,7 +1,7 @@
 #include "Engine/Core/BinaryReader.h"
 
-#include <bit>
 #include <cstring>
+#include "Engine/Core/BitCast.h"
 
 namespace engine {
 namespace {
@@ -48,8 +48,8 @@ int32_t BinaryReader::ReadInt32() { return ReadLE<int32_t>(); }
 uint32_t BinaryReader::ReadUInt32() { return ReadLE<uint32_t>(); }
 int64_t BinaryReader::ReadInt64() { return ReadLE<int64_t>(); }
 uint64_t BinaryReader::ReadUInt64() { return ReadLE<uint64_t>(); }
-float BinaryReader::ReadSingle() { return std::bit_cast<float>(ReadLE<uint32_t>()); }
-double BinaryReader::ReadDouble() { return std::bit_cast<double>(ReadLE<uint64_t>()); }
+float BinaryReader::ReadSingle() { return BitCast<float>(ReadLE<uint32_t>()); }
+double BinaryReader::ReadDouble() { return BitCast<double>(ReadLE<uint64_t>()); }
 
 Decimal BinaryReader::ReadDecimal() {
     const size_t start = pos_;

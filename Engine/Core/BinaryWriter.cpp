@@ -1,11 +1,11 @@
 #include "Engine/Core/BinaryWriter.h"
 
-#include <bit>
+#include "Engine/Core/BitCast.h"
 
 namespace engine {
 
-void BinaryWriter::WriteSingle(float v) { WriteLE(std::bit_cast<uint32_t>(v), 4); }
-void BinaryWriter::WriteDouble(double v) { WriteLE(std::bit_cast<uint64_t>(v), 8); }
+void BinaryWriter::WriteSingle(float v) { WriteLE(BitCast<uint32_t>(v), 4); }
+void BinaryWriter::WriteDouble(double v) { WriteLE(BitCast<uint64_t>(v), 8); }
 
 void BinaryWriter::WriteDecimal(const Decimal& d) {
     WriteUInt32(d.lo);

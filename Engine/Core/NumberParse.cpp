@@ -6,6 +6,8 @@
 #include <cmath>
 #include <limits>
 
+#include "Engine/Core/ShortestNumber.h"
+
 namespace engine::text {
 namespace {
 
@@ -140,7 +142,7 @@ ParseStatus ParseReal(std::string_view raw, double& out) {
     std::string body;
     if (!NumberBody(s, true, body)) return ParseStatus::Format;
     double v = 0;
-    auto [p, ec] = std::from_chars(body.data(), body.data() + body.size(), v);
+    auto [p, ec] = ReadNumber(body.data(), body.data() + body.size(), v);
     if (ec == std::errc::result_out_of_range) {
         // Too small underflows to zero; too large is infinite, as the class library gives.
         bool tiny = body.find("e-") != std::string::npos;

@@ -10,13 +10,13 @@
 //   another Routine       runs it at once, resumes when it has finished
 //   AsyncOperation<T>     resumes after Update once the operation is done
 // host->StartRoutine(r) runs r at once up to its first wait.
-#include <coroutine>
 #include <exception>
 #include <functional>
 #include <memory>
 #include <variant>
 
 #include "Engine/Core/AsyncOperation.h"
+#include "Engine/Core/CoroutineHeader.h"
 #include "Engine/Core/Object.h"
 
 namespace engine {
@@ -49,7 +49,7 @@ struct RoutineState;
 class Routine {
 public:
     struct promise_type;
-    using Handle = std::coroutine_handle<promise_type>;
+    using Handle = co::coroutine_handle<promise_type>;
 
     Routine() = default;
     explicit Routine(Handle h) : handle_(h) {}
@@ -99,8 +99,8 @@ struct Routine::promise_type {
     RoutineState* state = nullptr;
 
     Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
-    std::suspend_always initial_suspend() noexcept { return {}; }
-    std::suspend_always final_suspend() noexcept { return {}; }
+    co::suspend_always initial_suspend() noexcept { return {}; }
+    co::suspend_always final_suspend() noexcept { return {}; }
     void return_void() {}
     void unhandled_exception();
 
@@ -108,7 +108,7 @@ struct Routine::promise_type {
         RoutineState* state;
         bool ready;
         bool await_ready() const noexcept { return ready; }
-        void await_suspend(std::coroutine_handle<>) const noexcept {}
+        void await_suspend(co::coroutine_handle<>) const noexcept {}
         void await_resume() const noexcept {}
     };
     Awaiter await_transform(NextFrame);

@@ -1,8 +1,12 @@
 #include "Engine/Core/StackTrace.h"
 
 #include <cxxabi.h>
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+#else
 #include <dlfcn.h>
 #include <execinfo.h>
+#endif
 
 #include <algorithm>
 #include <cstdio>
@@ -145,6 +149,40 @@ StackFrame ParseDemangledName(std::string_view demangled) {
 
 namespace {
 
+#if defined(__EMSCRIPTEN__)
+// The browser's stack of the wasm code: one "    at NAME (MODULE:wasm-function[N]:...)"
+// line a frame, NAME the demangled function name from the module's name section.
+std::vector<StackFrame> BrowserStackFrames() {
+    std::vector<StackFrame> frames;
+    const int size = emscripten_get_callstack(EM_LOG_JS_STACK | EM_LOG_NO_PATHS, nullptr, 0);
+    if (size <= 0) return frames;
+    std::string text(static_cast<size_t>(size), '\0');
+    emscripten_get_callstack(EM_LOG_JS_STACK | EM_LOG_NO_PATHS, text.data(), size);
+    text.resize(std::strlen(text.c_str()));
+    size_t at = 0;
+    while (at < text.size()) {
+        size_t end = text.find('\n', at);
+        if (end == std::string::npos) end = text.size();
+        std::string_view line(text.data() + at, end - at);
+        at = end + 1;
+        // Only the frames of wasm code ("wasm-function[N]"), not the JS glue's.
+        if (line.find("wasm-function[") == std::string_view::npos) continue;
+        const size_t name = line.find("at ");
+        if (name == std::string_view::npos) continue;
+        std::string_view rest = line.substr(name + 3);
+        const size_t place = rest.rfind(" (");
+        if (place == std::string_view::npos) {
+            StackFrame unnamed;  // a build without the module's names
+            unnamed.raw = std::string(rest);
+            frames.push_back(unnamed);
+            continue;
+        }
+        std::string symbol(rest.substr(0, place));
+        frames.push_back(ParseDemangledName(symbol.rfind("_Z", 0) == 0 ? Demangle(symbol.c_str()) : symbol));
+    }
+    return frames;
+}
+#else
 StackFrame ResolveFrame(void* address) {
     // A return address points after the call; step back into the calling
     // instruction so a call at the very end of a function resolves to it.
@@ -167,19 +205,24 @@ StackFrame ResolveFrame(void* address) {
     }
     return unknown;
 }
+#endif
 
 }  // namespace
 
 std::vector<StackFrame> CaptureStackFrames(int skip) {
+#if defined(__EMSCRIPTEN__)
+    std::vector<StackFrame> frames = BrowserStackFrames();
+#else
     constexpr int kMaxFrames = 128;
     void* addresses[kMaxFrames];
     int count = backtrace(addresses, kMaxFrames);
     std::vector<StackFrame> frames;
     frames.reserve(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i) frames.push_back(ResolveFrame(addresses[i]));
+#endif
     // Leave out this function and anything above it (a sanitizer may wrap backtrace).
     size_t first = 0;
-    for (size_t i = 0; i < frames.size() && i < 4; ++i) {
+    for (size_t i = 0; i < frames.size() && i < 8; ++i) {
         if (frames[i].declaringType == "engine" && frames[i].method == "CaptureStackFrames") {
             first = i + 1;
             break;

@@ -1,8 +1,13 @@
 #include "Engine/Reflect/Modules.h"
 
+#if defined(__EMSCRIPTEN__)
+#define TANK_HAVE_DYNAMIC_LOADER 0
+#else
+#define TANK_HAVE_DYNAMIC_LOADER 1
 #include <dlfcn.h>
 #include <link.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <map>
@@ -14,6 +19,7 @@ namespace {
 struct ModuleStore {
     std::map<rttr::type::type_id, std::string> moduleOf;
     std::map<rttr::type::type_id, std::string> fileOf;
+    std::vector<std::string> firstSeen;  // modules in the order of their first registration
 };
 
 ModuleStore& Modules() {
@@ -21,6 +27,7 @@ ModuleStore& Modules() {
     return s;
 }
 
+#if TANK_HAVE_DYNAMIC_LOADER
 std::string FileOfUncached(const void* address) {
     Dl_info info{};
     if (address && dladdr(address, &info) != 0 && info.dli_fname) return info.dli_fname;
@@ -48,15 +55,25 @@ std::string FileOf(const void* address) {
     return file;
 }
 
+#endif
+
 std::string BaseName(const std::string& path) {
     size_t slash = path.find_last_of('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+#if TANK_HAVE_DYNAMIC_LOADER
 std::string ExecutablePath() {
     char buf[4096];
     ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
     return n > 0 ? std::string(buf, static_cast<size_t>(n)) : std::string();
+}
+
+#endif
+
+void NoteFirstSeen(const std::string& module) {
+    std::vector<std::string>& seen = Modules().firstSeen;
+    if (std::find(seen.begin(), seen.end(), module) == seen.end()) seen.push_back(module);
 }
 
 }  // namespace
@@ -75,14 +92,26 @@ std::string ModuleNameForFile(const std::string& path) {
     return name;
 }
 
-void NoteModule(const rttr::type& t, const void* codeAddress) {
-    std::string file = FileOf(codeAddress);
-    if (file.empty()) return;
-    Modules().fileOf[t.get_id()] = file;
-    Modules().moduleOf[t.get_id()] = ModuleNameForFile(file);
+void NoteModule(const rttr::type& t, const char* module, const void* codeAddress) {
+    std::string name = module ? module : "";
+#if TANK_HAVE_DYNAMIC_LOADER
+    const std::string file = FileOf(codeAddress);
+    if (!file.empty()) {
+        Modules().fileOf[t.get_id()] = file;
+        if (name.empty()) name = ModuleNameForFile(file);
+    }
+#else
+    (void)codeAddress;
+#endif
+    if (name.empty()) return;
+    Modules().moduleOf[t.get_id()] = name;
+    NoteFirstSeen(name);
 }
 
-void SetModule(const rttr::type& t, const std::string& module) { Modules().moduleOf[t.get_id()] = module; }
+void SetModule(const rttr::type& t, const std::string& module) {
+    Modules().moduleOf[t.get_id()] = module;
+    NoteFirstSeen(module);
+}
 
 std::string ModuleOf(const rttr::type& t) {
     auto it = Modules().moduleOf.find(t.get_raw_type().get_id());
@@ -90,6 +119,11 @@ std::string ModuleOf(const rttr::type& t) {
 }
 
 std::vector<std::string> LoadedModules() {
+    std::vector<std::string> out;
+    auto add = [&](const std::string& m) {
+        if (!m.empty() && std::find(out.begin(), out.end(), m) == out.end()) out.push_back(m);
+    };
+#if TANK_HAVE_DYNAMIC_LOADER
     // Load order of the files, as the dynamic linker lists them (the executable first).
     std::vector<std::string> files;
     dl_iterate_phdr(
@@ -99,10 +133,6 @@ std::vector<std::string> LoadedModules() {
             return 0;
         },
         &files);
-    std::vector<std::string> out;
-    auto add = [&](const std::string& m) {
-        if (!m.empty() && std::find(out.begin(), out.end(), m) == out.end()) out.push_back(m);
-    };
     for (const std::string& f : files) {
         // The executable is listed with an empty name.
         const std::string name = BaseName(f.empty() ? ExecutablePath() : f);
@@ -117,6 +147,10 @@ std::vector<std::string> LoadedModules() {
             rest.push_back(m);
     std::sort(rest.begin(), rest.end());
     for (const auto& m : rest) add(m);
+#else
+    // One static program: the registrations ran in link order.
+    for (const std::string& m : Modules().firstSeen) add(m);
+#endif
     return out;
 }
 

@@ -124,10 +124,11 @@ inline rttr::detail::metadata Meta(int key, int value) { return rttr::metadata(k
 template <typename T>
 class Class {
 public:
-    // Not inlined: the return address names the library whose registration runs
-    // (the class's module, Modules.h).
+    // The module is the name the build gave the registering library
+    // (TANK_MODULE_NAME); not inlined, so that the return address also names the
+    // file it was loaded from where there is a dynamic loader (Modules.h).
     [[gnu::noinline]] explicit Class(rttr::string_view name) : class_(name) {
-        NoteModule(rttr::type::get<T>(), __builtin_return_address(0));
+        NoteModule(rttr::type::get<T>(), TANK_MODULE_NAME, __builtin_return_address(0));
     }
 
     // A marker attribute on the class, readable through Attributes.h.

@@ -1,13 +1,13 @@
 #include "Engine/Serialize/ValueConvert.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <exception>
 #include <limits>
 #include <unordered_map>
 
 #include "Engine/Core/Object.h"
+#include "Engine/Core/ShortestNumber.h"
 #include "Engine/Math/Bounds.h"
 #include "Engine/Math/Color.h"
 #include "Engine/Math/Quaternion.h"
@@ -375,9 +375,7 @@ Json FloatJson(double d, bool single) {
     if (!std::isfinite(d)) return nullptr;
     if (!single) return d;
     // The shortest text that reads back as the same float: 0.1f writes 0.1.
-    char buf[32];
-    auto r = std::to_chars(buf, buf + sizeof buf, static_cast<float>(d));
-    return std::strtod(std::string(buf, r.ptr).c_str(), nullptr);
+    return std::strtod(ShortestText(static_cast<float>(d)).c_str(), nullptr);
 }
 
 Json WriteRecord(const rttr::instance& obj) {

@@ -9,7 +9,7 @@
 namespace Tessor {
 
 // The settings of one sound, keyed by its bare name.
-class AudioConfig {
+class AudioConfig final {
     RTTR_ENABLE()
 public:
     // The sound itself; its name stands in for an empty fileName.

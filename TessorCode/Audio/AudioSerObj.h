@@ -12,7 +12,7 @@
 namespace Tessor {
 
 // The audio configuration asset: the list of per-sound settings.
-class AudioSerObj {
+class AudioSerObj final {
     RTTR_ENABLE()
 public:
     std::vector<AudioConfig> configs;

@@ -1,10 +1,10 @@
 #include "TessorCode/Debug/VxDebug.h"
 
 #include <algorithm>
-#include <charconv>
 
 #include "Engine/Core/Application.h"
 #include "Engine/Core/PlayerLoop.h"
+#include "Engine/Core/ShortestNumber.h"
 #include "Engine/Core/StackTrace.h"
 #include "Engine/Core/Time.h"
 #include "Engine/Net/HttpClient.h"
@@ -87,17 +87,9 @@ int32_t VxDebug::Utf16Length(std::string_view s) {
     return n;
 }
 
-std::string VxDebug::FormatFloat(float v) {
-    char buf[64];
-    auto r = std::to_chars(buf, buf + sizeof buf, v);
-    return std::string(buf, r.ptr);
-}
+std::string VxDebug::FormatFloat(float v) { return engine::ShortestText(v); }
 
-std::string VxDebug::ToText(double v) {
-    char buf[64];
-    auto r = std::to_chars(buf, buf + sizeof buf, v);
-    return std::string(buf, r.ptr);
-}
+std::string VxDebug::ToText(double v) { return engine::ShortestText(v); }
 
 void VxDebug::BeginTimer(std::string label) {
     mTimerStr = std::move(label);

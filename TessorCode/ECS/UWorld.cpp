@@ -60,7 +60,8 @@ void UWorld::RemoveEn(const std::shared_ptr<UEntity>& ue) {
 
 void UWorld::AddUCom(const std::shared_ptr<UComponent>& u) {
     if (!u) return;
-    comPool[TypeKey(typeid(*u))].push_back(u);
+    const UComponent& held = *u;
+    comPool[TypeKey(typeid(held))].push_back(u);
 }
 
 }  // namespace Tessor::ECS

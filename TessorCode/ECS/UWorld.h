@@ -97,7 +97,9 @@ public:
         while (it != comPool.end() && !it->second.empty()) {
             std::shared_ptr<UComponent> last = std::move(it->second.back());
             it->second.pop_back();
-            if (last && typeid(*last) == typeid(T)) return std::static_pointer_cast<T>(last);
+            if (!last) continue;
+            const UComponent& held = *last;
+            if (typeid(held) == typeid(T)) return std::static_pointer_cast<T>(last);
         }
         return std::make_shared<T>();
     }

@@ -2,12 +2,12 @@
 
 #include <rttr/type>
 
-#include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <initializer_list>
 
 #include "Engine/Core/Object.h"
+#include "Engine/Core/ShortestNumber.h"
 #include "Engine/Math/Color.h"
 #include "Engine/Math/Quaternion.h"
 #include "Engine/Math/Vector2.h"
@@ -22,9 +22,7 @@ namespace {
 
 template <typename F>
 std::string Shortest(F v) {
-    char buf[64];
-    auto r = std::to_chars(buf, buf + sizeof buf, v);
-    return std::string(buf, r.ptr);
+    return engine::ShortestText(v);
 }
 
 std::string Utf8Of(char16_t c) {

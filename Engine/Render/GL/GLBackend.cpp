@@ -34,7 +34,8 @@ int QueueOf(Material* m) {
 GLBackend::GLBackend() {
     std::string err;
     auto build = [&](GLProgram& p, ProgramKind k, const char* what) {
-        if (p.Build(GLProgram::VertexSource(k), GLProgram::FragmentSource(k), err)) return true;
+        if (p.Build(GLProgram::VertexSource(k).c_str(), GLProgram::FragmentSource(k).c_str(), err))
+            return true;
         error_ = std::string("GL: the ") + what + " program does not build: " + err;
         return false;
     };

@@ -5,8 +5,7 @@
 namespace engine::gl {
 namespace {
 
-const char* kMeshVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPos;
+const char* kMeshVertex = R"(layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 layout(location = 3) in vec4 aColor;
@@ -28,8 +27,7 @@ void main() {
 }
 )";
 
-const char* kLitFragment = R"(#version 330 core
-in vec3 vWorld;
+const char* kLitFragment = R"(in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColor;
@@ -69,8 +67,7 @@ void main() {
 }
 )";
 
-const char* kUnlitFragment = R"(#version 330 core
-in vec3 vWorld;
+const char* kUnlitFragment = R"(in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColor;
@@ -90,8 +87,7 @@ void main() {
 }
 )";
 
-const char* kFullscreenVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPos;
+const char* kFullscreenVertex = R"(layout(location = 0) in vec3 aPos;
 layout(location = 2) in vec2 aUv;
 out vec2 vUv;
 out vec2 vNdc;
@@ -102,8 +98,7 @@ void main() {
 }
 )";
 
-const char* kSkyFragment = R"(#version 330 core
-in vec2 vUv;
+const char* kSkyFragment = R"(in vec2 vUv;
 in vec2 vNdc;
 uniform mat4 uInvViewProj;
 uniform vec4 uSkyTop;
@@ -122,13 +117,37 @@ void main() {
 }
 )";
 
-const char* kBlitFragment = R"(#version 330 core
-in vec2 vUv;
+const char* kBlitFragment = R"(in vec2 vUv;
 uniform sampler2D _MainTex;
 uniform vec4 _Color;
 out vec4 fragColor;
 void main() { fragColor = texture(_MainTex, vUv) * _Color; }
 )";
+
+const char* GlslProgramHeader(GlslDialect dialect) {
+    // GLSL ES has no default precision for floats in fragment shaders; high
+    // precision keeps the world positions of the clip test exact.
+    return dialect == GlslDialect::Es300 ? "#version 300 es\nprecision highp float;\nprecision highp int;\n"
+                                         : "#version 330 core\n";
+}
+
+const char* GlslVertexBody(ProgramKind kind) {
+    return kind == ProgramKind::Lit || kind == ProgramKind::Unlit ? kMeshVertex : kFullscreenVertex;
+}
+
+const char* GlslFragmentBody(ProgramKind kind) {
+    switch (kind) {
+        case ProgramKind::Lit:
+            return kLitFragment;
+        case ProgramKind::Unlit:
+            return kUnlitFragment;
+        case ProgramKind::Sky:
+            return kSkyFragment;
+        case ProgramKind::Blit:
+            return kBlitFragment;
+    }
+    return kUnlitFragment;
+}
 
 GLuint Compile(GLenum type, const char* src, std::string& error) {
     GLuint s = glCreateShader(type);
@@ -187,22 +206,12 @@ GLint GLProgram::Uniform(const std::string& name) {
     return loc;
 }
 
-const char* GLProgram::VertexSource(ProgramKind kind) {
-    return kind == ProgramKind::Lit || kind == ProgramKind::Unlit ? kMeshVertex : kFullscreenVertex;
+std::string GLProgram::VertexSource(ProgramKind kind, GlslDialect dialect) {
+    return std::string(GlslProgramHeader(dialect)) + GlslVertexBody(kind);
 }
 
-const char* GLProgram::FragmentSource(ProgramKind kind) {
-    switch (kind) {
-        case ProgramKind::Lit:
-            return kLitFragment;
-        case ProgramKind::Unlit:
-            return kUnlitFragment;
-        case ProgramKind::Sky:
-            return kSkyFragment;
-        case ProgramKind::Blit:
-            return kBlitFragment;
-    }
-    return kUnlitFragment;
+std::string GLProgram::FragmentSource(ProgramKind kind, GlslDialect dialect) {
+    return std::string(GlslProgramHeader(dialect)) + GlslFragmentBody(kind);
 }
 
 void SetVertexLayout() {

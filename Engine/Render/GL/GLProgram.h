@@ -18,6 +18,15 @@ struct GLVertex {
 
 enum class ProgramKind { Lit, Unlit, Sky, Blit };
 
+// The shading language the programs are given in: GLSL 3.30 for desktop GL,
+// GLSL ES 3.00 for WebGL2 (and GLES 3). The shader bodies are the same.
+enum class GlslDialect { Desktop330, Es300 };
+#if defined(__EMSCRIPTEN__)
+inline constexpr GlslDialect kHostGlsl = GlslDialect::Es300;
+#else
+inline constexpr GlslDialect kHostGlsl = GlslDialect::Desktop330;
+#endif
+
 // A linked GL program with cached uniform locations.
 class GLProgram {
 public:
@@ -32,8 +41,9 @@ public:
     // -1 for uniforms the program does not use.
     GLint Uniform(const std::string& name);
 
-    static const char* VertexSource(ProgramKind kind);
-    static const char* FragmentSource(ProgramKind kind);
+    // The program's shaders with the dialect's version line.
+    static std::string VertexSource(ProgramKind kind, GlslDialect dialect = kHostGlsl);
+    static std::string FragmentSource(ProgramKind kind, GlslDialect dialect = kHostGlsl);
 
 private:
     GLuint id_ = 0;
