@@ -1,5 +1,6 @@
 #include "TessorCode/Effect/EffectMa.h"
 
+#include "Engine/Animation/Animator.h"
 #include "Engine/Core/Log.h"
 #include "Engine/Core/ProjectLayers.h"
 #include "Engine/Reflect/Register.h"
@@ -36,10 +37,12 @@ void EffectMa::PutOnEffectLayer(engine::SceneObject* copy) {
 engine::SceneObject* EffectMa::PlayEffect(const std::string& path, engine::Transform* parent) {
     engine::SceneObject* tpl = LoadTemplate(path);
     if (!tpl) return nullptr;
-    engine::SceneObject* copy = engine::Instantiate(tpl, parent, false);
-    if (!copy) return nullptr;
-    PutOnEffectLayer(copy);
-    return copy;
+    engine::DestroyBarrier barrier;  // the copy's own moments run while it is made
+    engine::Ref<engine::SceneObject> copy = engine::Instantiate(tpl, parent, false);
+    engine::SceneObject* c = copy.TryGet();
+    if (!c) return nullptr;
+    PutOnEffectLayer(c);
+    return c;
 }
 
 engine::SceneObject* EffectMa::PlayEffect(const std::string& path, const engine::Vector3& position) {
@@ -51,8 +54,26 @@ engine::SceneObject* EffectMa::PlayEffect(const std::string& path, const engine:
     return nullptr;
 }
 
+namespace {
+// True when the effect plays on by itself: a looping particle system, or an
+// animator whose current state loops.
+bool EffectMaPlaysOn(const EffectPlayMB* play) {
+    for (const auto& ref : play->systemList)
+        if (const engine::ParticleSystem* ps = ref.TryGet(); ps && ps->main().loop) return true;
+    for (const auto& ref : play->animatorList)
+        if (engine::Animator* a = ref.TryGet();
+            a && a->enabled() && !a->states.empty() && a->GetCurrentAnimatorStateInfo(0).loop)
+            return true;
+    return false;
+}
+}  // namespace
+
 engine::SceneObject* EffectMa::SpawnEffect(const std::string& path, const engine::Vector3& position,
                                            engine::Transform* parent) {
+    // Waking the copy runs its own code, which may destroy it or spawn again.
+    engine::DestroyBarrier barrier;
+    engine::CallOutScope pass(spawnDepth_, "EffectMa.SpawnEffect");
+    if (!pass) return nullptr;
     const std::string pool = PoolName(path);
     engine::SceneObject* tpl = nullptr;
     if (PoolMa::dic.find(pool) == PoolMa::dic.end()) {
@@ -67,38 +88,62 @@ engine::SceneObject* EffectMa::SpawnEffect(const std::string& path, const engine
         return nullptr;
     }
     auto* item = o->GetComponent<EffectPoolItem>();
-    if (!item) item = o->AddComponent<EffectPoolItem>();
+    if (!item) {
+        item = o->AddComponent<EffectPoolItem>();
+        for (engine::Transform* t : o->GetComponentsInChildren<engine::Transform>(true))
+            if (t != o->transform() && t->gameObject()->activeSelf())
+                item->shownChildren.emplace_back(t->gameObject());
+    } else {
+        // What a hook hid during the last play shows again.
+        for (auto& child : item->shownChildren)
+            if (engine::SceneObject* c = child.TryGet(); c && !c->activeSelf()) c->SetActive(true);
+        if (!go) return nullptr;
+    }
     item->poolName = pool;
+    item->spawned = true;
     PutOnEffectLayer(o);
     o->transform()->SetParent(parent, true);
     o->transform()->set_position(position);
+    if (auto* play = o->GetComponent<EffectPlayMB>()) {
+        // The listeners of the last user of this copy are not this one's.
+        play->ClearListeners();
+        play->isPlay = false;
+        play->afterComplete = [self = go] { AfterPlay(self); };
+    }
     o->SetActive(true);  // wakes it: animators restart, effect units reset
     if (!go) return nullptr;
-    if (auto* play = o->GetComponent<EffectPlayMB>()) {
-        if (!item->listening) {
-            item->listening = true;
-            engine::Ref<engine::SceneObject> self(o);
-            play->AddOnPlayComplete([self] {
-                if (engine::SceneObject* s = self.TryGet(); s && s->activeSelf()) RecycleEffect(s);
-            });
-        }
-        play->AllPlay();
-    }
+    if (auto* play = o->GetComponent<EffectPlayMB>()) play->AllPlay();
     return go.TryGet();
+}
+
+void EffectMa::AfterPlay(const engine::Ref<engine::SceneObject>& copy) {
+    engine::SceneObject* o = copy.TryGet();
+    if (!o) return;
+    auto* item = o->GetComponent<EffectPoolItem>();
+    if (!item || !item->spawned) return;  // already given back
+    if (o->activeSelf()) {
+        auto* play = o->GetComponent<EffectPlayMB>();
+        if (play && (play->isPlay || EffectMaPlaysOn(play))) return;  // played again, or loops
+    }
+    RecycleEffect(o);
 }
 
 void EffectMa::RecycleEffect(engine::SceneObject* effect) {
     if (!effect) return;
+    engine::DestroyBarrier barrier;  // stopping and storing it runs its own code
+    engine::Ref<engine::SceneObject> ref(effect);
     auto* item = effect->GetComponent<EffectPoolItem>();
     if (!item) {
         engine::Object::Destroy(effect);
         return;
     }
+    item->spawned = false;
+    if (auto* play = effect->GetComponent<EffectPlayMB>()) play->isPlay = false;
     for (auto* ps : effect->GetComponentsInChildren<engine::ParticleSystem>(true)) {
         ps->Stop(false);
         ps->Clear(false);
     }
-    if (auto* play = effect->GetComponent<EffectPlayMB>()) play->isPlay = false;
+    if (!ref) return;
     PoolMa::RecycleObj(item->poolName, effect);
 }
 
@@ -122,5 +167,5 @@ RTTR_REGISTRATION {
     Class<Tessor::EffectPoolItem>("Tessor.EffectPoolItem")
         .Constructible()
         .Field("poolName", &Tessor::EffectPoolItem::poolName)
-        .Field("listening", &Tessor::EffectPoolItem::listening);
+        .Field("spawned", &Tessor::EffectPoolItem::spawned);
 }

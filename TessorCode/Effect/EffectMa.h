@@ -2,9 +2,13 @@
 // The effects manager: spawns effect templates by resource path and puts the
 // copies on the effects layer. PlayEffect makes a fresh copy each time;
 // SpawnEffect takes a copy from a pool per path and returns it there when its
-// EffectPlayMB completes (or on RecycleEffect), so frequent effects cost no
-// copying once the pool is warm.
+// EffectPlayMB's play is over (or on RecycleEffect), so frequent effects cost
+// no copying once the pool is warm. A copy is given back only after all the
+// completion listeners of its play ran, and not when one played it again or it
+// loops; listeners added to a copy belong to that spawn alone.
 #include <string>
+
+#include "Engine/Core/CallOut.h"
 
 #include "Engine/Core/SceneObject.h"
 #include "Engine/Math/Vector3.h"
@@ -37,6 +41,10 @@ public:
 
 private:
     static engine::SceneObject* LoadTemplate(const std::string& path);
+    // After the listeners of a pooled copy's play: back to the pool unless it plays on.
+    static void AfterPlay(const engine::Ref<engine::SceneObject>& copy);
+    // A copy waking from SpawnEffect may spawn again: a runaway chain is stopped.
+    static inline engine::CallOutDepth spawnDepth_;
     static void PutOnEffectLayer(engine::SceneObject* copy);
 };
 

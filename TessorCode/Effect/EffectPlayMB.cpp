@@ -87,33 +87,54 @@ void EffectPlayMB::SetLayer(int sortingLayerId) {
         if (auto* rr = r.TryGet()) rr->set_sortingLayerID(sortingLayerId);
 }
 
-void EffectPlayMB::Complete() {
+void EffectPlayMB::ClearListeners() {
+    OnPlayComplete.Clear();
+    OnPlayStart.Clear();
+    OnPlayPause.Clear();
+    OnPlayTime.Clear();
+}
+
+bool EffectPlayMB::Complete() {
     // Cleared first, so a completion listener that plays again is not cancelled.
     isPlay = false;
+    engine::Ref<EffectPlayMB> self(this);
     OnPlayComplete.Invoke();
+    return !self.IsNull();
+}
+
+void EffectPlayMB::Ended() {
+    if (afterComplete) engine::CallOut::Run("EffectPlayMB.afterComplete", afterComplete);
+}
+
+void EffectPlayMB::Advance(bool done) {
+    const float reported = playTime;
+    engine::Ref<EffectPlayMB> self(this);
+    if (done && !Complete()) return;
+    OnPlayTime.Invoke(reported);
+    if (done && self) Ended();
 }
 
 void EffectPlayMB::CheckPaySus2() {
     if (!isPlay) return;
     playTime += engine::Time::fixedDeltaTime();
-    const float reported = playTime;
-    engine::Ref<EffectPlayMB> self(this);
-    if (playMaxTime <= playTime) Complete();
-    if (!self) return;
-    OnPlayTime.Invoke(reported);
+    Advance(playMaxTime <= playTime);
 }
 
 void EffectPlayMB::CheckPaySus1() {
     if (!isPlay) return;
     playTime += engine::Time::fixedDeltaTime();
-    const float reported = playTime;
     bool allStopped = true;
     for (auto& p : systemList)
         if (auto* ps = p.TryGet(); ps && !ps->isStopped()) allStopped = false;
+    Advance(allStopped);
+}
+
+void EffectPlayMB::OnDisable() {
+    // Hidden with a parent: only paused. Being destroyed: nothing completes.
+    if (!isPlay || gameObject()->activeSelf()) return;
+    if (destroyRequested() || gameObject()->destroyRequested()) return;
     engine::Ref<EffectPlayMB> self(this);
-    if (allStopped) Complete();
-    if (!self) return;
-    OnPlayTime.Invoke(reported);
+    if (Complete() && self) Ended();
 }
 
 }  // namespace Tessor

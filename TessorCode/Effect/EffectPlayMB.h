@@ -1,16 +1,18 @@
 #pragma once
 // Plays and stops all particle systems and animators of an effect together,
 // estimates how long one play lasts, and reports start, pause, progress and
-// completion to listeners (called in the order added, from a snapshot of the
-// list, so a listener may add, remove or restart freely).
+// completion to listeners (run through CallOut in the order added: one added
+// during a pass runs from the next pass, one removed during a pass does not
+// run in it, and a listener may throw, restart the play or destroy the effect).
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "Engine/Animation/Animator.h"
 #include "Engine/Core/Behaviour.h"
+#include "Engine/Core/CallOut.h"
 #include "Engine/Render/ParticleSystem.h"
 #include "Engine/Render/Renderer.h"
-#include "TessorCode/Core/ActionList.h"
 
 namespace Tessor {
 
@@ -36,8 +38,18 @@ public:
     int AddOnPlayTime(std::function<void(float)> fn) { return OnPlayTime.Add(std::move(fn)); }
     void RemoveOnPlayTime(int id) { OnPlayTime.Remove(id); }
 
+    // Drops every listener of the four lists.
+    void ClearListeners();
+
+    // Run once a play is over, after its completion and progress listeners:
+    // the owner of a pooled copy takes it back here.
+    std::function<void()> afterComplete;
+
     void Awake() override;
     void FixedUpdate() override { CheckPaySus2(); }
+    // A root hidden while it plays (by a state hook or by code) has played out:
+    // the play completes, since the physics step no longer reaches it.
+    void OnDisable() override;
 
     // Length of one play: from the last enabled particle system in the list
     // (delay + lifetime or duration + 1), raised to the longest animator clip.
@@ -52,13 +64,17 @@ public:
     // Completion once every particle system has stopped (not run by the step).
     void CheckPaySus1();
 
-    ActionList<> OnPlayComplete;
-    ActionList<> OnPlayStart;
-    ActionList<> OnPlayPause;
-    ActionList<float> OnPlayTime;
+    engine::CallOutList<> OnPlayComplete{"EffectPlayMB.OnPlayComplete"};
+    engine::CallOutList<> OnPlayStart{"EffectPlayMB.OnPlayStart"};
+    engine::CallOutList<> OnPlayPause{"EffectPlayMB.OnPlayPause"};
+    engine::CallOutList<float> OnPlayTime{"EffectPlayMB.OnPlayTime"};
 
 private:
-    void Complete();
+    // Clears isPlay, then tells the completion listeners; false when they destroyed this.
+    bool Complete();
+    void Ended();
+    // The progress step shared by both completion tests.
+    void Advance(bool done);
 };
 
 }  // namespace Tessor
