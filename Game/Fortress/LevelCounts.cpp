@@ -25,13 +25,14 @@ LevelCounts LevelCounts::Collect() {
         c.chaserRams += chaser->rams;
         c.chaserCratesHit += chaser->cratesHit;
         c.chaserLongestRide = std::max(c.chaserLongestRide, chaser->longestRide);
-        for (const auto& [name, n] : chaser->ramsOn) {
+        for (const auto& ram : chaser->ramsOn) {
+            const auto& name = ram.first;
             auto it = std::find_if(c.chaserRamsOn.begin(), c.chaserRamsOn.end(),
                                    [&](const auto& r) { return r.first == name; });
             if (it == c.chaserRamsOn.end())
-                c.chaserRamsOn.emplace_back(name, n);
+                c.chaserRamsOn.emplace_back(name, ram.second);
             else
-                it->second += n;
+                it->second += ram.second;
         }
     }
     return c;
