@@ -55,14 +55,18 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o, RaceToolOptio
     });
     app.add_flag("--headless", o.headless, "Run without a window, on the null backends (null audio)");
     app.add_flag("--autoplay", o.autoplay, "A pilot taps for the player");
-    app.add_option("--seconds", o.seconds, "Simulated seconds to run (0: until quit, Ctrl+C or SIGTERM)")
+    app.add_option("--seconds", o.seconds,
+                   "Simulated seconds to run (0: until quit, Ctrl+C or SIGTERM). Default: a headless run ends 3 s "
+                   "after the player's outcome (300 s at most), a window stays 120 s")
         ->type_name("S")
-        ->check(Seconds());
+        ->check(Seconds())
+        ->default_str("");
     app.add_option("--seed", o.seed, "Seed of the random numbers")->type_name("N");
     app.add_option("--data", o.data, "The Assets folder (default: TANK_DATA, else the project's Assets)")
         ->type_name("DIR")
         ->check(CLI::Validator(CLI::ExistingDirectory).description(""));
-    app.add_option("--scene", o.scene, "Scene to play, from Assets/Scenes")->type_name("NAME");
+    app.add_option("--scene", o.scene, "Scene to play: a name of Assets/Scenes, or a scene file (FILE.json)")
+        ->type_name("NAME|FILE");
     app.add_option("--gm-port", o.gmPort, "Place the remote GM console on this port (0: none)")
         ->type_name("P")
         ->check(CLI::Range(0, 65535));
@@ -80,6 +84,8 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o, RaceToolOptio
     try {
         app.parse(argc, argv);
         o.secondsGiven = app.count("--seconds") > 0;
+        o.seedGiven = app.count("--seed") > 0;
+        o.sceneGiven = app.count("--scene") > 0;
     } catch (const CLI::CallForHelp& e) {
         return app.exit(e);
     } catch (const CLI::CallForAllHelp& e) {

@@ -13,8 +13,10 @@ struct Options {
     // --seconds was given (a headless run then lasts exactly that long).
     bool secondsGiven = false;
     uint32_t seed = 1;
+    bool seedGiven = false;
     std::string data;
     std::string scene = "Race";
+    bool sceneGiven = false;
     int gmPort = 0;
     bool gmReaccept = false;
     std::string reportUrl;

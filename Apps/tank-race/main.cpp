@@ -20,6 +20,7 @@
 #include "Apps/tank-race/Options.h"
 #include "Apps/tank-race/RaceObserver.h"
 #include "Apps/tank-race/RaceTools.h"
+#include "Apps/tank-race/SceneValidate.h"
 #include "Apps/tank-race/StopSignals.h"
 #include "Apps/tank-race/Windowed.h"
 #include "Engine/Audio/AudioDevice.h"
@@ -144,10 +145,18 @@ int main(int argc, char** argv) {
         Application::SetDataPath(std::filesystem::absolute(o.data).lexically_normal().string());
     std::vector<std::string> passOn;
     if (!o.data.empty()) passOn.insert(passOn.end(), {"--data", Application::dataPath()});
-    passOn.insert(passOn.end(), {"--scene", o.scene});
-    if (int status = RunStandaloneTool(tools, passOn); status >= 0) return status;
+    // A scene file goes on by its absolute path: the races may run in another folder.
+    passOn.insert(passOn.end(), {"--scene", NamesSceneFile(o.scene) ? SceneFileOf(o.scene) : o.scene});
+    if (int status = RunStandaloneTool(tools, o.scene, passOn); status >= 0) return status;
     RaceSession session(tools, o.secondsGiven, o.headless);
-    if (!session.Prepare(o.seed, o.scene, o.autoplay, o.seconds)) return 1;
+    if (!session.Prepare(o.seed, o.seedGiven, o.scene, o.sceneGiven, o.autoplay, o.seconds)) return 1;
+    // A level kept outside the data folder loads under its file's name (and
+    // loads again from the same file when the race starts over).
+    if (NamesSceneFile(o.scene)) {
+        std::string file = SceneFileOf(o.scene);
+        o.scene = std::filesystem::path(file).stem().string();
+        SceneManager::UseSceneFile(o.scene, file);
+    }
     Random::InitState(o.seed);
     // Decided before anything can open a device: a run without a window plays
     // no sound, on any machine.
@@ -162,13 +171,22 @@ int main(int argc, char** argv) {
         Tessor::VxDebug::mIsSendServer = true;
     }
     SceneManager::sceneLoaded().Add([](Scene* s, LoadSceneMode) { RaceRequirements::ReportOnLoad(s); });
-    if (!SceneManager::LoadScene(o.scene)) {
+    Scene* loaded = SceneManager::LoadScene(o.scene);
+    if (!loaded) {
         Log::Error("no race: scene '" + o.scene + "' could not be loaded (searched " +
-                   Application::dataPath() + "/Scenes)");
+                   SceneManager::ScenePath(o.scene) + ")");
         HttpClient::Flush(2.0);
         return kExitFailure;
     }
-    session.Start(o.scene);
+    // A race that misses what it needs is refused before it starts (the line
+    // above said what is missing): it would run but never end as a race.
+    if (!RaceRequirements::Check(loaded).empty()) {
+        Log::Error("no race: scene '" + o.scene + "' is refused");
+        HttpClient::Flush(2.0);
+        PlayerLoop::Shutdown();
+        return kExitFailure;
+    }
+    session.Start(SceneManager::ScenePath(o.scene));
     if (o.gmPort > 0) Tessor::WebGMControl::Place(std::to_string(o.gmPort))->reaccept = o.gmReaccept;
     RaceObserver race;
 
