@@ -55,9 +55,10 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o, RaceToolOptio
     });
     app.add_flag("--headless", o.headless, "Run without a window, on the null backends (null audio)");
     app.add_flag("--autoplay", o.autoplay, "A pilot taps for the player");
-    app.add_option("--seconds", o.seconds,
-                   "Simulated seconds to run (0: until quit, Ctrl+C or SIGTERM). Default: a headless run ends 3 s "
-                   "after the player's outcome (300 s at most), a window stays 120 s")
+    app.add_option(
+           "--seconds", o.seconds,
+           "Simulated seconds to run (0: until quit, Ctrl+C or SIGTERM). Default: a headless run ends 3 s "
+           "after the player's outcome (300 s at most), a window stays 120 s")
         ->type_name("S")
         ->check(Seconds())
         ->default_str("");

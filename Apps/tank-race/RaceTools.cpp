@@ -73,7 +73,9 @@ void AddRaceToolOptions(CLI::App& app, RaceToolOptions& t) {
                    "Write the tanks' paths, finishes and deaths as JSON to this file; the run ends 3 s after "
                    "the last tank finished or died");
     app.add_option("--seeds", t.seeds, "Race the seeds A-B (headless, autopilot) and report on them");
-    app.add_option("--jobs", t.jobs, "Races run at once by --seeds (0: one per core)")->type_name("N")->check(JobCount());
+    app.add_option("--jobs", t.jobs, "Races run at once by --seeds (0: one per core)")
+        ->type_name("N")
+        ->check(JobCount());
     app.add_option("--report", t.report,
                    "Folder of the --seeds or --merge-reports report (report.json, report.txt, map.png)")
         ->type_name("DIR");
@@ -84,12 +86,14 @@ void AddRaceToolOptions(CLI::App& app, RaceToolOptions& t) {
         ->default_str("");
 }
 
-int RunStandaloneTool(const RaceToolOptions& t, const std::string& scene, const std::vector<std::string>& passOn) {
+int RunStandaloneTool(const RaceToolOptions& t, const std::string& scene,
+                      const std::vector<std::string>& passOn) {
     if (!t.validate.empty()) {
         SceneCheck check = ValidateScene(t.validate);
         for (const auto& p : check.problems) std::printf("%s\n", p.c_str());
         for (const auto& w : check.warnings) std::printf("%s\n", w.c_str());
-        if (check.problems.empty() && check.warnings.empty()) std::printf("%s: no problems\n", t.validate.c_str());
+        if (check.problems.empty() && check.warnings.empty())
+            std::printf("%s: no problems\n", t.validate.c_str());
         return check.problems.empty() ? 0 : 1;
     }
     if (!t.mergeReports.empty()) return MergeReports(t.mergeReports, t.report);
@@ -162,8 +166,8 @@ bool RaceSession::Prepare(uint32_t& seed, bool seedGiven, std::string& scene, bo
         if (j.contains("scene") && j["scene"].is_string()) {
             std::string recorded = j["scene"].get<std::string>();
             if (sceneGiven && SceneFileOf(scene) != SceneFileOf(recorded)) {
-                Log::Error("--scene " + scene + " contradicts the recording '" + rec + "' (scene " + recorded +
-                           "); leave --scene out to replay it");
+                Log::Error("--scene " + scene + " contradicts the recording '" + rec + "' (scene " +
+                           recorded + "); leave --scene out to replay it");
                 return false;
             }
             scene = recorded;

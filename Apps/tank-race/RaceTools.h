@@ -12,13 +12,13 @@ class App;
 class RaceObserver;
 
 struct RaceToolOptions {
-    std::string validate;  // scene file or name to check
-    std::string record;    // write the player's taps here
-    std::string replay;    // play the taps (and seed) of this recording
-    std::string trace;     // write the tanks' paths and deaths here
-    std::string seeds;     // "A-B": a batch of races
-    int jobs = 0;          // parallel races of a batch (0: one per core)
-    std::string report;    // folder of the batch's report
+    std::string validate;                   // scene file or name to check
+    std::string record;                     // write the player's taps here
+    std::string replay;                     // play the taps (and seed) of this recording
+    std::string trace;                      // write the tanks' paths and deaths here
+    std::string seeds;                      // "A-B": a batch of races
+    int jobs = 0;                           // parallel races of a batch (0: one per core)
+    std::string report;                     // folder of the batch's report
     std::vector<std::string> mergeReports;  // report folders of --seeds shards to merge into `report`
 };
 

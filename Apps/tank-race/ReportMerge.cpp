@@ -26,7 +26,8 @@ int MergeReports(const std::vector<std::string>& shardDirs, const std::string& o
         std::ifstream f(reportFile);
         auto j = nlohmann::json::parse(f, nullptr, false);
         if (!f || j.is_discarded() || !j.contains("seeds") || !j["seeds"].is_array()) {
-            std::fprintf(stderr, "%s: not the report of a --seeds run (no report.json with seeds)\n", dir.c_str());
+            std::fprintf(stderr, "%s: not the report of a --seeds run (no report.json with seeds)\n",
+                         dir.c_str());
             return 1;
         }
         for (const auto& row : j["seeds"]) {
@@ -58,7 +59,8 @@ int MergeReports(const std::vector<std::string>& shardDirs, const std::string& o
     std::error_code ec;
     fs::create_directories(races, ec);
     if (ec) {
-        std::fprintf(stderr, "cannot make the report folder '%s': %s\n", outDir.c_str(), ec.message().c_str());
+        std::fprintf(stderr, "cannot make the report folder '%s': %s\n", outDir.c_str(),
+                     ec.message().c_str());
         return 1;
     }
     for (const auto& [from, to] : copies) {

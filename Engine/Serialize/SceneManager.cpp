@@ -53,9 +53,9 @@ bool ReadScene(const std::string& name, std::string& text, std::string& error) {
         return false;
     }
     if (!SceneFile::ReadFile(SceneManager::ScenePath(name), text)) {
-        error = NotLoaded(name, SceneFilesInUse().count(name) ? SourceName(name) + " not found"
-                                                             : SourceName(name) + " not found in " +
-                                                                   Application::dataPath());
+        error = NotLoaded(name, SceneFilesInUse().count(name)
+                                    ? SourceName(name) + " not found"
+                                    : SourceName(name) + " not found in " + Application::dataPath());
         return false;
     }
     return true;

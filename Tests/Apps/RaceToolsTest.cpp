@@ -30,8 +30,9 @@ protected:
     // Runs tank-race with `args` (in the folder `cwd` when given); its output
     // goes to `out`. The exit status.
     int Run(const std::string& args, const fs::path& cwd = {}) {
-        std::string cmd = (cwd.empty() ? std::string() : "cd '" + cwd.string() + "' && ") + "TANK_AUDIO=null " +
-                          std::string(TANK_RACE_BIN) + " " + args + " > " + (dir / "out.txt").string() + " 2>&1";
+        std::string cmd = (cwd.empty() ? std::string() : "cd '" + cwd.string() + "' && ") +
+                          "TANK_AUDIO=null " + std::string(TANK_RACE_BIN) + " " + args + " > " +
+                          (dir / "out.txt").string() + " 2>&1";
         int rc = std::system(cmd.c_str());
         out = engine::test::ReadWholeFile(dir / "out.txt");
         return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
@@ -147,8 +148,9 @@ TEST_F(RaceToolsTest, AReplayReproducesItsRecording) {
     EXPECT_EQ(recording["seed"], 5);
     EXPECT_GT(recording["taps"].size(), 5u);
     // The seed and the scene come from the recording.
-    ASSERT_EQ(Run("--headless --seconds 40 --replay " + rec + " --summary " + (dir / "b.json").string() + Data()),
-              0)
+    ASSERT_EQ(
+        Run("--headless --seconds 40 --replay " + rec + " --summary " + (dir / "b.json").string() + Data()),
+        0)
         << out;
     EXPECT_EQ(out.find("changed since"), std::string::npos) << out;
     std::string a = engine::test::ReadWholeFile(dir / "a.json"),
@@ -220,7 +222,8 @@ TEST_F(RaceToolsTest, ALevelKeptOutsideTheDataFolderRacesAndItsEditsAreNoticedOn
     fs::create_directories(dir / "levels");
     fs::copy_file(fs::path(TANK_SOURCE_DIR) / "Assets/Scenes/Sprint.json", dir / "levels/MySprint.json");
     std::string rec = (dir / "taps.json").string();
-    ASSERT_EQ(Run("--headless --autoplay --seed 2 --scene levels/MySprint.json --record " + rec + Data(), dir), 0)
+    ASSERT_EQ(
+        Run("--headless --autoplay --seed 2 --scene levels/MySprint.json --record " + rec + Data(), dir), 0)
         << out;
     EXPECT_NE(out.find("outcome: finished"), std::string::npos) << out;
     auto recording = nlohmann::json::parse(engine::test::ReadWholeFile(rec));
@@ -240,15 +243,17 @@ TEST_F(RaceToolsTest, ALevelKeptOutsideTheDataFolderRacesAndItsEditsAreNoticedOn
 TEST_F(RaceToolsTest, TwoShardsMergeIntoTheReportOfTheWholeRange) {
     ASSERT_EQ(Run("--seeds 3-3 --jobs 1 --scene Sprint --report " + (dir / "a").string() + Data()), 0) << out;
     ASSERT_EQ(Run("--seeds 4-5 --jobs 2 --scene Sprint --report " + (dir / "b").string() + Data()), 0) << out;
-    ASSERT_EQ(Run("--seeds 3-5 --jobs 3 --scene Sprint --report " + (dir / "whole").string() + Data()), 0) << out;
+    ASSERT_EQ(Run("--seeds 3-5 --jobs 3 --scene Sprint --report " + (dir / "whole").string() + Data()), 0)
+        << out;
     // Merged in either order.
     ASSERT_EQ(Run("--merge-reports " + (dir / "b").string() + " " + (dir / "a").string() + " --report " +
                   (dir / "merged").string()),
               0)
         << out;
-    for (const char* file : {"report.json", "report.txt", "map.png", "races/seed-3.trace.json",
-                             "races/seed-5.json"})
-        EXPECT_EQ(engine::test::ReadWholeFile(dir / "merged" / file), engine::test::ReadWholeFile(dir / "whole" / file))
+    for (const char* file :
+         {"report.json", "report.txt", "map.png", "races/seed-3.trace.json", "races/seed-5.json"})
+        EXPECT_EQ(engine::test::ReadWholeFile(dir / "merged" / file),
+                  engine::test::ReadWholeFile(dir / "whole" / file))
             << file;
     EXPECT_EQ(out, engine::test::ReadWholeFile(dir / "whole" / "report.txt"));
     auto j = nlohmann::json::parse(engine::test::ReadWholeFile(dir / "merged" / "report.json"));
@@ -259,7 +264,8 @@ TEST_F(RaceToolsTest, TwoShardsMergeIntoTheReportOfTheWholeRange) {
                   (dir / "twice").string()),
               1);
     EXPECT_NE(out.find("seed 3 is in two shards"), std::string::npos) << out;
-    EXPECT_EQ(Run("--merge-reports " + (dir / "a" / "races").string() + " --report " + (dir / "x").string()), 1);
+    EXPECT_EQ(Run("--merge-reports " + (dir / "a" / "races").string() + " --report " + (dir / "x").string()),
+              1);
     EXPECT_NE(out.find("not the report of a --seeds run"), std::string::npos) << out;
 }
 
@@ -272,7 +278,8 @@ TEST_F(RaceToolsTest, HelpAndJobCountSayWhatHolds) {
     EXPECT_NE(line.find("3 s after the player's outcome"), std::string::npos) << line;
     EXPECT_EQ(Run("--seeds 1-2 --jobs -1 --report " + (dir / "r").string()), 2) << out;
     std::string first = out.substr(0, out.find('\n'));
-    EXPECT_EQ(first, "tank-race: --jobs: '-1' is not a number of races at once (0: one per core, at most 4096)");
+    EXPECT_EQ(first,
+              "tank-race: --jobs: '-1' is not a number of races at once (0: one per core, at most 4096)");
 }
 
 TEST_F(RaceToolsTest, TwoSeedReportHasItsTableJsonAndMap) {
