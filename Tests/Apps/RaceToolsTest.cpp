@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
+#include <set>
 #include <string>
 
 #include "Tests/Support/ReadFile.h"
@@ -280,6 +282,44 @@ TEST_F(RaceToolsTest, HelpAndJobCountSayWhatHolds) {
     std::string first = out.substr(0, out.find('\n'));
     EXPECT_EQ(first,
               "tank-race: --jobs: '-1' is not a number of races at once (0: one per core, at most 4096)");
+}
+
+TEST_F(RaceToolsTest, ATraceHoldsTheWholeLevelAndMarksDeathsWhereThePieceWasTouched) {
+    // Seed 1 of the Race level: a rival drives into the water.
+    fs::path trace = dir / "trace.json";
+    ASSERT_EQ(
+        Run("--headless --autoplay --scene Race --seed 1 --seconds 150 --trace " + trace.string() + Data()),
+        0)
+        << out;
+    auto j = nlohmann::json::parse(engine::test::ReadWholeFile(trace));
+    std::map<std::string, nlohmann::json> boxes;
+    std::set<std::string> kinds;
+    for (const auto& p : j["pieces"]) {
+        boxes[p["name"]] = p["box"];
+        kinds.insert(p["kind"].get<std::string>());
+    }
+    for (const char* kind : {"mine", "water", "tornado", "bouncer", "conveyor", "speed strip", "item box"})
+        EXPECT_TRUE(kinds.count(kind)) << kind;
+    EXPECT_FALSE(j["ground"].empty());
+    EXPECT_FALSE(j["walls"].empty());
+    EXPECT_GT(j["racePath"].size(), 100u);
+    EXPECT_EQ(j["start"].size(), 4u);
+    ASSERT_EQ(j["finish"].size(), 4u);
+    int deaths = 0;
+    for (const auto& t : j["tanks"]) {
+        if (t["outcome"] != "dead") continue;
+        ++deaths;
+        std::string cause = t["cause"];
+        ASSERT_TRUE(boxes.count(cause)) << cause;
+        const auto& b = boxes[cause];
+        float x = t["where"][0], z = t["where"][1];
+        // On the piece's own box (to the rounding of the file), not at the tank's centre beside it.
+        EXPECT_GE(x, b[0].get<float>() - 0.01f) << t.dump();
+        EXPECT_GE(z, b[1].get<float>() - 0.01f) << t.dump();
+        EXPECT_LE(x, b[2].get<float>() + 0.01f) << t.dump();
+        EXPECT_LE(z, b[3].get<float>() + 0.01f) << t.dump();
+    }
+    EXPECT_GE(deaths, 1) << j.dump();
 }
 
 TEST_F(RaceToolsTest, TwoSeedReportHasItsTableJsonAndMap) {
