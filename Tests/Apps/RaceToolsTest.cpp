@@ -341,6 +341,24 @@ TEST_F(RaceToolsTest, TwoSeedReportHasItsTableJsonAndMap) {
     ASSERT_GT(png.size(), 8u);
     EXPECT_EQ(png.substr(1, 3), "PNG");
     EXPECT_NE(Run("--seeds 5-2 --report " + report.string() + Data()), 0);
+
+    // The tuning document's figures come from such a report, by the command it shows.
+    fs::path doc = fs::path(TANK_SOURCE_DIR) / "docs/race-tuning.md";
+    EXPECT_NE(engine::test::ReadWholeFile(doc).find("    scripts/race-figures --write docs/race-tuning.md\n"),
+              std::string::npos);
+    fs::copy_file(doc, dir / "tuning.md");
+    std::string cmd = "python3 " + std::string(TANK_SOURCE_DIR) + "/scripts/race-figures --from-report " +
+                      report.string() + " --write " + (dir / "tuning.md").string() + " > " +
+                      (dir / "figures.txt").string();
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    std::string table = engine::test::ReadWholeFile(dir / "figures.txt");
+    int finished = j["playerFinished"], rivalsFinished = j["rivalsFinished"];
+    EXPECT_NE(table.find("| measured (seeds 3-4) |"), std::string::npos) << table;
+    EXPECT_NE(table.find("| " + std::to_string(finished) + " of 2 |"), std::string::npos) << table;
+    EXPECT_NE(table.find("| " + std::to_string(rivalsFinished) + " of 6 ("), std::string::npos) << table;
+    std::string written = engine::test::ReadWholeFile(dir / "tuning.md");
+    EXPECT_NE(written.find("-->\n" + table + "<!-- figures: end -->"), std::string::npos) << written;
+    EXPECT_NE(written.find("## What changed and why"), std::string::npos);
 }
 
 }  // namespace
