@@ -45,7 +45,37 @@ uniform vec4 uPointPosRange[8];
 uniform vec3 uPointColor[8];
 uniform vec4 uClipRect;
 uniform float uClipOn;
+// The sun's shadow map (the first directional light's): depth from the light,
+// compared in hardware and filtered over four bilinear taps.
+uniform sampler2DShadow uShadowMap;
+uniform mat4 uShadowMatrix;
+uniform float uShadowOn;
+uniform float uShadowStrength;
+uniform vec2 uShadowTexel;
+// Distance fog: start, end and mode (0 none, 1 linear, 2 exponential, 3
+// exponential squared), the density, the colour it fades to; the eye.
+uniform vec3 uFog;
+uniform float uFogDensity;
+uniform vec4 uFogColor;
+uniform vec3 uEye;
 out vec4 fragColor;
+float SunShadow(vec3 n) {
+    if (uShadowOn < 0.5) return 1.0;
+    vec4 sp = uShadowMatrix * vec4(vWorld + n * 0.04, 1.0);
+    vec3 p = sp.xyz / sp.w;
+    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+    float lit = texture(uShadowMap, vec3(p.xy + vec2(-0.75, -0.75) * uShadowTexel, p.z)) +
+                texture(uShadowMap, vec3(p.xy + vec2(0.75, -0.75) * uShadowTexel, p.z)) +
+                texture(uShadowMap, vec3(p.xy + vec2(-0.75, 0.75) * uShadowTexel, p.z)) +
+                texture(uShadowMap, vec3(p.xy + vec2(0.75, 0.75) * uShadowTexel, p.z));
+    return mix(1.0, lit * 0.25, uShadowStrength);
+}
+float FogAmount() {
+    float d = distance(vWorld, uEye);
+    if (uFog.z < 1.5) return clamp((d - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
+    float e = uFogDensity * d;
+    return 1.0 - exp(-(uFog.z < 2.5 ? e : e * e));
+}
 void main() {
     if (uClipOn > 0.5 && (vWorld.x < uClipRect.x || vWorld.y < uClipRect.y || vWorld.x > uClipRect.z ||
                           vWorld.y > uClipRect.w))
@@ -54,7 +84,7 @@ void main() {
     vec3 n = normalize(vNormal);
     vec3 light = uAmbient;
     for (int i = 0; i < uDirCount; ++i)
-        light += uDirColor[i] * max(dot(n, -uDirDirection[i]), 0.0);
+        light += uDirColor[i] * max(dot(n, -uDirDirection[i]), 0.0) * (i == 0 ? SunShadow(n) : 1.0);
     for (int i = 0; i < uPointCount; ++i) {
         vec3 d = uPointPosRange[i].xyz - vWorld;
         float dist = length(d);
@@ -65,8 +95,15 @@ void main() {
             light += uPointColor[i] * atten * max(dot(n, d / max(dist, 0.0001)), 0.0);
         }
     }
-    fragColor = vec4(base.rgb * light + _EmissionColor.rgb, base.a);
+    vec3 c = base.rgb * light + _EmissionColor.rgb;
+    if (uFog.z > 0.5) c = mix(c, uFogColor.rgb, FogAmount());
+    fragColor = vec4(c, base.a);
 }
+)";
+
+// The shadow map's pass: depth only.
+const char* kDepthFragment = R"(#version 330 core
+void main() {}
 )";
 
 const char* kUnlitFragment = R"(#version 330 core
@@ -188,7 +225,9 @@ GLint GLProgram::Uniform(const std::string& name) {
 }
 
 const char* GLProgram::VertexSource(ProgramKind kind) {
-    return kind == ProgramKind::Lit || kind == ProgramKind::Unlit ? kMeshVertex : kFullscreenVertex;
+    return kind == ProgramKind::Lit || kind == ProgramKind::Unlit || kind == ProgramKind::Depth
+               ? kMeshVertex
+               : kFullscreenVertex;
 }
 
 const char* GLProgram::FragmentSource(ProgramKind kind) {
@@ -201,6 +240,8 @@ const char* GLProgram::FragmentSource(ProgramKind kind) {
             return kSkyFragment;
         case ProgramKind::Blit:
             return kBlitFragment;
+        case ProgramKind::Depth:
+            return kDepthFragment;
     }
     return kUnlitFragment;
 }

@@ -16,7 +16,7 @@ struct GLVertex {
     float r = 1, g = 1, b = 1, a = 1;
 };
 
-enum class ProgramKind { Lit, Unlit, Sky, Blit };
+enum class ProgramKind { Lit, Unlit, Sky, Blit, Depth };
 
 class GLProgram {
 public:
