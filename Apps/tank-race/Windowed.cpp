@@ -38,6 +38,8 @@ WindowedResult RunWindowed(bool headless, const std::string& screenshot, const H
     o.offscreen = !visible;
     o.seconds = run.seconds;
     o.screenshot = screenshot;
+    // A screenshot is a picture to look at: anti-aliased even offscreen.
+    if (!screenshot.empty()) o.antiAliasSamples = 4;
     // On screen frames follow the display; offscreen runs go as fast as they
     // draw (still on the virtual clock) unless asked to keep to the wall clock.
     o.pacing = visible || run.realtime ? FramePacing::Display : FramePacing::Unpaced;

@@ -159,8 +159,9 @@ bool WindowRunner::Open(std::string* why) {
     }
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
     if (m.o.resizable) flags |= SDL_WINDOW_RESIZABLE;
-    // Anti-aliased edges: 4 samples a pixel where the driver offers them, else none.
-    for (int samples : {4, 0}) {
+    // Anti-aliased edges: the samples asked for where the driver offers them, else none.
+    const int wanted = m.o.antiAliasSamples >= 0 ? m.o.antiAliasSamples : (m.o.offscreen ? 0 : 4);
+    for (int samples : {wanted, 0}) {
         SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
         SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
         m.window =

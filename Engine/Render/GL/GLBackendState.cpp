@@ -147,15 +147,13 @@ void GLBackend::SetLights(GLProgram& p) {
     }
     // The sun's shadow (the sampler always reads a depth texture) and the fog.
     glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, shadow_.texture());
+    glBindTexture(GL_TEXTURE_2D, shadow_.texture(shadowOn_));
     glActiveTexture(GL_TEXTURE0);
     glUniform1i(p.Uniform("uShadowMap"), 1);
     glUniform1f(p.Uniform("uShadowOn"), shadowOn_ ? 1.0f : 0.0f);
     if (shadowOn_) {
         glUniformMatrix4fv(p.Uniform("uShadowMatrix"), 1, GL_FALSE, shadow_.matrix().data());
         glUniform1f(p.Uniform("uShadowStrength"), shadow_.strength());
-        const float texel = 1.0f / GLShadowMap::kSize;
-        glUniform2f(p.Uniform("uShadowTexel"), texel, texel);
     }
     glUniform3f(p.Uniform("uFog"), RenderSettings::fogStartDistance(), RenderSettings::fogEndDistance(),
                 RenderSettings::fog() ? static_cast<float>(RenderSettings::fogMode()) : 0.0f);

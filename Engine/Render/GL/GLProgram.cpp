@@ -46,12 +46,11 @@ uniform vec3 uPointColor[8];
 uniform vec4 uClipRect;
 uniform float uClipOn;
 // The sun's shadow map (the first directional light's): depth from the light,
-// compared in hardware and filtered over four bilinear taps.
+// compared in hardware with linear filtering (percentage-closer, 2x2 texels).
 uniform sampler2DShadow uShadowMap;
 uniform mat4 uShadowMatrix;
 uniform float uShadowOn;
 uniform float uShadowStrength;
-uniform vec2 uShadowTexel;
 // Distance fog: start, end and mode (0 none, 1 linear, 2 exponential, 3
 // exponential squared), the density, the colour it fades to; the eye.
 uniform vec3 uFog;
@@ -64,11 +63,8 @@ float SunShadow(vec3 n) {
     vec4 sp = uShadowMatrix * vec4(vWorld + n * 0.04, 1.0);
     vec3 p = sp.xyz / sp.w;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-    float lit = texture(uShadowMap, vec3(p.xy + vec2(-0.75, -0.75) * uShadowTexel, p.z)) +
-                texture(uShadowMap, vec3(p.xy + vec2(0.75, -0.75) * uShadowTexel, p.z)) +
-                texture(uShadowMap, vec3(p.xy + vec2(-0.75, 0.75) * uShadowTexel, p.z)) +
-                texture(uShadowMap, vec3(p.xy + vec2(0.75, 0.75) * uShadowTexel, p.z));
-    return mix(1.0, lit * 0.25, uShadowStrength);
+    // One tap: the linear comparison filters the four texels around it.
+    return mix(1.0, texture(uShadowMap, p), uShadowStrength);
 }
 float FogAmount() {
     float d = distance(vWorld, uEye);
@@ -83,8 +79,9 @@ void main() {
     vec4 base = texture(_MainTex, vUv) * _Color * vColor;
     vec3 n = normalize(vNormal);
     vec3 light = uAmbient;
+    float sun = SunShadow(n);
     for (int i = 0; i < uDirCount; ++i)
-        light += uDirColor[i] * max(dot(n, -uDirDirection[i]), 0.0) * (i == 0 ? SunShadow(n) : 1.0);
+        light += uDirColor[i] * max(dot(n, -uDirDirection[i]), 0.0) * (i == 0 ? sun : 1.0);
     for (int i = 0; i < uPointCount; ++i) {
         vec3 d = uPointPosRange[i].xyz - vWorld;
         float dist = length(d);

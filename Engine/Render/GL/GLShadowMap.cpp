@@ -17,6 +17,7 @@ namespace engine::gl {
 GLShadowMap::~GLShadowMap() {
     if (fbo_) glDeleteFramebuffers(1, &fbo_);
     if (texture_) glDeleteTextures(1, &texture_);
+    if (empty_) glDeleteTextures(1, &empty_);
 }
 
 Light* GLShadowMap::Caster() {
@@ -48,9 +49,23 @@ void GLShadowMap::Ensure() {
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
 }
 
-GLuint GLShadowMap::texture() {
-    Ensure();
-    return texture_;
+GLuint GLShadowMap::texture(bool on) {
+    if (on) {
+        Ensure();
+        return texture_;
+    }
+    if (!empty_) {
+        const GLuint far = 0xFFFFFFFFu;
+        glGenTextures(1, &empty_);
+        glBindTexture(GL_TEXTURE_2D, empty_);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, 1, 1, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
+                     &far);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    }
+    return empty_;
 }
 
 bool GLShadowMap::Render(const Camera& camera, GLProgram& depth, GLResources& resources,

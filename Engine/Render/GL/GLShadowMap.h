@@ -22,7 +22,7 @@ class GLResources;
 
 class GLShadowMap {
 public:
-    static constexpr int kSize = 2048;
+    static constexpr int kSize = 1024;
     // World units from the eye that get shadows (the fog hides the rest).
     static constexpr float kShadowDistance = 70.0f;
 
@@ -39,15 +39,16 @@ public:
     // there is no caster or no opaque mesh. `depth` is the depth-only program.
     bool Render(const Camera& camera, GLProgram& depth, GLResources& resources,
                 const std::vector<Renderer*>& opaqueMeshes);
-    // The depth texture (a 1x1 one before the first map).
-    GLuint texture();
+    // The depth texture of the last map drawn; while `on` is false a 1x1 one
+    // (the sampler always reads a depth texture, and a small one costs nothing).
+    GLuint texture(bool on);
     // World to shadow-map texture coordinates and depth (0..1).
     const Matrix4x4& matrix() const { return matrix_; }
     float strength() const { return strength_; }
 
 private:
     void Ensure();
-    GLuint fbo_ = 0, texture_ = 0;
+    GLuint fbo_ = 0, texture_ = 0, empty_ = 0;
     Matrix4x4 matrix_;
     float strength_ = 1.0f;
 };
