@@ -1,8 +1,8 @@
 #pragma once
 // The race's entry object: prepares the framework services, shows the start
 // screen, holds the rivals, counts down and releases the tanks.
+#include "Engine/Core/Routine.h"
 #include "Engine/Core/SceneObject.h"
-#include "Engine/Coroutines/Routine.h"
 #include "TessorCode/Core/SingletonMono.h"
 
 class GameInit : public Tessor::SingletonMono<GameInit> {

@@ -26,8 +26,8 @@ endforeach()
 target_link_options(engine_math INTERFACE $<INSTALL_INTERFACE:-Wl,--no-as-needed>)
 if(TANK_SANITIZE)
   target_compile_options(engine_math INTERFACE
-    $<INSTALL_INTERFACE:-fsanitize=address,undefined;-fno-omit-frame-pointer;-fno-sanitize-recover=undefined>)
-  target_link_options(engine_math INTERFACE $<INSTALL_INTERFACE:-fsanitize=address,undefined>)
+    $<INSTALL_INTERFACE:-fsanitize=address,undefined,float-cast-overflow;-fno-omit-frame-pointer;-fno-sanitize-recover=undefined,float-cast-overflow>)
+  target_link_options(engine_math INTERFACE $<INSTALL_INTERFACE:-fsanitize=address,undefined,float-cast-overflow>)
 endif()
 
 # The project's own interface targets that the libraries link (bullet_iface,

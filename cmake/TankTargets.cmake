@@ -21,6 +21,12 @@ function(tank_library name)
   # time (no PLT hop, fewer symbol look-ups when the program starts).
   target_compile_options(${name} PRIVATE -fno-semantic-interposition)
   target_link_options(${name} PRIVATE -Wl,-Bsymbolic-functions)
+  # Run-time type data that each library may keep to itself (see the file):
+  # fewer symbol look-ups at start. ELF shared libraries only.
+  if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
+    target_link_options(${name} PRIVATE -Wl,--version-script=${CMAKE_SOURCE_DIR}/cmake/LocalTypeNames.map)
+    set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/cmake/LocalTypeNames.map)
+  endif()
   # The engine's and the framework's libraries make up the installed package.
   list(GET A_DIRS 0 first_dir)
   if(first_dir MATCHES "^(Engine|TessorCode|TessorCodeTool)(/|$)")
@@ -62,4 +68,6 @@ function(tank_bench name)
   cmake_parse_arguments(A "" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${A_SOURCES})
   target_link_libraries(${name} PRIVATE ${A_DEPS} benchmark::benchmark)
+  # A benchmark's files each keep their own file-local fixtures.
+  set_target_properties(${name} PROPERTIES UNITY_BUILD OFF)
 endfunction()

@@ -2,95 +2,40 @@
 
 #include <utf8.h>
 #include <map>
-#include <optional>
+#include <unordered_map>
 
 #include "Engine/Core/BinaryWriter.h"
 #include "Engine/Core/NumberParse.h"
 #include "Engine/Core/TextSplit.h"
+#include "TessorCodeTool/Database/TableColumnTypes.h"
+#include "TessorCodeTool/Database/TableSchema.h"
 
 namespace tablec {
 namespace {
 
-enum class Kind { Int32, Int16, Int64, Boolean, Single, Double, Decimal, String };
+using Database::TableColumnType;
+using Database::TableSchemaColumn;
 
-std::optional<Kind> KindOf(const std::string& name) {
-    static const std::map<std::string, Kind> names = {
-        {"int", Kind::Int32},       {"Int32", Kind::Int32},     {"short", Kind::Int16},
-        {"Int16", Kind::Int16},     {"long", Kind::Int64},      {"Int64", Kind::Int64},
-        {"bool", Kind::Boolean},    {"Boolean", Kind::Boolean}, {"float", Kind::Single},
-        {"Single", Kind::Single},   {"double", Kind::Double},   {"Double", Kind::Double},
-        {"decimal", Kind::Decimal}, {"Decimal", Kind::Decimal}, {"string", Kind::String},
-        {"String", Kind::String},
-    };
-    auto it = names.find(name);
-    if (it == names.end()) return std::nullopt;
-    return it->second;
+std::string LowerAscii(std::string_view s) {
+    std::string out(s);
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return out;
 }
 
-const char* Name(Kind k) {
-    switch (k) {
-        case Kind::Int32:
-            return "Int32";
-        case Kind::Int16:
-            return "Int16";
-        case Kind::Int64:
-            return "Int64";
-        case Kind::Boolean:
-            return "Boolean";
-        case Kind::Single:
-            return "Single";
-        case Kind::Double:
-            return "Double";
-        case Kind::Decimal:
-            return "Decimal";
-        case Kind::String:
-            return "String";
-    }
-    return "?";
-}
-
-using engine::text::Split;
-
-bool IsUtf8(const std::string& s) { return utf8::is_valid(s.begin(), s.end()); }
-
-// Parses `cell` as a T and writes it (or T's fallback when it does not parse).
-template <typename T, typename Arg>
-bool EncodeParsed(engine::BinaryWriter& w, void (engine::BinaryWriter::*write)(Arg),
-                  const std::string& cell) {
-    T v{};
-    bool ok = engine::text::TryParse(cell, v);
-    (w.*write)(ok ? v : T{});
-    return ok;
-}
-
-// Encodes one cell as the table loader's text converter reads it (a cell that
-// does not parse takes the converter's fallback, and is a problem for --check).
-bool Encode(engine::BinaryWriter& w, Kind k, const std::string& cell) {
-    switch (k) {
-        case Kind::Int32:
-            return EncodeParsed<int32_t>(w, &engine::BinaryWriter::WriteInt32, cell);
-        case Kind::Int16:
-            return EncodeParsed<int16_t>(w, &engine::BinaryWriter::WriteInt16, cell);
-        case Kind::Int64:
-            return EncodeParsed<int64_t>(w, &engine::BinaryWriter::WriteInt64, cell);
-        case Kind::Boolean: {
-            // As a number: not 0 is true (the words true and false are not numbers).
-            uint16_t v = 0;
-            bool ok = engine::text::TryParse(cell, v);
-            w.WriteBoolean(ok && v != 0);
-            return ok;
+// The cells of a line, as views into it.
+void SplitCellsInCompiler(std::string_view line, std::vector<std::string_view>& cells) {
+    cells.clear();
+    size_t start = 0;
+    for (;;) {
+        size_t p = line.find(',', start);
+        if (p == std::string_view::npos) {
+            cells.push_back(line.substr(start));
+            return;
         }
-        case Kind::Single:
-            return EncodeParsed<float>(w, &engine::BinaryWriter::WriteSingle, cell);
-        case Kind::Double:
-            return EncodeParsed<double>(w, &engine::BinaryWriter::WriteDouble, cell);
-        case Kind::Decimal:
-            return EncodeParsed<engine::Decimal>(w, &engine::BinaryWriter::WriteDecimal, cell);
-        case Kind::String:
-            w.WriteString(cell);
-            return true;
+        cells.push_back(line.substr(start, p - start));
+        start = p + 1;
     }
-    return false;
 }
 
 }  // namespace
@@ -101,83 +46,112 @@ std::string Problem::ToString() const {
     return s + ": " + message;
 }
 
-Result Compile(const std::string& file, const std::string& rawText, const Options& options) {
+Result Compile(const std::string& file, std::string_view text, const Options& options,
+               const std::function<void(const Problem&)>& onProblem) {
     Result r;
     auto problem = [&](int line, int column, std::string message) {
-        r.problems.push_back({file, line, column, std::move(message)});
+        ++r.problems;
+        onProblem(Problem{file, line, column, std::move(message)});
     };
-    std::string text = rawText;
-    if (text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);
     // Non-empty lines with their 1-based line numbers in the file.
-    std::vector<std::pair<int, std::string>> lines;
+    std::vector<std::pair<int, std::string_view>> lines;
     int number = 0;
-    for (std::string& line : Split(text, '\n')) {
+    engine::text::ForEachLine(text, [&](std::string_view line) {
         ++number;
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (!line.empty()) lines.emplace_back(number, std::move(line));
-    }
+        if (!line.empty()) lines.emplace_back(number, line);
+    });
     if (lines.empty()) {
         problem(1, 0, "no header line");
         return r;
     }
-    const auto header = Split(lines[0].second, ',');
-    std::vector<Kind> kinds;
+    std::vector<std::string_view> header;
+    SplitCellsInCompiler(lines[0].second, header);
+    const int headerLine = lines[0].first;
+    // Each column's type text and name.
+    std::vector<std::string_view> typeTexts(header.size()), names(header.size());
     if (options.twoRow) {
         for (size_t c = 0; c < header.size(); ++c) {
-            size_t colon = header[c].find(':');
-            if (colon == std::string::npos) {
-                problem(lines[0].first, static_cast<int>(c + 1),
-                        "header cell '" + header[c] + "' has no type");
-                continue;
-            }
-            auto k = KindOf(header[c].substr(colon + 1));
-            if (!k)
-                problem(lines[0].first, static_cast<int>(c + 1),
-                        "unknown type '" + header[c].substr(colon + 1) + "'");
-            kinds.push_back(k.value_or(Kind::String));
+            const size_t colon = header[c].find(':');
+            names[c] = header[c].substr(0, colon);
+            if (colon != std::string_view::npos) typeTexts[c] = header[c].substr(colon + 1);
         }
     } else {
         if (options.types.size() != header.size())
-            problem(lines[0].first, 0,
+            problem(headerLine, 0,
                     std::to_string(header.size()) + " columns but " + std::to_string(options.types.size()) +
                         " types given");
-        for (size_t c = 0; c < options.types.size(); ++c) {
-            auto k = KindOf(options.types[c]);
-            if (!k)
-                problem(lines[0].first, static_cast<int>(c + 1), "unknown type '" + options.types[c] + "'");
-            kinds.push_back(k.value_or(Kind::String));
+        for (size_t c = 0; c < header.size(); ++c) {
+            names[c] = header[c];
+            if (c < options.types.size()) typeTexts[c] = options.types[c];
         }
     }
-    if (!r.problems.empty()) return r;
-    if (kinds.empty() || kinds[0] != Kind::Int32) {
-        problem(lines[0].first, 1, "the first column is the id and must be int");
+    // The schema: one entry per name (the one-row layout matches names ignoring
+    // case, as its loader does); each cell's entry.
+    std::vector<TableSchemaColumn> schema;
+    std::vector<size_t> entryOf(header.size());
+    std::unordered_map<std::string, size_t> entryByName;
+    for (size_t c = 0; c < header.size(); ++c) {
+        const auto col = static_cast<int>(c + 1);
+        std::string_view t = typeTexts[c];
+        const bool arrayType = t.size() >= 2 && t.substr(t.size() - 2) == "[]";
+        if (arrayType) t.remove_suffix(2);
+        const TableColumnType* type = t.empty() ? nullptr : Database::FindTableColumnType(t);
+        if (!t.empty() && !type) problem(headerLine, col, "unknown type '" + std::string(typeTexts[c]) + "'");
+        const std::string key = options.twoRow ? std::string(names[c]) : LowerAscii(names[c]);
+        auto [it, added] = entryByName.try_emplace(key, schema.size());
+        entryOf[c] = it->second;
+        if (added) {
+            if (t.empty() && options.twoRow)
+                problem(headerLine, col, "header cell '" + std::string(header[c]) + "' has no type");
+            schema.push_back({std::string(names[c]), type, arrayType});
+            continue;
+        }
+        // A repeated name: the next element of an array of the first column's type.
+        TableSchemaColumn& entry = schema[it->second];
+        entry.isArray = true;
+        if (type && entry.type && type != entry.type)
+            problem(headerLine, col,
+                    "column '" + std::string(names[c]) + "' repeats as " + type->name + ", first given as " +
+                        entry.type->name);
+    }
+    if (r.problems > 0) return r;
+    if (schema[0].isArray || std::string_view(schema[0].type->name) != "Int32") {
+        problem(headerLine, 1, "the first column is the id and must be int");
         return r;
     }
 
     // The loader keeps the last line of a key: so does the compiled table.
     std::map<int32_t, std::pair<int, std::vector<uint8_t>>> byKey;
     std::vector<int32_t> order;
+    std::vector<std::string_view> cells;
+    std::vector<std::vector<size_t>> cellsOfEntry(schema.size());
+    for (size_t c = 0; c < header.size(); ++c) cellsOfEntry[entryOf[c]].push_back(c);
     for (size_t i = 1; i < lines.size(); ++i) {
         const auto& [lineNo, line] = lines[i];
-        if (!IsUtf8(line)) {
+        if (!utf8::is_valid(line.begin(), line.end())) {
             problem(lineNo, 0, "the text is not UTF-8");
             continue;
         }
-        auto cells = Split(line, ',');
-        if (cells.size() != kinds.size())
-            problem(lineNo, 0,
-                    std::to_string(cells.size()) + " cells for " + std::to_string(kinds.size()) + " columns");
-        cells.resize(kinds.size());
+        SplitCellsInCompiler(line, cells);
+        if (cells.size() != header.size())
+            problem(
+                lineNo, 0,
+                std::to_string(cells.size()) + " cells for " + std::to_string(header.size()) + " columns");
+        cells.resize(header.size());
         int32_t key = 0;
         if (!engine::text::TryParse(cells[0], key)) {
-            problem(lineNo, 1, "the id '" + cells[0] + "' is not an integer");
+            problem(lineNo, 1, "the id '" + std::string(cells[0]) + "' is not an integer");
             continue;
         }
         engine::BinaryWriter w;
-        for (size_t c = 0; c < kinds.size(); ++c)
-            if (!Encode(w, kinds[c], cells[c]))
-                problem(lineNo, static_cast<int>(c + 1), "'" + cells[c] + "' is not a " + Name(kinds[c]));
-        w.WriteInt32(key);  // uniqueId, the last field the reader reads
+        for (size_t e = 0; e < schema.size(); ++e) {
+            const auto& entry = schema[e];
+            if (entry.isArray) w.Write7BitEncodedInt(static_cast<uint32_t>(cellsOfEntry[e].size()));
+            for (size_t c : cellsOfEntry[e])
+                if (!entry.type->encode(w, cells[c]))
+                    problem(lineNo, static_cast<int>(c + 1),
+                            "'" + std::string(cells[c]) + "' is not a " + entry.type->name);
+        }
         auto [it, added] = byKey.try_emplace(key);
         if (!added) {
             problem(lineNo, 1,
@@ -186,12 +160,17 @@ Result Compile(const std::string& file, const std::string& rawText, const Option
         } else {
             order.push_back(key);
         }
-        it->second = {lineNo, w.Take()};
+        it->second.first = lineNo;
+        if (options.keepBytes && r.problems == 0) it->second.second = w.Take();
     }
+    r.records = static_cast<int>(order.size());
+    if (r.problems > 0 || !options.keepBytes) return r;
+    engine::BinaryWriter head;
+    Database::WriteTableSchema(head, schema);
+    r.bytes = head.Take();
     for (int32_t key : order) {
         const auto& bytes = byKey[key].second;
         r.bytes.insert(r.bytes.end(), bytes.begin(), bytes.end());
-        ++r.records;
     }
     return r;
 }

@@ -79,7 +79,7 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o, RaceToolOptio
     app.add_option("--summary", o.summary, "Write the race's result as JSON to this file")->type_name("FILE");
     app.add_option("--screenshot", o.screenshot, "Save a PNG of the last frame")->type_name("FILE");
     app.add_flag("--realtime", o.realtime, "Pace a headless run to the wall clock");
-    app.add_flag("--verbose", o.verbose, "Print the game's information lines too");
+    app.add_flag("--verbose", o.verbose, "Print the game's information lines and the start-up phases too");
     app.add_flag("--debug-draw", o.debugDraw, "Draw the developer lines (rays, sweeps) over the scene");
     AddRaceToolOptions(app, tools);
     try {

@@ -29,6 +29,7 @@
 #include "Engine/Core/Log.h"
 #include "Engine/Core/PlayerLoop.h"
 #include "Engine/Core/Random.h"
+#include "Engine/Core/StartupClock.h"
 #include "Engine/Core/Time.h"
 #include "Engine/Net/HttpClient.h"
 #include "Engine/Render/DebugDraw.h"
@@ -133,6 +134,7 @@ bool CanWrite(const std::string& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    StartupClock::Mark("static initialisation");
     Options o;
     RaceToolOptions tools;
     if (auto status = ParseOptions(argc, argv, o, tools)) return *status;
@@ -171,6 +173,7 @@ int main(int argc, char** argv) {
         Tessor::VxDebug::mIsSendServer = true;
     }
     SceneManager::sceneLoaded().Add([](Scene* s, LoadSceneMode) { RaceRequirements::ReportOnLoad(s); });
+    StartupClock::Mark("options and set-up");
     Scene* loaded = SceneManager::LoadScene(o.scene);
     if (!loaded) {
         Log::Error("no race: scene '" + o.scene + "' could not be loaded (searched " +
@@ -186,6 +189,7 @@ int main(int argc, char** argv) {
         PlayerLoop::Shutdown();
         return kExitFailure;
     }
+    StartupClock::Mark("scene load");
     session.Start(SceneManager::ScenePath(o.scene));
     if (o.gmPort > 0) Tessor::WebGMControl::Place(std::to_string(o.gmPort))->reaccept = o.gmReaccept;
     RaceObserver race;
@@ -197,7 +201,13 @@ int main(int argc, char** argv) {
     run.frameSeconds = 1.0f / 60.0f;
     run.seconds = o.seconds;
     run.realtime = o.realtime;
+    bool firstFrame = true;
     run.afterFrame = [&] {
+        if (firstFrame) {
+            firstFrame = false;
+            StartupClock::Mark("first frame");
+            if (o.verbose) std::printf("start-up: %s\n", StartupClock::Report().c_str());
+        }
         race.Observe();
         if (pilot) pilot->AfterFrame();
         narrator.AfterFrame(race);

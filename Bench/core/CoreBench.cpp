@@ -100,6 +100,24 @@ void BM_RawPointerDeref(benchmark::State& state) {
 }
 BENCHMARK(BM_RawPointerDeref);
 
+// The same behaviours as BM_RefResolve reached through raw pointers: what the
+// handle's check of the object's life adds.
+void BM_RawPointerToBehaviours(benchmark::State& state) {
+    PlayerLoop::Reset();
+    SceneRegistry::Create("Bench");
+    auto* root = SceneObject::Create("Root");
+    std::vector<Ticker*> ptrs;
+    for (int i = 0; i < 1000; ++i) ptrs.push_back(root->AddComponent<Ticker>());
+    for (auto _ : state) {
+        float sum = 0;
+        for (auto* p : ptrs) sum += p->value;
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations() * 1000);
+    PlayerLoop::Reset();
+}
+BENCHMARK(BM_RawPointerToBehaviours);
+
 void BM_RefResolve(benchmark::State& state) {
     PlayerLoop::Reset();
     SceneRegistry::Create("Bench");
@@ -124,5 +142,6 @@ int main(int argc, char** argv) {
         argc, argv,
         {{"BM_FrameDispatch", "BM_PlainVirtualLoop", "at most 2x"},
          {"BM_FrameDispatchWithIdle", "BM_FrameDispatch", "about 1x: idle costs nothing"},
-         {"BM_RefResolve", "BM_RawPointerDeref", "at most 2x"}});
+         {"BM_RefResolve", "BM_RawPointerToBehaviours", "at most 1.5x"},
+         {"BM_RefResolve", "BM_RawPointerDeref", "small plain objects: for reference"}});
 }

@@ -135,7 +135,7 @@ RTTR_REGISTRATION {
 
 int main(int argc, char** argv) {
     LogCapture quiet(true);
-    return bench::RunWithRatios(argc, argv,
-                                {{"BM_InstantiateTemplate", "BM_BuildByHand",
-                                  "copies/s >= 20000 (1 core); ratio to building by hand"}});
+    return bench::RunWithRatios(
+        argc, argv,
+        {{"BM_InstantiateTemplate", "BM_BuildByHand", "at most 1.5x; copies/s >= 20000 (1 core)"}});
 }

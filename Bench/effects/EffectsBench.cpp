@@ -1,7 +1,12 @@
 // Entity lookups by two component types against a plain loop over the same
-// components, and playing an effect from a warm pool against copying its
-// template (a particle system, a sprite and an animator) for every play.
+// components that compares their exact types (what a hand-written search over
+// known types would do), removing entities from worlds of two sizes, and playing an effect from a warm pool
+// against copying its template (a particle system, a sprite and an animator) for every play.
 #include <benchmark/benchmark.h>
+
+#include <typeinfo>
+#include <utility>
+#include <vector>
 
 #include "Bench/Support/Ratios.h"
 #include "Engine/Core/Application.h"
@@ -43,11 +48,9 @@ void BM_PlainLoopTwoComponents(benchmark::State& state) {
         for (const auto& e : w.entityList) {
             bool a = false, b = false;
             for (const auto& c : e->components) {
-                if (!a && dynamic_cast<ComA*>(c.get())) {
-                    a = true;
-                } else if (!b && dynamic_cast<ComB*>(c.get())) {
-                    b = true;
-                }
+                const std::type_info& t = typeid(*c);
+                if (!a && t == typeid(ComA)) a = true;
+                if (!b && t == typeid(ComB)) b = true;
             }
             if (a && b) {
                 found = e.get();
@@ -70,6 +73,29 @@ void BM_GetEntityWithComAB(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_GetEntityWithComAB);
+
+// Removes every entity of a world of `range(0)` in a scattered order (each
+// removal from a list position unrelated to the last); per removal, so a
+// constant-time removal costs the same in both sizes.
+void BM_RemoveEntities(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    std::vector<std::shared_ptr<UEntity>> order;
+    for (auto _ : state) {
+        state.PauseTiming();
+        UWorld w;
+        order.clear();
+        for (int i = 0; i < n; ++i) order.push_back(w.CreateEntity(-1));
+        for (int i = 0; i < n; ++i) std::swap(order[i], order[(i * 7919) % n]);
+        state.ResumeTiming();
+        for (const auto& e : order) w.RemoveEn(e);
+        benchmark::DoNotOptimize(w.entityList.size());
+        state.PauseTiming();
+        order.clear();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_RemoveEntities)->Arg(1000)->Arg(10000);
 
 const char* kEffect = "Prefabs/FX/ShowcaseBurst";
 
@@ -110,7 +136,9 @@ BENCHMARK(BM_SpawnEffectWarmPool);
 int main(int argc, char** argv) {
     engine::LogCapture quiet(true);
     engine::Application::SetDataPath(TANK_SOURCE_DIR "/Assets");
-    return bench::RunWithRatios(argc, argv,
-                                {{"BM_GetEntityWithComAB", "BM_PlainLoopTwoComponents", "at most 2x"},
-                                 {"BM_PlayEffectInstantiate", "BM_SpawnEffectWarmPool", "at least 10x"}});
+    return bench::RunWithRatios(
+        argc, argv,
+        {{"BM_GetEntityWithComAB", "BM_PlainLoopTwoComponents", "at most 1.5x"},
+         {"BM_RemoveEntities/10000", "BM_RemoveEntities/1000", "about 1x: constant time"},
+         {"BM_PlayEffectInstantiate", "BM_SpawnEffectWarmPool", "at least 10x"}});
 }

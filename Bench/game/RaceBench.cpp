@@ -1,7 +1,10 @@
 // A headless autopilot race of 120 simulated seconds: simulated seconds per
-// wall-clock second, and the peak resident memory of the run.
+// wall-clock second, and the peak resident memory of the run; the same race and
+// the start-up to the first frame timed as whole processes of the game.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 
 #include <unistd.h>
 
@@ -11,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "Apps/tank-race/Autopilot.h"
 #include "Apps/tank-race/RaceObserver.h"
@@ -107,6 +111,71 @@ void BM_SeedBatchAgainstSerialRaces(benchmark::State& state) {
     std::filesystem::remove(dir + "-trace.json");
 }
 BENCHMARK(BM_SeedBatchAgainstSerialRaces)->Unit(benchmark::kSecond)->Iterations(1);
+
+// Whole processes of the game: the wall-clock and processor milliseconds of one
+// run, medians of `runs` (the machine may be busy in some of them).
+struct ProcessTimes {
+    double wallMs = -1.0, cpuMs = -1.0;
+};
+
+ProcessTimes TimeGameProcess(const std::vector<std::string>& args, int runs) {
+    std::vector<double> walls, cpus;
+    for (int i = 0; i < runs; ++i) {
+        auto start = std::chrono::steady_clock::now();
+        pid_t child = fork();
+        if (child == 0) {
+            int devnull = open("/dev/null", O_WRONLY);
+            dup2(devnull, 1);
+            dup2(devnull, 2);
+            std::vector<char*> argv;
+            for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+            argv.push_back(nullptr);
+            execv(argv[0], argv.data());
+            _exit(127);
+        }
+        int status = 0;
+        rusage usage{};
+        wait4(child, &status, 0, &usage);
+        walls.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        cpus.push_back((usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
+                       (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3);
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+            std::fprintf(stderr, "failed: %s\n", args[0].c_str());
+    }
+    auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    };
+    return {median(walls), median(cpus)};
+}
+
+// From the process's start to the first frame of Race, and out (the game ends
+// after one frame of 1/60 s).
+ProcessTimes g_startUp;
+
+void BM_StartUpToFirstFrame(benchmark::State& state) {
+    for (auto _ : state)
+        g_startUp = TimeGameProcess({TANK_RACE_BIN, "--data", std::string(TANK_SOURCE_DIR) + "/Assets",
+                                     "--headless", "--seconds", "0.016"},
+                                    11);
+    state.counters["wall_ms"] = g_startUp.wallMs;
+    state.counters["cpu_ms"] = g_startUp.cpuMs;
+}
+BENCHMARK(BM_StartUpToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// 120 simulated seconds of Race with the autopilot, process start included.
+ProcessTimes g_endToEnd;
+
+void BM_HeadlessRaceEndToEnd(benchmark::State& state) {
+    for (auto _ : state)
+        g_endToEnd = TimeGameProcess({TANK_RACE_BIN, "--data", std::string(TANK_SOURCE_DIR) + "/Assets",
+                                      "--headless", "--autoplay", "--seconds", "120"},
+                                     5);
+    state.counters["wall_ms"] = g_endToEnd.wallMs;
+    state.counters["cpu_ms"] = g_endToEnd.cpuMs;
+}
+BENCHMARK(BM_HeadlessRaceEndToEnd)->Unit(benchmark::kSecond)->Iterations(1);
 #endif
 
 }  // namespace
@@ -123,6 +192,15 @@ int main(int argc, char** argv) {
 #ifdef TANK_RACE_BIN
     if (g_batchRatio >= 0)
         std::printf("seed batch: %.2f x (serial time / cores) (bar: at most 1.3)\n", g_batchRatio);
+    if (g_startUp.cpuMs >= 0)
+        std::printf(
+            "start-up to the first frame: %.1f ms of processor time, %.1f ms wall (bar: at most 20)\n",
+            g_startUp.cpuMs, g_startUp.wallMs);
+    if (g_endToEnd.cpuMs >= 0)
+        std::printf(
+            "headless race end to end: %.0f x real time on processor time, %.0f x wall (bar: at least "
+            "1200)\n",
+            120000.0 / g_endToEnd.cpuMs, 120000.0 / g_endToEnd.wallMs);
 #endif
     if (g_pilotFinished >= 0)
         std::printf("autopilot finished %d of seeds 1-20 (bar: at least 18)\n", g_pilotFinished);

@@ -1,6 +1,6 @@
 // ParseTwo of a 10,000 x 10 table against splitting and converting the same
 // cells by hand with std::from_chars into the same records (target: at most
-// 3x), and RefGetFieldVal against a direct field read (ratio reported).
+// 1.3x), and RefGetFieldVal against a direct field read (ratio reported).
 #include <benchmark/benchmark.h>
 
 #include <charconv>
@@ -145,6 +145,6 @@ RTTR_REGISTRATION {
 int main(int argc, char** argv) {
     engine::LogCapture quiet(true);
     return bench::RunWithRatios(argc, argv,
-                                {{"BM_ParseTwo", "BM_HandSplitFromChars", "at most 3x"},
+                                {{"BM_ParseTwo", "BM_HandSplitFromChars", "at most 1.3x"},
                                  {"BM_RefGetFieldVal", "BM_DirectFieldRead", "reported"}});
 }

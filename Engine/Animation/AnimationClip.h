@@ -10,6 +10,7 @@
 
 namespace engine {
 
+// The keyframes of one transform property of one object below the animator.
 struct TransformCurve {
     // Path below the animator's object ("" is the object itself, "Arm/Hand" a descendant).
     std::string path;
@@ -19,12 +20,14 @@ struct TransformCurve {
     std::vector<Vector2> keys;
 };
 
+// A clip event: a method called by name at a time of the clip.
 struct ClipEvent {
     float time = 0.0f;
     std::string functionName;
     std::string stringParameter;
 };
 
+// A keyframed clip: transform curves, events, a length and looping.
 struct AnimationClip {
     std::string name;
     float length = 1.0f;
@@ -33,6 +36,7 @@ struct AnimationClip {
     std::vector<ClipEvent> events;
 };
 
+// A named state of an animator: its clip, speed, hooks and next state.
 struct AnimatorState {
     std::string name;
     AnimationClip clip;
@@ -45,6 +49,7 @@ struct AnimatorState {
 
 enum class AnimatorParameterType { Float = 1, Int = 3, Bool = 4, Trigger = 9 };
 
+// A named animator parameter (int, float, bool or trigger).
 struct AnimatorParameter {
     std::string name;
     AnimatorParameterType type = AnimatorParameterType::Float;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <functional>
 
+#include "Engine/Core/CallOut.h"
 #include "Engine/Core/Log.h"
 #include "Engine/Core/PlayerLoop.h"
 #include "Engine/Core/SceneObject.h"
@@ -65,6 +66,19 @@ int Animator::FindState(const std::string& name) const {
 
 bool Animator::HasState(const std::string& stateName) const { return FindState(stateName) >= 0; }
 
+AnimatorStateInfo Animator::GetNextAnimatorStateInfo(int) const {
+    AnimatorStateInfo info;
+    if (next_ < 0 || next_ >= static_cast<int>(states.size())) return info;
+    const AnimatorState& s = states[static_cast<size_t>(next_)];
+    info.name = s.name;
+    info.shortNameHash = Hash(s.name);
+    info.length = s.clip.length;
+    info.loop = s.clip.loop;
+    info.speed = s.speed;
+    info.normalizedTime = nextTime_;
+    return info;
+}
+
 const AnimatorState* Animator::currentState() const {
     return current_ >= 0 && current_ < static_cast<int>(states.size()) ? &states[current_] : nullptr;
 }
@@ -122,15 +136,47 @@ bool Animator::CallHooks(int stateIndex, HookCall call, const AnimatorStateInfo&
 }
 
 bool Animator::Enter(int index, float normalizedTime) {
-    if (current_ >= 0) {
-        AnimatorStateInfo old = GetCurrentAnimatorStateInfo();
-        if (!CallHooks(current_, HookCall::Exit, old)) return false;
+    if (switching_) {
+        // A hook asked for a state while a switch runs: the latest request is
+        // applied once by that switch, never by recursing into it.
+        next_ = index;
+        nextTime_ = normalizedTime;
+        return true;
     }
-    if (index < 0 || index >= static_cast<int>(states.size())) return true;
-    current_ = index;
-    time_ = normalizedTime * states[static_cast<size_t>(index)].clip.length;
-    Apply();
-    return CallHooks(current_, HookCall::Enter, GetCurrentAnimatorStateInfo());
+    Ref<Animator> self(this);
+    switching_ = true;
+    next_ = index;
+    nextTime_ = normalizedTime;
+    bool alive = true;
+    for (int round = 0;; ++round) {
+        if (round == kMaxCallOutDepth) {
+            Log::Error("Animator on '" + (gameObject() ? gameObject()->name() : std::string()) +
+                       "': state hooks kept playing other states; stopped after " + std::to_string(round) +
+                       " switches");
+            break;
+        }
+        // Exit hooks run with the old state current and the new one pending.
+        if (current_ >= 0 && !CallHooks(current_, HookCall::Exit, GetCurrentAnimatorStateInfo())) {
+            alive = false;
+            break;
+        }
+        int target = next_;
+        float targetTime = nextTime_;
+        next_ = -1;
+        if (target < 0 || target >= static_cast<int>(states.size())) break;
+        current_ = target;
+        time_ = targetTime * states[static_cast<size_t>(target)].clip.length;
+        Apply();
+        if (!CallHooks(current_, HookCall::Enter, GetCurrentAnimatorStateInfo())) {
+            alive = false;
+            break;
+        }
+        if (next_ < 0) break;  // no enter hook asked for another state
+    }
+    if (!alive || !self) return false;
+    switching_ = false;
+    next_ = -1;
+    return true;
 }
 
 void Animator::Update() { Advance(Time::deltaTime()); }

@@ -13,6 +13,7 @@
 
 namespace engine {
 
+// An animation state machine playing keyframed clips on the transforms below it.
 class Animator : public Behaviour {
     RTTR_ENABLE(Behaviour)
 public:
@@ -31,6 +32,9 @@ public:
     }
     bool HasState(const std::string& stateName) const;
     AnimatorStateInfo GetCurrentAnimatorStateInfo(int layer = 0) const;
+    // The state being switched to while the old state's exit hooks run (an
+    // empty name otherwise).
+    AnimatorStateInfo GetNextAnimatorStateInfo(int layer = 0) const;
     const AnimatorState* currentState() const;
 
     void SetFloat(const std::string& name, float v);
@@ -81,6 +85,10 @@ private:
 
     int current_ = -1;
     float time_ = 0.0f;  // seconds in the current state
+    // A state switch in progress: the state asked for next (-1: none).
+    bool switching_ = false;
+    int next_ = -1;
+    float nextTime_ = 0.0f;
     std::map<std::string, Value> values_;
     // Curves compiled per state: parallel to clip.curves.
     std::vector<std::vector<AnimationCurve>> compiled_;

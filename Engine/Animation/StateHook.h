@@ -11,6 +11,7 @@
 
 namespace engine {
 
+// A state's hook held as a copyable value.
 class StateHook {
 public:
     using Cloner = std::shared_ptr<StateMachineBehaviour> (*)(const StateMachineBehaviour&);
@@ -54,6 +55,7 @@ private:
     Cloner clone_ = nullptr;
 };
 
+// The registry that makes hook types creatable by name from files.
 class StateHookTypes {
 public:
     template <typename T>

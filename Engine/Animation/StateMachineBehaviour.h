@@ -8,6 +8,7 @@ namespace engine {
 
 class Animator;
 
+// What a state hook is told about the playing state.
 struct AnimatorStateInfo {
     std::string name;
     int shortNameHash = 0;

@@ -12,11 +12,12 @@
 
 #include <rttr/type>
 
+#include "Engine/Core/AsyncOperation.h"
 #include "Engine/Core/Object.h"
-#include "Engine/Coroutines/AsyncOperation.h"
 
 namespace engine {
 
+// The addressable catalog: assets by key, sync or async.
 class Addressables {
 public:
     // Done on a later frame. An unknown key, a bad catalog or a missing asset fail

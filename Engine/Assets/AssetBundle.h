@@ -13,14 +13,15 @@
 
 #include <rttr/type>
 
+#include "Engine/Core/AsyncOperation.h"
 #include "Engine/Core/Object.h"
-#include "Engine/Coroutines/AsyncOperation.h"
 
 // libzip's archive handle.
 struct zip;
 
 namespace engine {
 
+// A loaded asset bundle (a zip of assets), read sync or async.
 class AssetBundle : public Object {
     RTTR_ENABLE(Object)
 public:

@@ -13,6 +13,7 @@
 
 namespace engine {
 
+// The bundles of a build and their dependencies.
 class AssetBundleManifest : public Object {
     RTTR_ENABLE(Object)
 public:

@@ -7,6 +7,7 @@
 
 namespace engine {
 
+// Plain file helpers for the asset store.
 class AssetFiles {
 public:
     // Files (not folders) under `folder`, as paths relative to it with '/', sorted.

@@ -28,6 +28,7 @@ using AssetLoadFn =
 // the hidden asset scene); destroy the result with Object::DestroyImmediate.
 using AssetLoadRawFn = std::function<Object*(const std::string& fullPath, const std::vector<uint8_t>& bytes)>;
 
+// Turns a file's bytes into an engine object of one type.
 struct AssetLoader {
     std::vector<std::string> extensions;  // lower case with the dot: ".png"
     rttr::type produces = rttr::type::get<Object>();
@@ -37,6 +38,7 @@ struct AssetLoader {
     AssetLoadRawFn load;
 };
 
+// The registry of asset loaders by type and extension.
 class AssetLoaders {
 public:
     // Later registrations of the same extension and type replace earlier ones.

@@ -11,6 +11,7 @@
 
 namespace engine {
 
+// A data asset: one record of a reflected type read from JSON.
 class DataAsset : public Object {
     RTTR_ENABLE(Object)
 public:

@@ -11,11 +11,12 @@
 #include <rttr/type>
 
 #include "Engine/Assets/AssetLoaders.h"
+#include "Engine/Core/AsyncOperation.h"
 #include "Engine/Core/Object.h"
-#include "Engine/Coroutines/AsyncOperation.h"
 
 namespace engine {
 
+// The resources folder: assets by path, sync or async, and unloading.
 class Resources {
 public:
     static std::string root();

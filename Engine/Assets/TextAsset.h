@@ -9,6 +9,7 @@
 
 namespace engine {
 
+// A text or binary file from the asset store.
 class TextAsset : public Object {
     RTTR_ENABLE(Object)
 public:

@@ -26,6 +26,7 @@ struct VoiceParams {
     AudioRolloffMode rolloffMode = AudioRolloffMode::Logarithmic;
 };
 
+// The interface of an audio output: voices and a listener.
 class AudioBackend {
 public:
     virtual ~AudioBackend() = default;

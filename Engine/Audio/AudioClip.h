@@ -9,6 +9,7 @@
 
 namespace engine {
 
+// A decoded sound held in memory as 16-bit samples.
 class AudioClip : public Object {
     RTTR_ENABLE(Object)
 public:

@@ -7,6 +7,7 @@
 
 namespace engine {
 
+// The audio output in use: OpenAL, or silence where no device opens.
 class AudioDevice {
 public:
     static AudioBackend& backend();

@@ -5,6 +5,7 @@
 
 namespace engine {
 
+// The ears of the scene.
 class AudioListener : public Behaviour {
     RTTR_ENABLE(Behaviour)
 public:

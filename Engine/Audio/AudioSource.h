@@ -12,6 +12,7 @@
 
 namespace engine {
 
+// A sound emitter on a scene object.
 class AudioSource : public Behaviour {
     RTTR_ENABLE(Behaviour)
 public:

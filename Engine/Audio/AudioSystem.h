@@ -9,6 +9,7 @@ namespace engine {
 class AudioSource;
 class AudioListener;
 
+// Advances the sounding sources and the listener once per frame.
 class AudioSystem {
 public:
     // Installs the frame hook (idempotent; done by the first source or listener).

@@ -16,12 +16,14 @@
 #include <exception>
 #include <new>
 
+#include "Engine/Core/DestroyBarrier.h"
 #include "Engine/Core/Log.h"
 #include "Engine/Core/Object.h"
 #include "Engine/Core/PlayerLoop.h"
 
 namespace engine {
 
+// Tracks the objects being activated or deactivated, so callbacks that destroy them are noticed.
 class ActivationFrame {
 public:
     explicit ActivationFrame(Object* object) : object_(object), below_(top_) { top_ = this; }
@@ -49,6 +51,7 @@ public:
     template <typename Fn>
     static void CallOut(Fn&& fn) {
         BeforeCallout();
+        DestroyBarrier barrier;
         try {
             fn();
         } catch (const std::exception& e) {

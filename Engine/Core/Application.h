@@ -4,6 +4,7 @@
 
 namespace engine {
 
+// Facts about the running application and the quit request.
 class Application {
 public:
     // The Assets folder: SetDataPath, else env TANK_DATA, else an installed

@@ -5,12 +5,14 @@
 #include "Engine/Core/Log.h"
 #include "Engine/Core/PlayerLoop.h"
 #include "Engine/Core/PointerListeners.h"
+#include "Engine/Core/Routine.h"
 #include "Engine/Core/SceneObject.h"
-#include "Engine/Coroutines/Routine.h"
 
 namespace engine {
 
-Behaviour::~Behaviour() {
+Behaviour::~Behaviour() { Behaviour::OnRetire(); }
+
+void Behaviour::OnRetire() {
     CancelInvoke();
     RoutineScheduler::StopAllOf(this);
     PlayerLoop::Forget(this);

@@ -14,6 +14,7 @@ class Collider;
 class Routine;
 struct RoutineHandle;
 
+// A component with an enabled flag and the frame loop's life-cycle moments.
 class Behaviour : public Component {
     RTTR_ENABLE(Component)
 public:
@@ -82,6 +83,10 @@ public:
     // Frame-loop bookkeeping.
     bool awoken() const { return awoken_; }
     bool started() const { return started_; }
+
+protected:
+    // Off the frame lists, routines stopped, invocations cancelled.
+    void OnRetire() override;
 
 private:
     friend class PlayerLoop;

@@ -12,6 +12,7 @@
 
 namespace engine {
 
+// Thrown by a read past the end of the data.
 class EndOfStreamException : public std::runtime_error {
 public:
     EndOfStreamException(const std::string& source, size_t offset, size_t wanted);
@@ -28,6 +29,7 @@ public:
     size_t offset;
 };
 
+// A bounds-checked little-endian reader of binary data.
 class BinaryReader {
 public:
     // `source` names the data in messages (a file name). The bytes are not copied:

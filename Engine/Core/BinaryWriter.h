@@ -9,6 +9,7 @@
 
 namespace engine {
 
+// Writes the binary data BinaryReader reads.
 class BinaryWriter {
 public:
     void WriteByte(uint8_t v) { bytes_.push_back(v); }

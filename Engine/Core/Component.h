@@ -16,6 +16,7 @@ class SceneObject;
 class Transform;
 class Behaviour;
 
+// A component attached to one scene object.
 class Component : public Object {
     RTTR_ENABLE(Object)
 public:

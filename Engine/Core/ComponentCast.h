@@ -12,6 +12,7 @@
 
 namespace engine::detail {
 
+// Remembers per dynamic type what a cast to a queried type gives.
 class CastTable {
 public:
     // Not worked out yet.

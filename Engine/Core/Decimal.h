@@ -8,6 +8,7 @@
 
 namespace engine {
 
+// A 128-bit decimal number with its scale.
 struct Decimal {
     uint32_t lo = 0;
     uint32_t mid = 0;

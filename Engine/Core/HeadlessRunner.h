@@ -5,6 +5,7 @@
 
 namespace engine {
 
+// How a headless run steps: frame length, length of the run, pacing.
 struct HeadlessRunOptions {
     float frameSeconds = 1.0f / 60.0f;
     // Simulated seconds to run (round(seconds / frameSeconds) frames, at least one);
@@ -16,6 +17,7 @@ struct HeadlessRunOptions {
     std::function<bool()> afterFrame;
 };
 
+// Runs the frame loop without a window on the virtual clock.
 class HeadlessRunner {
 public:
     // Returns the number of frames run. Does not shut the engine down.

@@ -13,6 +13,7 @@ enum class LogType { Error = 0, Assert = 1, Warning = 2, Log = 3, Exception = 4 
 // Short name of a log type: "Error", "Assert", "Warning", "Log", "Exception".
 const char* LogTypeName(LogType type);
 
+// The engine's log stream and its listeners.
 class Log {
 public:
     using Listener =

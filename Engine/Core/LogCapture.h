@@ -10,6 +10,7 @@
 
 namespace engine {
 
+// A test helper that records every log line while alive.
 class LogCapture {
 public:
     struct Line {

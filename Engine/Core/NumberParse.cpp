@@ -1,12 +1,15 @@
 #include "Engine/Core/NumberParse.h"
 #include "Engine/Core/TextSplit.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <limits>
 
 namespace engine::text {
 namespace {
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
 
@@ -16,10 +19,23 @@ std::string_view Trim(std::string_view s) {
     return s;
 }
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
 template <typename T>
 ParseStatus ParseInteger(std::string_view raw, T& out) {
+    // The common case: a few digits, maybe a minus sign, nothing around them.
+    if (!raw.empty() && raw.size() <= 18) {
+        const bool minus = raw[0] == '-';
+        size_t k = minus ? 1 : 0;
+        int64_t v = 0;
+        for (; k < raw.size() && IsDigit(raw[k]); ++k) v = v * 10 + (raw[k] - '0');
+        if (k == raw.size() && k > (minus ? 1u : 0u)) {
+            if (minus) v = -v;
+            if (v < static_cast<int64_t>(std::numeric_limits<T>::min()) ||
+                (v > 0 && static_cast<uint64_t>(v) > static_cast<uint64_t>(std::numeric_limits<T>::max())))
+                return ParseStatus::Overflow;
+            out = static_cast<T>(v);
+            return ParseStatus::Ok;
+        }
+    }
     std::string_view s = Trim(raw);
     bool negative = false;
     if (!s.empty() && (s[0] == '+' || s[0] == '-')) {
@@ -89,6 +105,24 @@ bool NumberBody(std::string_view s, bool allowExponent, std::string& body) {
 
 ParseStatus ParseReal(std::string_view raw, double& out) {
     std::string_view s = Trim(raw);
+    // The common case, a plain number ("-12.5", "1e3"): from_chars reads exactly
+    // the grammar's texts over these characters (the words below have others), so the
+    // checked copy is skipped.
+    static constexpr auto kPlain = [] {
+        std::array<bool, 256> t{};
+        for (char c : std::string_view("0123456789.-eE+")) t[static_cast<unsigned char>(c)] = true;
+        return t;
+    }();
+    bool plain = !s.empty() && s[0] != '+';
+    for (size_t k = 0; plain && k < s.size(); ++k) plain = kPlain[static_cast<unsigned char>(s[k])];
+    if (plain) {
+        double quick = 0;
+        auto [end, err] = std::from_chars(s.data(), s.data() + s.size(), quick);
+        if (err == std::errc() && end == s.data() + s.size()) {
+            out = quick;
+            return ParseStatus::Ok;
+        }
+    }
     std::string_view word = s;
     bool negative = false;
     if (!word.empty() && (word[0] == '+' || word[0] == '-')) {
@@ -136,7 +170,11 @@ ParseStatus Parse(std::string_view s, float& out) {
     double d = 0;
     ParseStatus st = ParseReal(s, d);
     if (st != ParseStatus::Ok) return st;
-    if (std::isfinite(d) && std::fabs(d) > std::numeric_limits<float>::max()) return ParseStatus::Overflow;
+    // Out of range only when it rounds beyond the largest Single: "3.4028235E+38" (the
+    // text of float max) is a little above it as a double and rounds to it. From half an
+    // ulp above the largest value, rounding gives infinity.
+    constexpr double kFloatLimit = static_cast<double>(std::numeric_limits<float>::max()) + 0x1p103;
+    if (std::isfinite(d) && std::fabs(d) >= kFloatLimit) return ParseStatus::Overflow;
     out = static_cast<float>(d);
     return ParseStatus::Ok;
 }

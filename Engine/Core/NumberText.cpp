@@ -1,5 +1,6 @@
 #include "Engine/Core/NumberText.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -17,6 +18,35 @@ std::string FormatGeneral(double value, int significantDigits) {
     std::snprintf(buf, sizeof buf, "%.*G", significantDigits, value);
     return buf;
 }
+
+namespace {
+
+// The shortest digits that read back, laid out as the general format lays out
+// its digits: scientific when the exponent is below -4 or at least the type's
+// default precision (7 for Single, 15 for Double).
+template <typename T>
+std::string RoundTripText(T value, int precision) {
+    if (std::isnan(value)) return "NaN";
+    if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
+    char buf[64];
+    auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific);
+    std::string s(buf, r.ptr);
+    const size_t e = s.find('e');
+    const int exponent = std::stoi(s.substr(e + 1));
+    if (value != 0 && (exponent < -4 || exponent >= precision)) {
+        std::string digits = s.substr(e + 2);
+        while (digits.size() > 2 && digits[0] == '0') digits.erase(0, 1);
+        return s.substr(0, e) + "E" + s[e + 1] + digits;
+    }
+    r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed);
+    return std::string(buf, r.ptr);
+}
+
+}  // namespace
+
+std::string FormatRoundTrip(float value) { return RoundTripText(value, 7); }
+
+std::string FormatRoundTrip(double value) { return RoundTripText(value, 15); }
 
 std::string FormatSingle(float value) { return FormatGeneral(value, 7); }
 

@@ -1,5 +1,6 @@
 #include "Engine/Core/Object.h"
 
+#include "Engine/Core/DestroyBarrier.h"
 #include "Engine/Core/PlayerLoop.h"
 
 namespace engine {
@@ -36,6 +37,11 @@ void Object::Destroy(Object* obj, float delay) {
     }
     obj->destroyRequested_ = true;
     PlayerLoop::QueueDestroy(obj);
+}
+
+void Object::Retire() {
+    MarkGone();
+    DestroyBarrier::Free(this);
 }
 
 void Object::DestroyImmediate(Object* obj) {

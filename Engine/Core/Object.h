@@ -26,6 +26,7 @@ struct ObjectLife {
     Object* object = nullptr;
 };
 
+// The base of every engine object: id, name and destroyed state.
 class Object {
     RTTR_ENABLE()
 public:
@@ -58,8 +59,23 @@ public:
 
 protected:
     // Called by Destroy before the object is queued; the scene graph overrides it.
-    virtual void DestroyNow() { delete this; }
+    virtual void DestroyNow() { Retire(); }
+    // What a destroyed object stops at once, before its handles turn null
+    // (frame lists, routines, invocations). Its memory may live on a while
+    // (see DestroyBarrier): nothing may find it from here on.
+    virtual void OnRetire() {}
+    // The object is gone for everyone: OnRetire, handles null. Its memory is
+    // freed now, or when the outermost call-out returns.
+    void Retire();
+    // OnRetire and handles null, without freeing: for objects owned by another
+    // that frees them.
+    void MarkGone() {
+        if (!life_->object) return;
+        OnRetire();
+        life_->object = nullptr;
+    }
     friend class PlayerLoop;
+    friend class SceneObject;
     bool destroyRequested_ = false;
 
 private:

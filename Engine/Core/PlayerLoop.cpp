@@ -10,12 +10,13 @@
 #include "Engine/Core/ActivationFrame.h"
 #include "Engine/Core/Application.h"
 #include "Engine/Core/Behaviour.h"
+#include "Engine/Core/DestroyBarrier.h"
 #include "Engine/Core/Log.h"
 #include "Engine/Core/PointerListeners.h"
+#include "Engine/Core/Routine.h"
 #include "Engine/Core/Scene.h"
 #include "Engine/Core/SceneObject.h"
 #include "Engine/Core/Time.h"
-#include "Engine/Coroutines/Routine.h"
 
 namespace engine {
 namespace {
@@ -121,6 +122,7 @@ void RunScheduled() {
 }  // namespace
 
 void PlayerLoop::Guard(const std::function<void()>& fn) {
+    DestroyBarrier barrier;
     try {
         fn();
     } catch (const std::exception& e) {
@@ -336,6 +338,7 @@ void PlayerLoop::RunList(int list) {
     for (size_t i = 0; i < n; ++i) {
         Behaviour* b = v[i];
         if (!b) continue;
+        DestroyBarrier barrier;
         try {
             switch (list) {
                 case 0:

@@ -28,6 +28,7 @@ enum class LoopStage {
     EndOfFrame,
 };
 
+// The frame loop: runs the moments, the fixed steps and the stage hooks of each frame.
 class PlayerLoop {
 public:
     // Runs one frame whose real length is `frameSeconds`.

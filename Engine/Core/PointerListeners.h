@@ -6,6 +6,7 @@ namespace engine {
 
 class Behaviour;
 
+// Counts the behaviours that hear pointer moments.
 class PointerListeners {
 public:
     static int count();

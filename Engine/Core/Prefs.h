@@ -12,6 +12,7 @@
 
 namespace engine {
 
+// Stored settings in one JSON file, written atomically on every change.
 class Prefs {
 public:
     // Integer value of `key`, or `defaultValue` when missing or not an integer.

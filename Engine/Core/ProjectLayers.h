@@ -11,6 +11,7 @@
 
 namespace engine {
 
+// The project's layer and sorting-layer names.
 class LayerNames {
 public:
     // -1 for an unknown or empty name.

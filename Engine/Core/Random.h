@@ -11,6 +11,7 @@
 
 namespace engine {
 
+// The engine's seedable random numbers.
 class Random {
 public:
     static void InitState(uint32_t seed);

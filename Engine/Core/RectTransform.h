@@ -7,6 +7,7 @@
 
 namespace engine {
 
+// The transform of UI objects: a rectangle placed by anchors and a pivot.
 class RectTransform : public Transform {
     RTTR_ENABLE(Transform)
 public:

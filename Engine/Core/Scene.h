@@ -9,6 +9,7 @@ namespace engine {
 
 class SceneObject;
 
+// A loaded scene: an ordered list of root objects.
 class Scene {
 public:
     explicit Scene(std::string name, std::string path = {});
@@ -49,6 +50,7 @@ private:
     std::vector<SceneObject*> roots_;
 };
 
+// The loaded scenes, the active one and the scene of survivors.
 class SceneRegistry {
 public:
     // Loaded scenes in load order (the survivor scene is not among them).

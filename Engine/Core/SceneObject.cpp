@@ -7,8 +7,8 @@
 #include "Engine/Core/Log.h"
 #include "Engine/Core/PlayerLoop.h"
 #include "Engine/Core/RectTransform.h"
+#include "Engine/Core/Routine.h"
 #include "Engine/Core/Scene.h"
-#include "Engine/Coroutines/Routine.h"
 
 namespace engine {
 
@@ -240,7 +240,10 @@ void SceneObject::RemoveComponent(Component* c) {
     it = std::find_if(components_.begin(), components_.end(), [c](auto& p) { return p.get() == c; });
     if (it == components_.end()) return;
     if (c->AsBehaviour()) --behaviourCount_;
+    std::unique_ptr<Component> gone = std::move(*it);
     components_.erase(it);
+    gone->Retire();  // freed now, or when the outermost call-out returns
+    gone.release();
 }
 
 void SceneObject::DestroyChildren() {
@@ -283,7 +286,9 @@ void SceneObject::DestroyNow() {
     } else if (scene_) {
         scene_->RemoveRoot(this);
     }
-    delete this;
+    // Gone for everyone now; the memory goes with the outermost call-out.
+    for (auto it = components_.rbegin(); it != components_.rend(); ++it) (*it)->MarkGone();
+    Retire();
 }
 
 void SceneObject::SetSceneRecursive(Scene* s) {

@@ -13,6 +13,7 @@ namespace engine {
 
 class Scene;
 
+// A node of the scene graph with its transform and components.
 class SceneObject : public Object {
     RTTR_ENABLE(Object)
 public:

@@ -3,6 +3,7 @@
 
 namespace engine {
 
+// The screen size in pixels.
 class Screen {
 public:
     static int width() { return width_; }

@@ -6,6 +6,7 @@
 
 namespace engine {
 
+// One frame of a captured call stack.
 struct StackFrame {
     // Namespaces and classes joined with '.', e.g. "Tessor.VxDebug"; empty for a
     // free function at global scope or a frame without a symbol.

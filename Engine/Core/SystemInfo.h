@@ -3,6 +3,7 @@
 
 namespace engine {
 
+// Facts about the machine the game runs on.
 class SystemInfo {
 public:
     // The processors this process may run on: the CPUs in its affinity mask (so a run

@@ -16,6 +16,12 @@ std::vector<std::string> Split(const std::string& s, char sep) {
     }
 }
 
+std::vector<std::string_view> SplitLines(std::string_view text) {
+    std::vector<std::string_view> out;
+    ForEachLine(text, [&](std::string_view line) { out.push_back(line); });
+    return out;
+}
+
 bool EqualsNoCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i) {

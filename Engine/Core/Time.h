@@ -5,6 +5,7 @@
 
 namespace engine {
 
+// Frame and physics-step timing.
 class Time {
 public:
     // Scaled frame step (the fixed step inside FixedUpdate).

@@ -16,6 +16,7 @@ class RectTransform;
 
 enum class Space { World = 0, Self = 1 };
 
+// Position, rotation and scale of a scene object, and its place in the tree.
 class Transform : public Component {
     RTTR_ENABLE(Component)
 public:

@@ -16,6 +16,7 @@
 
 namespace engine {
 
+// The immediate-mode GUI at explicit rectangles.
 class GUI {
 public:
     // Tint of the following controls.
@@ -53,12 +54,14 @@ public:
     static void EnsureHooked();
 };
 
+// A size option of an automatically placed GUI control.
 struct GUILayoutOption {
     enum class Type { Width, Height, MinWidth, MaxWidth, MinHeight, MaxHeight, ExpandWidth, ExpandHeight };
     Type type;
     float value;
 };
 
+// The immediate-mode GUI placed one control after another.
 class GUILayout {
 public:
     using Options = std::vector<GUILayoutOption>;

@@ -19,10 +19,12 @@ enum class GuiTextAnchor {
     LowerRight
 };
 
+// The text colour of one state of a GUI style.
 struct GUIStyleState {
     Color textColor = Color::white;
 };
 
+// How a GUI control looks: font size, colours, alignment and wrapping.
 struct GUIStyle {
     std::string name;
     int fontSize = 0;  // 0: the skin's default (14)
@@ -46,6 +48,7 @@ struct GUIStyle {
     float CalcHeight(const std::string& text, float width) const;
 };
 
+// The text of a GUI control.
 struct GUIContent {
     std::string text;
     std::string tooltip;

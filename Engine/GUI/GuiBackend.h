@@ -9,6 +9,7 @@
 
 namespace engine {
 
+// Where the immediate-mode GUI's calls go.
 class GuiBackend {
 public:
     virtual ~GuiBackend() = default;

@@ -11,6 +11,7 @@
 
 namespace engine {
 
+// One recorded GUI call.
 struct GuiCall {
     enum class Kind {
         Label,
@@ -36,6 +37,7 @@ struct GuiCall {
 
 const char* ToString(GuiCall::Kind k);
 
+// The headless GUI backend that records each pass for tests.
 class GuiRecorder : public GuiBackend {
 public:
     // The recorder the GUI uses when no other backend is set.

@@ -26,6 +26,7 @@
 
 namespace engine {
 
+// The input state of the current frame.
 class Input {
 public:
     static int touchCount();

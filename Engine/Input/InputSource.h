@@ -23,6 +23,7 @@ enum class InputEventType {
     FocusLost,    // releases every held key and button
 };
 
+// One input event: a key, a button, a pointer move or a touch.
 struct InputEvent {
     InputEventType type = InputEventType::MouseMove;
     KeyCode key = KeyCode::None;
@@ -54,6 +55,7 @@ struct InputEvent {
     }
 };
 
+// A source asked for its input events once per frame.
 class InputSource {
 public:
     virtual ~InputSource() = default;

@@ -15,6 +15,7 @@
 
 namespace engine {
 
+// Input from a script, for tests and the autopilot.
 class ScriptedInput : public InputSource {
 public:
     // Makes one and adds it to Input's sources.

@@ -7,6 +7,7 @@ namespace engine {
 enum class TouchPhase { Began = 0, Moved = 1, Stationary = 2, Ended = 3, Canceled = 4 };
 enum class TouchType { Direct = 0, Indirect = 1, Stylus = 2 };
 
+// One finger on the screen (or the mouse acting as one).
 struct Touch {
     int fingerId = 0;
     Vector2 position;  // pixels from the lower-left corner

@@ -11,6 +11,7 @@ namespace engine {
 // curve never overshoots its keys).
 enum class TangentMode { Free, Auto };
 
+// One key of an animation curve: time, value and tangents.
 struct Keyframe {
     float time = 0.0f;
     float value = 0.0f;

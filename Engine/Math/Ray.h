@@ -17,6 +17,7 @@ struct Ray {
     Vector3 GetPoint(float distance) const { return origin + direction * distance; }
 };
 
+// A ray in the plane: origin and direction.
 struct Ray2D {
     Vector2 origin;
     Vector2 direction{1.0f, 0.0f};

@@ -15,6 +15,7 @@ class dtQueryFilter;
 
 namespace engine {
 
+// What a navigation query found: position, normal, distance, area.
 struct NavMeshHit {
     Vector3 position;
     Vector3 normal;  // FindClosestEdge: points from the edge into the mesh; Raycast: the wall's normal
@@ -29,6 +30,7 @@ struct NavMeshHit {
 
 enum class NavMeshPathStatus { PathComplete = 0, PathPartial = 1, PathInvalid = 2 };
 
+// A planned path: its corners and status.
 class NavMeshPath {
 public:
     const std::vector<Vector3>& corners() const { return corners_; }
@@ -53,6 +55,7 @@ public:
     NavMeshPathStatus status_ = NavMeshPathStatus::PathInvalid;
 };
 
+// The navigation mesh as triangles with their areas.
 struct NavMeshTriangulation {
     std::vector<Vector3> vertices;
     std::vector<int> indices;
@@ -67,6 +70,7 @@ struct NavMeshBuildSource {
     Matrix4x4 transform = Matrix4x4::identity;
 };
 
+// The agent size and cell settings of a navigation bake.
 struct NavMeshBuildSettings {
     float agentRadius = 0.5f;
     float agentHeight = 2.0f;
@@ -78,6 +82,7 @@ struct NavMeshBuildSettings {
     bool collectColliders = true;     // static colliders
 };
 
+// The navigation mesh: baking and queries.
 class NavMesh {
 public:
     static constexpr int AllAreas = -1;

@@ -11,6 +11,7 @@
 
 namespace engine {
 
+// Walks its object along a planned path over the navigation mesh.
 class NavMeshAgent : public Behaviour {
     RTTR_ENABLE(Behaviour)
 public:

@@ -5,6 +5,7 @@
 
 namespace engine {
 
+// Sets the navigation area of an object's geometry, or leaves it out of the bake.
 class NavMeshModifier : public Component {
     RTTR_ENABLE(Component)
 public:

@@ -25,6 +25,7 @@ inline unsigned short AreaFlags(int recastArea) {
     return static_cast<unsigned short>(area < 15 ? 1u << area : kHighAreaFlag);
 }
 
+// The one navigation mesh, its query, filter and areas.
 struct NavMeshState {
     dtNavMesh* mesh = nullptr;
     dtNavMeshQuery* query = nullptr;

@@ -11,6 +11,7 @@
 
 namespace engine {
 
+// Fire-and-forget HTTP posts sent in order by one background thread.
 class HttpClient {
 public:
     // False (and one warning line, never showing credentials) when the URL cannot

@@ -10,6 +10,7 @@ class io_context;
 
 namespace engine {
 
+// The engine's I/O context, polled once per frame.
 class NetIo {
 public:
     static asio::io_context& Context();

@@ -4,11 +4,12 @@
 #include <memory>
 #include <string>
 
-#include "Engine/Coroutines/AsyncOperation.h"
+#include "Engine/Core/AsyncOperation.h"
 #include "Engine/Net/TcpStream.h"
 
 namespace engine {
 
+// A listening TCP socket whose accepts complete on the main thread.
 class TcpListener {
 public:
     // `ip` is a numeric IPv4 or IPv6 address; port 0 picks a free port (see localPort()).

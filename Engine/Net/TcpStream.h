@@ -7,10 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "Engine/Coroutines/AsyncOperation.h"
+#include "Engine/Core/AsyncOperation.h"
 
 namespace engine {
 
+// A connected TCP byte stream whose reads complete on the main thread.
 class TcpStream {
 public:
     struct Impl;
@@ -53,6 +54,7 @@ private:
     std::shared_ptr<Impl> impl_;
 };
 
+// Opens TCP connections.
 class TcpClient {
 public:
     // Resolves host and connects, blocking up to timeoutSeconds. Throws

@@ -3,6 +3,7 @@
 
 namespace engine {
 
+// A box-shaped collider.
 class BoxCollider : public Collider {
     RTTR_ENABLE(Collider)
 public:

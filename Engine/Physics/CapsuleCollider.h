@@ -3,6 +3,7 @@
 
 namespace engine {
 
+// A capsule-shaped collider.
 class CapsuleCollider : public Collider {
     RTTR_ENABLE(Collider)
 public:

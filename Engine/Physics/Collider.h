@@ -22,6 +22,7 @@ class Rigidbody;
 class PhysicsWorld;
 struct ColliderRuntime;
 
+// The base of the shapes of 3D physics.
 class Collider : public Component {
     RTTR_ENABLE(Component)
 public:

@@ -11,6 +11,7 @@ class Rigidbody;
 class SceneObject;
 class Transform;
 
+// One point of a contact: position, normal and separation.
 struct ContactPoint {
     Vector3 point;                     // world point between the two surfaces
     Vector3 normal;                    // points from the other collider toward this one

@@ -6,6 +6,7 @@
 
 namespace engine {
 
+// Layer names and masks of layers.
 struct LayerMask {
     int value = 0;
 

@@ -9,6 +9,7 @@ namespace engine {
 
 class Mesh;
 
+// A collider made from a mesh: a convex hull or a static triangle mesh.
 class MeshCollider : public Collider {
     RTTR_ENABLE(Collider)
 public:

@@ -14,6 +14,7 @@
 
 namespace engine {
 
+// Pointer moments on 3D objects from a ray through the pointer.
 class MouseEvents {
 public:
     static void EnsureHooked();

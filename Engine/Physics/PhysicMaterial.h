@@ -7,6 +7,7 @@
 
 namespace engine {
 
+// Surface properties of a collider: friction and bounce.
 class PhysicMaterial : public Object {
     RTTR_ENABLE(Object)
 public:

@@ -16,6 +16,7 @@ namespace engine {
 
 class Collider;
 
+// World settings and queries of the 3D physics.
 class Physics {
 public:
     static constexpr int IgnoreRaycastLayer = 1 << 2;

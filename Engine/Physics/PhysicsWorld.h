@@ -24,6 +24,7 @@ class WheelCollider;
 // Bullet user index of collision objects: what their user pointer is.
 enum : int { kUserCollider = 1, kUserBody = 2 };
 
+// The Bullet side of one collider.
 struct ColliderRuntime {
     std::unique_ptr<btCollisionShape> shape;    // scaled, in the shape's own frame
     std::unique_ptr<btCollisionObject> object;  // standalone (static or trigger)
@@ -36,6 +37,7 @@ struct ColliderRuntime {
     bool receivers = false;      // a behaviour on the body's object hears the contacts
 };
 
+// The Bullet side of one body.
 struct BodyRuntime {
     std::unique_ptr<btRigidBody> body;
     std::unique_ptr<btCompoundShape> compound;
@@ -56,6 +58,7 @@ struct BodyRuntime {
     std::vector<std::unique_ptr<btCollisionShape>> retiredShapes;
 };
 
+// The world's gravity, layer matrix and query settings.
 struct PhysicsSettings {
     Vector3 gravity{0.0f, -9.81f, 0.0f};
     bool queriesHitTriggers = true;
@@ -65,6 +68,7 @@ struct PhysicsSettings {
     std::unordered_set<uint64_t> ignoredPairs;  // instance-id pairs
 };
 
+// The Bullet world behind the physics components.
 class PhysicsWorld {
 public:
     static PhysicsWorld& Get();

@@ -8,6 +8,7 @@ class Collider;
 class Rigidbody;
 class Transform;
 
+// What a ray cast or sweep found.
 struct RaycastHit {
     Vector3 point;          // world point of the hit (for sweeps: the contact point)
     Vector3 normal;         // surface normal at the hit, facing the ray

@@ -16,6 +16,7 @@ namespace engine {
 class PhysicsWorld;
 struct BodyRuntime;
 
+// A simulated body whose colliders form its shape.
 class Rigidbody : public Component {
     RTTR_ENABLE(Component)
 public:

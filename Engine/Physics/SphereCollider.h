@@ -3,6 +3,7 @@
 
 namespace engine {
 
+// A sphere-shaped collider.
 class SphereCollider : public Collider {
     RTTR_ENABLE(Collider)
 public:

@@ -12,6 +12,7 @@
 
 namespace engine {
 
+// Bullet's tree broad phase, answering a body's wheel rays in one walk.
 class WheelBroadphase : public btDbvtBroadphase {
 public:
     // Opens a batch for rays inside the box [lo, hi]; the walk takes the leaves

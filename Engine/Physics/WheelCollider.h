@@ -13,6 +13,7 @@
 
 namespace engine {
 
+// The spring and damper of a wheel's suspension.
 struct JointSpring {
     float spring = 35000.0f;
     float damper = 4500.0f;
@@ -30,6 +31,7 @@ struct WheelFrictionCurve {
     float stiffness = 1.0f;
 };
 
+// Where a wheel touches the ground.
 struct WheelHit {
     Vector3 point;
     Vector3 normal;
@@ -41,6 +43,7 @@ struct WheelHit {
     Collider* collider = nullptr;
 };
 
+// A wheel on a suspension, cast as a ray each step.
 class WheelCollider : public Collider {
     RTTR_ENABLE(Collider)
 public:

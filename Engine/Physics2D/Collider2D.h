@@ -14,6 +14,7 @@ namespace engine {
 class Rigidbody2D;
 class Physics2DWorld;
 
+// The base of 2D shapes.
 class Collider2D : public Component {
     RTTR_ENABLE(Component)
 public:
@@ -61,6 +62,7 @@ private:
     bool inWorld_ = false;
 };
 
+// A box-shaped 2D collider.
 class BoxCollider2D : public Collider2D {
     RTTR_ENABLE(Collider2D)
 public:
@@ -73,6 +75,7 @@ private:
     Vector2 size_{1.0f, 1.0f};
 };
 
+// A circle-shaped 2D collider.
 class CircleCollider2D : public Collider2D {
     RTTR_ENABLE(Collider2D)
 public:

@@ -12,6 +12,7 @@ class Rigidbody2D;
 class SceneObject;
 class Transform;
 
+// One point of a 2D contact.
 struct ContactPoint2D {
     Vector2 point;
     Vector2 normal;  // from the other collider toward this one
@@ -20,6 +21,7 @@ struct ContactPoint2D {
     Collider2D* otherCollider = nullptr;  // the other side
 };
 
+// A 2D contact as its callbacks hear it.
 class Collision2D {
 public:
     Collider2D* collider = nullptr;       // the other collider
@@ -33,6 +35,7 @@ public:
     const ContactPoint2D& GetContact(int i) const { return contacts.at(static_cast<size_t>(i)); }
 };
 
+// The 2D contact callbacks a behaviour implements.
 class Behaviour2DCallbacks {
 public:
     virtual ~Behaviour2DCallbacks() = default;

@@ -10,6 +10,7 @@ class Collider2D;
 class Rigidbody2D;
 class Transform;
 
+// What a 2D ray cast found.
 struct RaycastHit2D {
     Vector2 point;
     Vector2 normal;
@@ -21,6 +22,7 @@ struct RaycastHit2D {
     explicit operator bool() const { return collider != nullptr; }
 };
 
+// Settings and queries of the 2D physics.
 class Physics2D {
 public:
     static constexpr int AllLayers = -1;

@@ -15,6 +15,7 @@ namespace engine {
 class Collider2D;
 class Rigidbody2D;
 
+// The Box2D world behind the 2D physics components.
 class Physics2DWorld : public b2ContactListener, public b2ContactFilter {
 public:
     static Physics2DWorld& Get();

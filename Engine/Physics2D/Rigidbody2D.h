@@ -15,6 +15,7 @@ enum class ForceMode2D { Force = 0, Impulse = 1 };
 
 class Physics2DWorld;
 
+// A 2D body simulated by Box2D.
 class Rigidbody2D : public Component {
     RTTR_ENABLE(Component)
 public:

@@ -9,6 +9,7 @@
 
 namespace engine::platform {
 
+// Draws the immediate-mode GUI with Dear ImGui.
 class ImGuiBackend {
 public:
     ImGuiBackend();

@@ -15,6 +15,7 @@ namespace engine::platform {
 // The engine key of an SDL scancode (KeyCode::None when it has none).
 KeyCode KeyFromScancode(SDL_Scancode sc);
 
+// Turns SDL events into engine input events.
 class SdlInput {
 public:
     // Window size in points and drawable size in pixels (they differ on high-dpi screens).

@@ -21,6 +21,7 @@ class Font;
 
 namespace engine::platform {
 
+// Draws the UI canvases over the cameras' picture.
 class UiCanvasDrawer {
 public:
     ~UiCanvasDrawer();

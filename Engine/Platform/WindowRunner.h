@@ -21,6 +21,7 @@ enum class FramePacing {
     Unpaced,  // frames as fast as they are drawn, each still 1 / refresh of game time
 };
 
+// How the window runs: size, title, frame length, length of the run.
 struct WindowRunOptions {
     // Simulated seconds to run; zero or less runs until the window closes or Quit().
     float seconds = 0.0f;
@@ -44,6 +45,7 @@ struct WindowRunOptions {
     std::function<bool()> afterFrame;
 };
 
+// Runs the game in an SDL2 window with OpenGL.
 class WindowRunner {
 public:
     explicit WindowRunner(WindowRunOptions options);

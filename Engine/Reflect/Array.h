@@ -11,6 +11,7 @@
 
 namespace engine {
 
+// A sequence that reflection reports as an array, not a list.
 template <typename T>
 class Array : public std::vector<T> {
 public:

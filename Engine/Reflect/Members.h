@@ -24,6 +24,7 @@ inline constexpr int kMetaPrivate = 0x52460006;  // 1: private (not listed on de
 enum class MemberKind { Field = 0, Property = 1 };
 enum class Access { Public, Protected, Private };
 
+// One reflected data member with its metadata.
 struct MemberInfo {
     explicit MemberInfo(const rttr::property& p)
         : property(p), declaringType(p.get_declaring_type()), valueType(p.get_type()) {}

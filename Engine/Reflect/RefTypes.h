@@ -14,6 +14,7 @@
 
 namespace engine::reflect {
 
+// How reflection reads and writes one Ref type.
 struct RefTypeInfo {
     rttr::type refType = rttr::type::get<void>();     // Ref<T>
     rttr::type targetType = rttr::type::get<void>();  // T

@@ -120,6 +120,7 @@ inline rttr::detail::metadata Meta(int key, int value) { return rttr::metadata(k
 
 }  // namespace detail
 
+// Registers a class with reflection in one block.
 template <typename T>
 class Class {
 public:

@@ -26,12 +26,14 @@ public:
     virtual Object* Map(Object* original) const = 0;
 };
 
+// A typed copier of one member.
 struct MemberCopier {
     std::string name;
     // Copies the member from `src` to `dst` (both of the registering type or derived).
     std::function<void(const Object& src, Object& dst, const ObjectRemap& remap)> copy;
 };
 
+// Per-type helpers recorded at registration: a factory and member copiers.
 struct TypeHooks {
     // Creates a new default-constructed instance (engine objects only).
     std::function<Object*()> create;

@@ -32,6 +32,7 @@ public:
     virtual void OnRenderImage(RenderTexture* source, RenderTexture* destination) = 0;
 };
 
+// A camera: projection, viewport, world and screen conversions, image effects.
 class Camera : public Behaviour {
     RTTR_ENABLE(Behaviour)
 public:

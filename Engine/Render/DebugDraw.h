@@ -11,6 +11,7 @@
 
 namespace engine {
 
+// One developer line with its colour and lifetime.
 struct DebugLine {
     Vector3 start;
     Vector3 end;
@@ -21,6 +22,7 @@ struct DebugLine {
     bool depthTest = false;  // hidden behind geometry when true
 };
 
+// Developer lines, spheres and boxes drawn over the scene.
 class DebugDraw {
 public:
     static bool enabled();

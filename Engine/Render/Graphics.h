@@ -10,6 +10,7 @@ class Camera;
 class Material;
 class RenderTexture;
 
+// The interface of a drawing backend.
 class RenderBackend {
 public:
     virtual ~RenderBackend() = default;
@@ -20,6 +21,7 @@ public:
     virtual void Blit(RenderTexture* source, RenderTexture* destination, Material* material, int pass) = 0;
 };
 
+// The seam between the render data model and the drawing backend.
 class Graphics {
 public:
     // The backend is not owned; pass null to uninstall.

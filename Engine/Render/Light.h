@@ -10,6 +10,7 @@ namespace engine {
 enum class LightType { Spot = 0, Directional = 1, Point = 2, Area = 3 };
 enum class LightShadows { None = 0, Hard = 1, Soft = 2 };
 
+// A light.
 class Light : public Behaviour {
     RTTR_ENABLE(Behaviour)
 public:

@@ -9,6 +9,7 @@
 
 namespace engine {
 
+// A polyline drawn as a camera-facing strip.
 class LineRenderer : public Renderer {
     RTTR_ENABLE(Renderer)
 public:

@@ -18,6 +18,7 @@
 
 namespace engine {
 
+// A material: a shader with named property values.
 class Material : public Object {
     RTTR_ENABLE(Object)
 public:

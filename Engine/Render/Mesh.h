@@ -14,6 +14,7 @@
 
 namespace engine {
 
+// An editable triangle mesh.
 class Mesh : public Object {
     RTTR_ENABLE(Object)
 public:

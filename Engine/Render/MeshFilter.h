@@ -5,6 +5,7 @@
 
 namespace engine {
 
+// Holds the mesh its object's renderer draws.
 class MeshFilter : public Component {
     RTTR_ENABLE(Component)
 public:

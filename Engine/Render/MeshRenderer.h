@@ -9,6 +9,7 @@
 
 namespace engine {
 
+// Draws its object's mesh.
 class MeshRenderer : public Renderer {
     RTTR_ENABLE(Renderer)
 public:
@@ -18,6 +19,7 @@ public:
     Bounds localBounds() const override;
 };
 
+// Draws a mesh it holds itself.
 class SkinnedMeshRenderer : public MeshRenderer {
     RTTR_ENABLE(MeshRenderer)
 public:

@@ -42,6 +42,7 @@ struct MinMaxCurve {
     float Evaluate(float rand01) const { return constantMin + (constantMax - constantMin) * rand01; }
 };
 
+// A colour, or a range of colours, of particles.
 struct MinMaxGradient {
     Color colorMin = Color::white;
     Color colorMax = Color::white;
@@ -52,6 +53,7 @@ struct MinMaxGradient {
     Color Evaluate(float rand01) const { return Color::Lerp(colorMin, colorMax, rand01); }
 };
 
+// One live particle.
 struct Particle {
     Vector3 position;  // in the system's simulation space
     Vector3 velocity;
@@ -66,6 +68,7 @@ struct Particle {
     float remainingLifetime() const { return startLifetime - age; }
 };
 
+// A particle system simulated on the CPU.
 class ParticleSystem : public Component {
     RTTR_ENABLE(Component)
 public:
@@ -219,6 +222,7 @@ private:
     bool awakePlayPending_ = false;
 };
 
+// Draws its object's particles as billboards.
 class ParticleSystemRenderer : public Renderer {
     RTTR_ENABLE(Renderer)
 public:

@@ -10,6 +10,7 @@ namespace engine {
 enum class FogMode { Linear = 1, Exponential = 2, ExponentialSquared = 3 };
 enum class AmbientMode { Skybox = 0, Trilight = 1, Flat = 3 };
 
+// Scene-wide lighting and sky settings.
 class RenderSettings {
 public:
     static Color ambientLight();

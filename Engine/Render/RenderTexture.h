@@ -12,6 +12,7 @@ namespace engine {
 
 enum class RenderTextureFormat { ARGB32, Default, Depth, ARGBHalf, RGB565, ARGBFloat, R8 };
 
+// An off-screen colour and depth target.
 class RenderTexture : public Texture {
     RTTR_ENABLE(Texture)
 public:

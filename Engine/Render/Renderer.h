@@ -13,6 +13,7 @@ namespace engine {
 
 enum class ShadowCastingMode { Off, On, TwoSided, ShadowsOnly };
 
+// The base of everything drawn.
 class Renderer : public Behaviour {
     RTTR_ENABLE(Behaviour)
 public:

@@ -7,6 +7,7 @@
 
 namespace engine {
 
+// Screenshot requests.
 class ScreenCapture {
 public:
     struct Request {

@@ -12,6 +12,7 @@ namespace engine {
 
 enum class ShaderPropertyType { Color, Vector, Float, Range, Texture, Int };
 
+// A property a shader declares.
 struct ShaderProperty {
     std::string name;
     ShaderPropertyType type = ShaderPropertyType::Float;
@@ -30,6 +31,7 @@ constexpr int Transparent = 3000;
 constexpr int Overlay = 4000;
 }  // namespace RenderQueue
 
+// A shader found by name.
 class Shader : public Object {
     RTTR_ENABLE(Object)
 public:

@@ -8,6 +8,7 @@
 
 namespace engine {
 
+// Named sorting layers in draw order.
 struct SortingLayer {
     int id = 0;
     std::string name;

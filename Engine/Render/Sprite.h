@@ -13,6 +13,7 @@
 
 namespace engine {
 
+// A rectangle of a texture drawn as a sprite.
 class Sprite : public Object {
     RTTR_ENABLE(Object)
 public:
@@ -44,6 +45,7 @@ private:
     Vector4 border_;
 };
 
+// A group of sprites by name.
 class SpriteAtlas : public Object {
     RTTR_ENABLE(Object)
 public:

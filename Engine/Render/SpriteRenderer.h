@@ -6,6 +6,7 @@
 
 namespace engine {
 
+// Draws a sprite as a tinted quad.
 class SpriteRenderer : public Renderer {
     RTTR_ENABLE(Renderer)
 public:

@@ -17,6 +17,7 @@ enum class FilterMode { Point, Bilinear, Trilinear };
 enum class TextureWrapMode { Repeat, Clamp, Mirror, MirrorOnce };
 enum class TextureFormat { Alpha8 = 1, RGB24 = 3, RGBA32 = 4, ARGB32 = 5 };
 
+// The base of textures: size and sampling.
 class Texture : public Object {
     RTTR_ENABLE(Object)
 public:
@@ -51,6 +52,7 @@ protected:
 
 class RenderTexture;
 
+// An RGBA pixel texture held on the CPU.
 class Texture2D : public Texture {
     RTTR_ENABLE(Texture)
 public:

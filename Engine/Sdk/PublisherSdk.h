@@ -3,6 +3,7 @@
 // game makes its one set-up call when its entry object wakes.
 namespace engine {
 
+// The stand-in for the publisher's SDK.
 class PublisherSdk {
 public:
     // Logs one information line; later calls do the same (the SDK keeps no state here).

@@ -82,6 +82,14 @@ Object* CopyPlan::Create() const {
     return v.get_value<Object*>();
 }
 
+Component* CopyPlan::AsComponent(Object* made) const {
+    if (!made) return nullptr;
+    if (madeType_ && typeid(*made) == *madeType_) return static_cast<Component*>(made);
+    auto* c = dynamic_cast<Component*>(made);
+    if (c && c == static_cast<Component*>(made)) madeType_ = &typeid(*made);
+    return c;
+}
+
 void CopyPlan::Copy(const Object& src, Object& dst, const reflect::ObjectRemap& remap) const {
     for (const auto& step : steps_) step(src, dst, remap);
 }

@@ -1,7 +1,10 @@
 #include "Engine/Serialize/Instantiate.h"
 
-#include <unordered_map>
+#include <algorithm>
+#include <memory>
 #include <unordered_set>
+#include <utility>
+#include <vector>
 
 #include "Engine/Core/Log.h"
 #include "Engine/Core/RectTransform.h"
@@ -11,53 +14,149 @@
 namespace engine {
 namespace {
 
+// The originals and their copies. Filled while the tree is made, then sorted
+// once: the member copies look references up by binary search (a copy of a
+// tree makes a hundred entries or so, each a hash node before).
 class CopyMap : public reflect::ObjectRemap {
 public:
-    Object* Map(Object* original) const override {
-        auto it = map.find(original);
-        return it == map.end() ? original : it->second;
+    struct MadeComponent {
+        const Component* original;
+        Component* copy;
+        const serialize::CopyPlan* plan;
+    };
+    // The lists of a copy, kept for the next copy on the thread (a copy may
+    // start another, from a constructor or a property setter: each takes a set
+    // of its own). Reused, they cost no allocation per copy.
+    struct Lists {
+        std::vector<std::pair<Object*, Object*>> map;
+        std::vector<MadeComponent> components;
+    };
+
+    CopyMap() : lists_(TakeLists()), map(lists_->map), components(lists_->components) {}
+    CopyMap(const CopyMap&) = delete;
+    CopyMap& operator=(const CopyMap&) = delete;
+    ~CopyMap() override {
+        map.clear();
+        components.clear();
+        // A very large copy does not keep its memory for good.
+        if (map.capacity() > kKeptEntries) std::vector<std::pair<Object*, Object*>>().swap(map);
+        if (components.capacity() > kKeptEntries) std::vector<MadeComponent>().swap(components);
+        if (std::vector<std::unique_ptr<Lists>>* spare = SpareLists()) spare->push_back(std::move(lists_));
     }
-    std::unordered_map<Object*, Object*> map;
-    std::vector<std::pair<const Component*, Component*>> components;  // transforms included
-    std::unordered_set<const SceneObject*> made;                      // the copies' objects
+
+    Object* Map(Object* original) const override {
+        auto it =
+            std::lower_bound(map.begin(), map.end(), original,
+                             [](const std::pair<Object*, Object*>& e, Object* o) { return e.first < o; });
+        return it != map.end() && it->first == original ? it->second : original;
+    }
+    void Add(const Object* original, Object* copy) { map.emplace_back(const_cast<Object*>(original), copy); }
+    // Sorts the entries (each original is made once).
+    void Seal() {
+        std::sort(map.begin(), map.end(),
+                  [](const std::pair<Object*, Object*>& a, const std::pair<Object*, Object*>& b) {
+                      return a.first < b.first;
+                  });
+    }
+
+private:
+    static constexpr size_t kKeptEntries = 4096;
+    // The thread's spare lists; null once they are gone (a copy made while
+    // the thread's storage is torn down keeps its lists to itself).
+    struct SpareStore {
+        std::vector<std::unique_ptr<Lists>> lists;
+        ~SpareStore() { gone = true; }
+        static inline thread_local bool gone = false;
+    };
+    static std::vector<std::unique_ptr<Lists>>* SpareLists() {
+        if (SpareStore::gone) return nullptr;
+        thread_local SpareStore store;
+        return &store.lists;
+    }
+    static std::unique_ptr<Lists> TakeLists() {
+        std::vector<std::unique_ptr<Lists>>* spare = SpareLists();
+        if (!spare || spare->empty()) return std::make_unique<Lists>();
+        std::unique_ptr<Lists> l = std::move(spare->back());
+        spare->pop_back();
+        return l;
+    }
+    std::unique_ptr<Lists> lists_;
+
+public:
+    std::vector<std::pair<Object*, Object*>>& map;
+    std::vector<MadeComponent>& components;  // transforms included
+    // The copies' objects, kept only when the copy goes under the original
+    // itself (its walk must skip them).
+    std::unordered_set<const SceneObject*> made;
+    bool intoOriginal = false;
 };
+
+// Whether `parent` lies in the tree of `original` (the copy is placed inside what it copies).
+bool InstantiateParentInsideOriginal(const SceneObject* original, const Transform* parent) {
+    for (const Transform* t = parent; t; t = t->parent())
+        if (t == original->transform()) return true;
+    return false;
+}
 
 // Makes the objects and components of the tree (asleep: the root is inactive).
 SceneObject* CopyTree(const SceneObject* src, Transform* parent, CopyMap& copies, bool root) {
-    bool rect = dynamic_cast<const RectTransform*>(src->transform()) != nullptr;
+    const bool rect = dynamic_cast<const RectTransform*>(src->transform()) != nullptr;
     SceneObject* dst =
         rect ? SceneObject::CreateUI(src->name(), parent) : SceneObject::Create(src->name(), parent);
     if (root || !src->activeSelf()) dst->SetActive(false);
     dst->set_tag(src->tag());
     dst->set_layer(src->layer());
-    copies.map[const_cast<SceneObject*>(src)] = dst;
-    copies.made.insert(dst);
-    copies.map[src->transform()] = dst->transform();
-    copies.components.emplace_back(src->transform(), dst->transform());
+    copies.Add(src, dst);
+    if (copies.intoOriginal) copies.made.insert(dst);
+    copies.Add(src->transform(), dst->transform());
+    copies.components.push_back(
+        {src->transform(), dst->transform(), &serialize::CopyPlan::For(rttr::type::get(*src->transform()))});
     const auto& comps = src->components();
     for (size_t i = 1; i < comps.size(); ++i) {
         const Component* c = comps[i].get();
         if (c->destroyRequested()) continue;
         const serialize::CopyPlan& plan = serialize::CopyPlan::For(rttr::type::get(*c));
         Object* made = plan.Create();
-        auto* nc = dynamic_cast<Component*>(made);
+        Component* nc = plan.AsComponent(made);
         if (!nc) {
             delete made;
             Log::Error("Instantiate: cannot create a " + c->TypeName() + " (no registered constructor)");
             continue;
         }
         dst->AddComponent(std::unique_ptr<Component>(nc));
-        copies.map[const_cast<Component*>(c)] = nc;
-        copies.components.emplace_back(c, nc);
+        copies.Add(c, nc);
+        copies.components.push_back({c, nc, &plan});
     }
     // By index, skipping copies made here: the copy may have been placed under
     // the original (or one of its children).
     for (size_t i = 0; i < src->transform()->childCount(); ++i) {
         SceneObject* child = src->transform()->GetChild(i)->gameObject();
-        if (copies.made.count(child)) continue;
+        if (copies.intoOriginal && copies.made.count(child)) continue;
         CopyTree(child, dst->transform(), copies, false);
     }
     return dst;
+}
+
+// The objects and components (transforms included) of the tree.
+void CountInstantiateTree(const SceneObject* src, size_t& objects, size_t& components) {
+    ++objects;
+    components += src->components().size();
+    for (size_t i = 0; i < src->transform()->childCount(); ++i)
+        CountInstantiateTree(src->transform()->GetChild(i)->gameObject(), objects, components);
+}
+
+// Makes the copy of the tree and copies the members of its components.
+SceneObject* CopyTreeAndMembers(const SceneObject* original, Transform* parent) {
+    CopyMap copies;
+    copies.intoOriginal = InstantiateParentInsideOriginal(original, parent);
+    size_t objects = 0, components = 0;
+    CountInstantiateTree(original, objects, components);
+    copies.map.reserve(objects + components);
+    copies.components.reserve(components);
+    SceneObject* root = CopyTree(original, parent, copies, true);
+    copies.Seal();
+    for (const CopyMap::MadeComponent& m : copies.components) m.plan->Copy(*m.original, *m.copy, copies);
+    return root;
 }
 
 }  // namespace
@@ -79,10 +178,7 @@ SceneObject* InstantiateWith(const SceneObject* original, const InstantiateOptio
     bool switchScene = !options.parent && options.scene && options.scene != previousActive;
     if (switchScene) SceneRegistry::SetActive(options.scene);
 
-    CopyMap copies;
-    SceneObject* root = CopyTree(original, options.parent, copies, true);
-    for (auto& [src, dst] : copies.components)
-        serialize::CopyPlan::For(rttr::type::get(*src)).Copy(*src, *dst, copies);
+    SceneObject* root = CopyTreeAndMembers(original, options.parent);
     if (options.parent && options.worldPositionStays) {
         root->transform()->SetPositionAndRotation(original->transform()->position(),
                                                   original->transform()->rotation());
@@ -105,10 +201,7 @@ SceneObject* Instantiate(const SceneObject* original, const Vector3& position, c
                          Transform* parent) {
     if (!original) return InstantiateWith(nullptr, {});
     // Placed before it wakes, so Awake sees the final pose.
-    CopyMap copies;
-    SceneObject* root = CopyTree(original, parent, copies, true);
-    for (auto& [src, dst] : copies.components)
-        serialize::CopyPlan::For(rttr::type::get(*src)).Copy(*src, *dst, copies);
+    SceneObject* root = CopyTreeAndMembers(original, parent);
     root->transform()->SetPositionAndRotation(position, rotation);
     root->set_name(original->name() + "(Clone)");
     root->SetActive(original->activeSelf());

@@ -52,6 +52,7 @@ requires std::is_base_of_v<Component, T> T* Instantiate(const T* component, cons
 // "<name>(Clone)". Null when the type cannot be created.
 Object* InstantiateObject(const Object* original);
 
+// Where and how a copy is placed.
 struct InstantiateOptions {
     Transform* parent = nullptr;
     bool worldPositionStays = false;

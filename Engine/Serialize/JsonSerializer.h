@@ -13,6 +13,7 @@
 
 namespace engine {
 
+// The JSON serialiser of public fields.
 class JsonSerializer {
 public:
     // Compact text ("{"a":1,"b":"x"}"); pretty with 4-space indent when asked.

@@ -18,6 +18,7 @@ class Object;
 class Scene;
 class SceneObject;
 
+// Loads and saves scene and template files.
 class SceneFile {
 public:
     // Resolves {"asset": path} values and "template" placements: returns the

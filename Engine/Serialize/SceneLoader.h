@@ -16,6 +16,7 @@ class Component;
 
 namespace engine::serialize {
 
+// Builds the objects of one scene or template file.
 class SceneLoader : public ValueContext {
 public:
     explicit SceneLoader(std::string source) : source_(std::move(source)) {}

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "Engine/Coroutines/AsyncOperation.h"
+#include "Engine/Core/AsyncOperation.h"
 
 namespace engine {
 
@@ -40,6 +40,7 @@ private:
     int nextId_ = 0;
 };
 
+// Loads scenes by name, sync or async.
 class SceneManager {
 public:
     // Loads now; null (and an error line) when the scene file is missing or malformed,

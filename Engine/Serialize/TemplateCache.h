@@ -9,6 +9,7 @@ class SceneObject;
 
 namespace engine::serialize {
 
+// Templates by resource path, loaded once.
 class TemplateCache {
 public:
     static SceneObject* Get(const std::string& resourcePath);

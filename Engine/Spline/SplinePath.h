@@ -10,6 +10,7 @@
 
 namespace engine {
 
+// A Catmull-Rom path through control points.
 class SplinePath : public Behaviour {
     RTTR_ENABLE(Behaviour)
 public:

@@ -18,6 +18,7 @@ namespace engine {
 class Transform;
 class RectTransform;
 
+// Starts value and transform tweens.
 class Tween {
 public:
     static Tweener& To(std::function<float()> getter, std::function<void(float)> setter, float endValue,

@@ -8,6 +8,7 @@
 
 namespace engine {
 
+// Owns and advances every tween once per frame.
 class TweenEngine {
 public:
     // Takes ownership and returns the tween (registers the frame hook on first use).

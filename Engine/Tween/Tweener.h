@@ -24,6 +24,7 @@ enum class RotateMode { Fast, FastBeyond360, WorldAxisAdd, LocalAxisAdd };
 class Tweener;
 using TweenHandle = std::weak_ptr<Tweener>;
 
+// One running tween and its settings.
 class Tweener : public std::enable_shared_from_this<Tweener> {
 public:
     // Easing of tweens that set none (OutQuad unless changed).

@@ -5,6 +5,7 @@
 
 namespace engine {
 
+// A clickable widget.
 class Button : public Selectable, public IPointerClickHandler {
     RTTR_ENABLE(Selectable)
 public:

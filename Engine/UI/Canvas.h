@@ -16,6 +16,7 @@ namespace engine {
 
 enum class RenderMode { ScreenSpaceOverlay = 0, ScreenSpaceCamera = 1, WorldSpace = 2 };
 
+// The root of a UI tree.
 class Canvas : public Behaviour {
     RTTR_ENABLE(Behaviour)
 public:

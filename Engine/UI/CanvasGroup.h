@@ -4,6 +4,7 @@
 
 namespace engine {
 
+// Alpha, interactivity and hit-testing for a subtree.
 class CanvasGroup : public Behaviour {
     RTTR_ENABLE(Behaviour)
 public:

@@ -7,6 +7,7 @@
 
 namespace engine {
 
+// Scales a root canvas to the screen.
 class CanvasScaler : public Behaviour {
     RTTR_ENABLE(Behaviour)
 public:

@@ -11,6 +11,7 @@ class SceneObject;
 class Graphic;
 class Camera;
 
+// One UI object under the pointer.
 struct RaycastResult {
     SceneObject* gameObject = nullptr;
     Graphic* graphic = nullptr;
@@ -23,6 +24,7 @@ struct RaycastResult {
     bool isValid() const { return gameObject != nullptr; }
 };
 
+// What a pointer event tells its handler.
 class PointerEventData {
 public:
     enum class InputButton { Left = 0, Right = 1, Middle = 2 };
@@ -48,42 +50,52 @@ public:
     void Use() { used = true; }
 };
 
+// The base of the pointer event handlers.
 class IEventSystemHandler {
 public:
     virtual ~IEventSystemHandler() = default;
 };
+// Hears a pointer press.
 class IPointerDownHandler : public virtual IEventSystemHandler {
 public:
     virtual void OnPointerDown(PointerEventData& e) = 0;
 };
+// Hears a pointer release.
 class IPointerUpHandler : public virtual IEventSystemHandler {
 public:
     virtual void OnPointerUp(PointerEventData& e) = 0;
 };
+// Hears a click.
 class IPointerClickHandler : public virtual IEventSystemHandler {
 public:
     virtual void OnPointerClick(PointerEventData& e) = 0;
 };
+// Hears the pointer enter.
 class IPointerEnterHandler : public virtual IEventSystemHandler {
 public:
     virtual void OnPointerEnter(PointerEventData& e) = 0;
 };
+// Hears the pointer leave.
 class IPointerExitHandler : public virtual IEventSystemHandler {
 public:
     virtual void OnPointerExit(PointerEventData& e) = 0;
 };
+// Hears a press that may become a drag.
 class IInitializePotentialDragHandler : public virtual IEventSystemHandler {
 public:
     virtual void OnInitializePotentialDrag(PointerEventData& e) = 0;
 };
+// Hears a drag begin.
 class IBeginDragHandler : public virtual IEventSystemHandler {
 public:
     virtual void OnBeginDrag(PointerEventData& e) = 0;
 };
+// Hears a drag move.
 class IDragHandler : public virtual IEventSystemHandler {
 public:
     virtual void OnDrag(PointerEventData& e) = 0;
 };
+// Hears a drag end.
 class IEndDragHandler : public virtual IEventSystemHandler {
 public:
     virtual void OnEndDrag(PointerEventData& e) = 0;

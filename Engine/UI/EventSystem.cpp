@@ -82,9 +82,14 @@ void ProcessPointer(int id, const Vector2& pos, bool pressed, bool held, bool re
     std::vector<RaycastResult> hits;
     EventSystem::RaycastAll(e, hits);
     e.pointerCurrentRaycast = hits.empty() ? RaycastResult{} : hits.front();
-    SceneObject* current = e.pointerCurrentRaycast.gameObject;
+    // Handlers may destroy anything, the object under the pointer included:
+    // their memory stays for this pass, and each step looks again through handles.
+    DestroyBarrier barrier;
+    Ref<SceneObject> currentRef(e.pointerCurrentRaycast.gameObject);
+    SceneObject* current = currentRef.TryGet();
 
     EnterExit(ps, current);
+    current = currentRef.TryGet();
 
     if (pressed) {
         e.pressPosition = pos;
@@ -92,8 +97,12 @@ void ProcessPointer(int id, const Vector2& pos, bool pressed, bool held, bool re
         e.pointerPressRaycast = e.pointerCurrentRaycast;
         e.rawPointerPress = current;
         e.dragging = false;
-        SceneObject* handler = SendUp<IPointerDownHandler>(current, e, &IPointerDownHandler::OnPointerDown);
-        if (!handler) handler = EventSystem::GetEventHandler<IPointerClickHandler>(current);
+        Ref<SceneObject> handlerRef(
+            SendUp<IPointerDownHandler>(current, e, &IPointerDownHandler::OnPointerDown));
+        current = currentRef.TryGet();
+        SceneObject* handler = handlerRef.IsEmpty()
+                                   ? EventSystem::GetEventHandler<IPointerClickHandler>(current)
+                                   : handlerRef.TryGet();
         float now = Time::unscaledTime();
         if (handler && ps.lastClickObject.TryGet() == handler && now - ps.lastClickTime < 0.3f) {
             ++e.clickCount;
@@ -109,7 +118,8 @@ void ProcessPointer(int id, const Vector2& pos, bool pressed, bool held, bool re
         if (drag)
             Send<IInitializePotentialDragHandler>(
                 drag, e, &IInitializePotentialDragHandler::OnInitializePotentialDrag);
-        if (handler) EventSystem::SetSelectedGameObject(handler);
+        if (SceneObject* h = ps.press.TryGet()) EventSystem::SetSelectedGameObject(h);
+        current = currentRef.TryGet();
     }
 
     if (held || pressed) {
@@ -134,6 +144,8 @@ void ProcessPointer(int id, const Vector2& pos, bool pressed, bool held, bool re
         SceneObject* press = ps.press.TryGet();
         e.pointerPress = press;
         if (press) Send<IPointerUpHandler>(press, e, &IPointerUpHandler::OnPointerUp);
+        press = ps.press.TryGet();  // the up handler may have destroyed it
+        current = currentRef.TryGet();
         SceneObject* clickHandler = EventSystem::GetEventHandler<IPointerClickHandler>(current);
         if (press && press == clickHandler && e.eligibleForClick) {
             Send<IPointerClickHandler>(press, e, &IPointerClickHandler::OnPointerClick);

@@ -11,11 +11,14 @@
 #include <vector>
 
 #include "Engine/Core/Behaviour.h"
+#include "Engine/Core/CallOut.h"
+#include "Engine/Core/DestroyBarrier.h"
 #include "Engine/Core/SceneObject.h"
 #include "Engine/UI/EventInterfaces.h"
 
 namespace engine {
 
+// Turns each frame's pointer input into pointer events on UI objects.
 class EventSystem : public Behaviour {
     RTTR_ENABLE(Behaviour)
 public:
@@ -51,19 +54,23 @@ public:
     static bool Execute(SceneObject* target, PointerEventData& e,
                         const std::function<void(H*, PointerEventData&)>& fn) {
         if (!target || !target->activeInHierarchy()) return false;
-        bool any = false;
-        for (auto& c : target->components()) {
-            if (c->destroyRequested() || !c->IsEnabledSelf()) continue;
-            if (auto* h = dynamic_cast<H*>(c.get())) {
-                fn(h, e);
-                any = true;
-            }
+        // The handlers are found first: one may destroy the others, its object, or
+        // add components. Each runs through CallOut; a destroyed one is skipped.
+        DestroyBarrier barrier;
+        std::vector<Ref<Component>> handlers;
+        for (auto& c : target->components())
+            if (!c->destroyRequested() && c->IsEnabledSelf() && dynamic_cast<H*>(c.get()))
+                handlers.emplace_back(c.get());
+        for (const Ref<Component>& r : handlers) {
+            Component* c = r.TryGet();
+            if (!c || c->destroyRequested()) continue;
+            CallOut::Invoke("EventSystem", fn, dynamic_cast<H*>(c), e);
         }
-        return any;
+        return !handlers.empty();
     }
     template <typename H>
     static SceneObject* GetEventHandler(SceneObject* target) {
-        for (SceneObject* o = target; o; o = o->parentObject()) {
+        for (SceneObject* o = target; o && o->life()->object; o = o->parentObject()) {
             for (auto& c : o->components())
                 if (!c->destroyRequested() && c->IsEnabledSelf() && dynamic_cast<H*>(c.get())) return o;
         }

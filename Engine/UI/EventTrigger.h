@@ -29,6 +29,7 @@ enum class EventTriggerType {
     Cancel = 16,
 };
 
+// Calls callbacks for chosen pointer events of its object.
 class EventTrigger : public Behaviour,
                      public IPointerEnterHandler,
                      public IPointerExitHandler,

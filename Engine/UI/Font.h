@@ -14,6 +14,7 @@ namespace engine {
 
 enum class FontStyle { Normal = 0, Bold = 1, Italic = 2, BoldAndItalic = 3 };
 
+// The advance and box of one glyph.
 struct GlyphMetrics {
     // In pixels at the size asked for; y up from the baseline.
     float advance = 0;
@@ -22,6 +23,7 @@ struct GlyphMetrics {
 
 class FontFace;
 
+// A TrueType font with its glyph metrics.
 class Font : public Object {
     RTTR_ENABLE(Object)
 public:

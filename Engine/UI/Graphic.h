@@ -17,6 +17,7 @@ namespace engine {
 class Canvas;
 class Camera;
 
+// The base of drawable UI widgets.
 class Graphic : public Behaviour {
     RTTR_ENABLE(Behaviour)
 public:

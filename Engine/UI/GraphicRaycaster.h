@@ -9,6 +9,7 @@ namespace engine {
 
 class Canvas;
 
+// Hit-tests its canvas's graphics for the event system.
 class GraphicRaycaster : public Behaviour {
     RTTR_ENABLE(Behaviour)
 public:

@@ -10,6 +10,7 @@
 
 namespace engine {
 
+// A sprite drawn in a rectangle: simple, sliced or filled.
 class Image : public Graphic, public ILayoutElement {
     RTTR_ENABLE(Graphic)
 public:
@@ -53,6 +54,7 @@ private:
     bool preserveAspect_ = false;
 };
 
+// A texture drawn in a rectangle.
 class RawImage : public Graphic {
     RTTR_ENABLE(Graphic)
 public:

@@ -4,6 +4,7 @@
 
 namespace engine {
 
+// The sizes a layout asks of an element.
 class ILayoutElement {
 public:
     virtual ~ILayoutElement() = default;

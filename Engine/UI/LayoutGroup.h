@@ -26,6 +26,7 @@ public:
 };
 }  // namespace layout
 
+// The base of the layout groups that place their children.
 class LayoutGroup : public Behaviour, public ILayoutElement {
     RTTR_ENABLE(Behaviour)
 public:
@@ -56,6 +57,7 @@ private:
     layout::LiveLayoutComponent live_;
 };
 
+// Places children in a grid of cells.
 class GridLayoutGroup : public LayoutGroup {
     RTTR_ENABLE(LayoutGroup)
 public:
@@ -76,6 +78,7 @@ public:
     void CellCounts(int n, int& columns, int& rows) const;
 };
 
+// Places children in a row or a column.
 class HorizontalOrVerticalLayoutGroup : public LayoutGroup {
     RTTR_ENABLE(LayoutGroup)
 public:
@@ -96,18 +99,21 @@ private:
     bool vertical_;
 };
 
+// Places children in a row.
 class HorizontalLayoutGroup : public HorizontalOrVerticalLayoutGroup {
     RTTR_ENABLE(HorizontalOrVerticalLayoutGroup)
 public:
     HorizontalLayoutGroup() : HorizontalOrVerticalLayoutGroup(false) {}
 };
 
+// Places children in a column.
 class VerticalLayoutGroup : public HorizontalOrVerticalLayoutGroup {
     RTTR_ENABLE(HorizontalOrVerticalLayoutGroup)
 public:
     VerticalLayoutGroup() : HorizontalOrVerticalLayoutGroup(true) {}
 };
 
+// Sizes its rect to its content.
 class ContentSizeFitter : public Behaviour {
     RTTR_ENABLE(Behaviour)
 public:
@@ -121,6 +127,7 @@ private:
     layout::LiveLayoutComponent live_;
 };
 
+// Runs the layout passes.
 class LayoutRebuilder {
 public:
     // Runs fitters and groups of the subtree at `rect` now (children first for

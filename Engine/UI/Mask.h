@@ -10,12 +10,14 @@ namespace engine {
 
 class Camera;
 
+// Clips its children to its graphic.
 class Mask : public Behaviour {
     RTTR_ENABLE(Behaviour)
 public:
     bool showMaskGraphic = true;
 };
 
+// Clips its children to its rectangle.
 class RectMask2D : public Behaviour {
     RTTR_ENABLE(Behaviour)
 public:

@@ -7,6 +7,7 @@ namespace engine {
 
 class Camera;
 
+// Screen-space helpers for rect transforms.
 class RectTransformUtility {
 public:
     // The point in `rect`'s local space under a screen point (pixels from the

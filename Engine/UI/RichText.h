@@ -10,6 +10,7 @@
 
 namespace engine {
 
+// One character of a rich text with its style.
 struct StyledChar {
     char32_t c = 0;
     bool bold = false;

@@ -9,6 +9,7 @@
 
 namespace engine {
 
+// Scrolls content inside a viewport by dragging.
 class ScrollRect : public Behaviour, public IBeginDragHandler, public IDragHandler, public IEndDragHandler {
     RTTR_ENABLE(Behaviour)
 public:

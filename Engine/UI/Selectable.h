@@ -8,6 +8,7 @@
 
 namespace engine {
 
+// The tint colours of an interactive widget's states.
 struct ColorBlock {
     Color normalColor = Color::white;
     Color highlightedColor{0.96f, 0.96f, 0.96f, 1.0f};
@@ -17,6 +18,7 @@ struct ColorBlock {
     float colorMultiplier = 1.0f;
 };
 
+// The base of interactive widgets.
 class Selectable : public Behaviour,
                    public IPointerDownHandler,
                    public IPointerUpHandler,

@@ -10,6 +10,7 @@
 
 namespace engine {
 
+// A text widget laid out with real glyph metrics.
 class Text : public Graphic, public ILayoutElement {
     RTTR_ENABLE(Graphic)
 public:

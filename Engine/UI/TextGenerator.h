@@ -16,6 +16,7 @@ namespace engine {
 enum class HorizontalWrapMode { Wrap = 0, Overflow = 1 };
 enum class VerticalWrapMode { Truncate = 0, Overflow = 1 };
 
+// How a text is laid out: font, size, alignment, wrapping.
 struct TextGenerationSettings {
     const Font* font = nullptr;
     int fontSize = 14;
@@ -35,6 +36,7 @@ struct TextGenerationSettings {
     float scaleFactor = 1.0f;
 };
 
+// One laid-out line of text.
 struct UILineInfo {
     int startCharIdx = 0;  // index into characters
     float height = 0;
@@ -42,6 +44,7 @@ struct UILineInfo {
     float leading = 0;
 };
 
+// One laid-out character.
 struct UICharInfo {
     Vector2 cursorPos;    // local position of the glyph's origin on the baseline
     float charWidth = 0;  // advance
@@ -58,6 +61,7 @@ struct UIGlyphInfo {
     int line = 0;
 };
 
+// Lays text out into lines and glyph quads.
 class TextGenerator {
 public:
     // Lays out `text`; true when it fitted (nothing truncated).

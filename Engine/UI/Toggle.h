@@ -11,6 +11,7 @@ namespace engine {
 
 class ToggleGroup;
 
+// An on/off widget.
 class Toggle : public Selectable, public IPointerClickHandler {
     RTTR_ENABLE(Selectable)
 public:

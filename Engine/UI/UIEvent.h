@@ -6,8 +6,11 @@
 #include <utility>
 #include <vector>
 
+#include "Engine/Core/CallOut.h"
+
 namespace engine {
 
+// A list of callbacks invoked together.
 template <typename... Args>
 class UIEvent {
 public:
@@ -22,10 +25,15 @@ public:
     }
     void RemoveAllListeners() { listeners_.clear(); }
     int GetListenerCount() const { return static_cast<int>(listeners_.size()); }
+    // Each listener runs through CallOut: one that throws is logged and the others
+    // still run; a listener may destroy the event's owner.
     void Invoke(Args... args) const {
+        DestroyBarrier barrier;  // before the pass: it writes to this event when it ends
+        CallOutScope pass(depth_, "UIEvent");
+        if (!pass) return;
         auto copy = listeners_;
         for (auto& e : copy)
-            if (e.fn) e.fn(args...);
+            if (e.fn) CallOut::Invoke("UIEvent", e.fn, args...);
     }
 
 private:
@@ -35,6 +43,7 @@ private:
     };
     std::vector<Entry> listeners_;
     int nextId_ = 0;
+    mutable CallOutDepth depth_;
 };
 
 }  // namespace engine

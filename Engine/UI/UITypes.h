@@ -23,6 +23,7 @@ enum class TextAnchor {
 inline float AnchorX(TextAnchor a) { return (static_cast<int>(a) % 3) * 0.5f; }
 inline float AnchorYFromTop(TextAnchor a) { return (static_cast<int>(a) / 3) * 0.5f; }
 
+// Padding on the four sides of a rectangle.
 struct RectOffset {
     int left = 0;
     int right = 0;

@@ -7,6 +7,7 @@
 
 namespace engine {
 
+// The vertex and index lists a UI graphic fills.
 class VertexHelper {
 public:
     void Clear() {

@@ -9,6 +9,7 @@
 
 namespace Tessor {
 
+// The per-sound checks of a keyed play: rate limit, silencing and blocking.
 class AudioAdvanced {
 public:
     // True: refuse (played less than ignoreTime ago). Otherwise records now.

@@ -8,6 +8,7 @@
 
 namespace Tessor {
 
+// The settings of one sound, keyed by its bare name.
 class AudioConfig {
     RTTR_ENABLE()
 public:

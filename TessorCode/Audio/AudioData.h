@@ -23,6 +23,7 @@ struct AudioData {
     std::shared_ptr<bool> startPending = std::make_shared<bool>(false);
 };
 
+// One kind of sound in the audio manager's table of kinds.
 struct AudioTypeConfig {
     EAudioType audioType = EAudioType::Common;
     std::string typeStartChar;

@@ -4,7 +4,7 @@
 
 #include "Engine/Core/Log.h"
 #include "Engine/Core/Prefs.h"
-#include "Engine/Coroutines/Routine.h"
+#include "Engine/Core/Routine.h"
 #include "TessorCode/Audio/AudioAdvanced.h"
 #include "TessorCode/Coroutine/CoroutineTool.h"
 #include "TessorCode/Debug/VxDebug.h"

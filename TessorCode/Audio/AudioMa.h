@@ -21,6 +21,7 @@
 
 namespace Tessor {
 
+// The audio manager: sounds and music by key or clip on a pool of engine audio sources.
 class AudioMa {
 public:
     // Clips loaded in advance, by bare name.

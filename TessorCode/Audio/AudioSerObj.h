@@ -11,6 +11,7 @@
 
 namespace Tessor {
 
+// The audio configuration asset: the list of per-sound settings.
 class AudioSerObj {
     RTTR_ENABLE()
 public:

@@ -6,6 +6,7 @@
 
 namespace Tessor {
 
+// Plays a click sound when its UI button is clicked.
 class UGUIButtonAudio : public engine::Behaviour {
     RTTR_ENABLE(engine::Behaviour)
 public:

@@ -4,12 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "Engine/Coroutines/Routine.h"
+#include "Engine/Core/Routine.h"
 #include "TessorCode/Core/MaMono.h"
 #include "TessorCode/Resources/ELoadType.h"
 
 namespace Tessor {
 
+// The game configuration component: the resource mode and the bundle preload.
 class GameConfig final : public MaMono<GameConfig> {
     RTTR_ENABLE(MaMono<GameConfig>)
 public:

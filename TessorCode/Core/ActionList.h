@@ -8,6 +8,7 @@
 
 namespace Tessor {
 
+// A multicast callback list whose callbacks may change it while it runs.
 template <typename... Args>
 class ActionList {
 public:

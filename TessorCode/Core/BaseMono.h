@@ -5,6 +5,7 @@
 
 namespace Tessor {
 
+// A behaviour that drops its event registrations when destroyed.
 class BaseMono : public engine::Behaviour {
     RTTR_ENABLE(engine::Behaviour)
 public:

@@ -6,6 +6,7 @@
 
 namespace Tessor {
 
+// The manager interface: initialisation and readiness.
 class IMa {
     RTTR_ENABLE()
 public:

@@ -5,6 +5,7 @@
 
 namespace Tessor {
 
+// A plain singleton manager.
 template <typename T>
 class Ma : public Singleton<T>, public IMa {
     RTTR_ENABLE(IMa)

@@ -9,6 +9,7 @@
 
 namespace Tessor {
 
+// A component singleton manager, initialised from the moment it wakes.
 template <typename T>
 class MaMono : public SingletonMono<T>, public IMa {
     RTTR_ENABLE(SingletonMono<T>, IMa)

@@ -29,36 +29,43 @@ public:
     virtual void OnDestroy() {}
 };
 
+// Life-cycle interface: told when the object wakes.
 class IAwake {
 public:
     virtual ~IAwake() = default;
     virtual void Awake() = 0;
 };
+// Life-cycle interface: told when the object is enabled.
 class IOnEnable {
 public:
     virtual ~IOnEnable() = default;
     virtual void OnEnable() = 0;
 };
+// Life-cycle interface: told before the first update.
 class IStart {
 public:
     virtual ~IStart() = default;
     virtual void Start() = 0;
 };
+// Life-cycle interface: told at every physics step.
 class IFixedUpdate {
 public:
     virtual ~IFixedUpdate() = default;
     virtual void FixedUpdate() = 0;
 };
+// Life-cycle interface: told every frame.
 class IUpdate {
 public:
     virtual ~IUpdate() = default;
     virtual void Update() = 0;
 };
+// Life-cycle interface: told when the object is disabled.
 class IOnDisable {
 public:
     virtual ~IOnDisable() = default;
     virtual void OnDisable() = 0;
 };
+// Life-cycle interface: told when the object is destroyed.
 class IOnDestroy {
 public:
     virtual ~IOnDestroy() = default;
@@ -70,6 +77,7 @@ public:
 struct QuickMethod {};
 struct AAutoQuote {};
 
+// An editor marker component; it does nothing at run time.
 class MonoAutoQuote : public engine::Behaviour {
     RTTR_ENABLE(engine::Behaviour)
 };

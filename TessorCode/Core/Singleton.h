@@ -35,6 +35,7 @@ consteval bool SingletonCtorIsProtected() {
 
 }  // namespace detail
 
+// A plain process-wide singleton, created on first use.
 template <typename T>
 class Singleton {
 public:

@@ -17,6 +17,7 @@
 
 namespace Tessor {
 
+// A component singleton: the component that wakes becomes the instance.
 template <typename T>
 class SingletonMono : public BaseMono {
     RTTR_ENABLE(BaseMono)

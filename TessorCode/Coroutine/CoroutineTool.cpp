@@ -41,7 +41,10 @@ void CoroutineTool::OnDestroy() {
     if (instance.TryGet() == this) instance.Reset();
 }
 
-void CoroutineTool::AddVxResourceRequest(VxResourceRequest request) { reList.push_back(std::move(request)); }
+void CoroutineTool::AddVxResourceRequest(VxResourceRequest request) {
+    request.WatchAsset();
+    reList.push_back(std::move(request));
+}
 
 bool CoroutineTool::KeyInUse(int32_t key) const { return waitIndex.count(key) || tempIndex.count(key); }
 
@@ -59,19 +62,23 @@ int32_t CoroutineTool::CallbackHash(const std::function<void()>& fn) {
     return static_cast<int32_t>(static_cast<uint32_t>(h) ^ static_cast<uint32_t>(h >> 32));
 }
 
-int32_t CoroutineTool::AddWait(std::function<void()> onComplete, float awaitTime) {
-    uint32_t key = static_cast<uint32_t>(CallbackHash(onComplete));
+int32_t CoroutineTool::FreshKey(uint32_t key) {
     std::uniform_int_distribution<uint32_t> step(0, 9999);
     do {
         key += step(keyRandom);  // wraps like the 32-bit sum it stands for
     } while (KeyInUse(static_cast<int32_t>(key)));
+    return static_cast<int32_t>(key);
+}
+
+int32_t CoroutineTool::AddWait(std::function<void()> onComplete, float awaitTime) {
+    int32_t key = FreshKey(static_cast<uint32_t>(CallbackHash(onComplete)));
     WaitBundle b;
-    b.uuid = static_cast<int32_t>(key);
+    b.uuid = key;
     b.onCompleted = std::move(onComplete);
     b.awaitTime = awaitTime;
     b.type = 0;
     AddTemp(std::move(b));
-    return static_cast<int32_t>(key);
+    return key;
 }
 
 void CoroutineTool::AddWait(int32_t uuid, std::function<void()> onComplete, std::function<void()> onFailed,
@@ -81,7 +88,15 @@ void CoroutineTool::AddWait(int32_t uuid, std::function<void()> onComplete, std:
 }
 
 int32_t CoroutineTool::AddOnlyWait(std::function<void()> onComplete, float awaitTime, bool isOver) {
-    int32_t key = CallbackHash(onComplete);
+    // Only a wrapped function pointer can be told apart inside a std::function.
+    std::optional<int32_t> key;
+    if (auto p = onComplete.target<void (*)()>()) key = OnlyWaitKey(*p);
+    return AddOnlyWaitKeyed(key, std::move(onComplete), awaitTime, isOver);
+}
+
+int32_t CoroutineTool::AddOnlyWaitKeyed(std::optional<int32_t> wanted, std::function<void()> onComplete,
+                                        float awaitTime, bool isOver) {
+    int32_t key = wanted ? *wanted : FreshKey(static_cast<uint32_t>(CallbackHash(onComplete)));
     auto restart = [&](WaitBundle& b) {
         if (!isOver) return;
         b.type = 0;

@@ -9,7 +9,10 @@
 #include <cstdint>
 #include <functional>
 #include <list>
+#include <optional>
 #include <random>
+#include <type_traits>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -21,6 +24,7 @@
 
 namespace Tessor {
 
+// The framework's long-lived host of routines, pending loads, waits and per-frame callbacks.
 class CoroutineTool : public engine::Behaviour {
     RTTR_ENABLE(engine::Behaviour)
 public:
@@ -43,7 +47,19 @@ public:
                  std::function<bool()> condition, float maxTime);
     // A timed wait keyed by the callback's identity, so one callback has at most
     // one such wait. For a callback already waiting: isOver restarts its time,
-    // otherwise the call is ignored.
+    // otherwise the call is ignored. A callback is its callable's type together
+    // with its captured values (one lambda made for three enemies gives three
+    // callbacks), a function pointer its address. A closure whose captures cannot
+    // be compared byte for byte (one that is not trivially copyable, such as one
+    // holding a string), or one already wrapped in a std::function, is a new
+    // callback at every call: it never loses its wait.
+    template <typename F>
+    requires(!std::is_same_v<std::decay_t<F>, std::function<void()>> &&
+             std::is_invocable_v<std::decay_t<F>&>) int32_t
+        AddOnlyWait(F&& onComplete, float awaitTime, bool isOver) {
+        std::optional<int32_t> key = OnlyWaitKey(onComplete);
+        return AddOnlyWaitKeyed(key, std::function<void()>(std::forward<F>(onComplete)), awaitTime, isOver);
+    }
     int32_t AddOnlyWait(std::function<void()> onComplete, float awaitTime, bool isOver);
 
     // The per-frame pass over the waits (the tool runs it itself every frame).
@@ -73,6 +89,28 @@ private:
     bool inPass = false;
 
     bool KeyInUse(int32_t key) const;
+    int32_t AddOnlyWaitKeyed(std::optional<int32_t> key, std::function<void()> onComplete, float awaitTime,
+                             bool isOver);
+    int32_t FreshKey(uint32_t seed);
+    static int32_t FoldKey(size_t h) {
+        return static_cast<int32_t>(static_cast<uint32_t>(h) ^ static_cast<uint32_t>(h >> 32));
+    }
+    template <typename F>
+    static std::optional<int32_t> OnlyWaitKey(const F& f) {
+        using D = std::decay_t<F>;
+        size_t h = typeid(D).hash_code();
+        if constexpr (std::is_empty_v<D>) {
+            return FoldKey(h);
+        } else if constexpr (std::is_trivially_copyable_v<D>) {
+            // Its bytes are its captures (padding at worst makes two equal
+            // callbacks differ: an extra wait, never a lost one).
+            const auto* bytes = reinterpret_cast<const unsigned char*>(&f);
+            for (size_t i = 0; i < sizeof(D); ++i) h = (h ^ bytes[i]) * 1099511628211ull;
+            return FoldKey(h);
+        } else {
+            return std::nullopt;
+        }
+    }
     void AddTemp(WaitBundle&& bundle);
     void PollLoads();
     static int32_t CallbackHash(const std::function<void()>& fn);

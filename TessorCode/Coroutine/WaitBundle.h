@@ -7,6 +7,7 @@
 
 namespace Tessor {
 
+// One timed or conditional wait of CoroutineTool.
 struct WaitBundle {
     int32_t uuid = 0;
     std::function<void()> onCompleted;

@@ -7,6 +7,7 @@
 
 namespace Tessor {
 
+// A behaviour that carries one data record.
 class BaseDataMB : public engine::Behaviour {
     RTTR_ENABLE(engine::Behaviour)
 public:

@@ -7,6 +7,7 @@
 
 namespace Tessor {
 
+// A plain data record, also a data component of the entity layer.
 class BaseDataPOD : public ECS::UComponent {
     RTTR_ENABLE()
 public:

@@ -11,6 +11,7 @@
 #include "Engine/Reflect/Members.h"
 #include "Engine/Reflect/TypeNames.h"
 #include "TessorCode/Data/DataErrors.h"
+#include "TessorCode/Data/ParseOrThrow.h"
 
 namespace Tessor {
 namespace {
@@ -19,35 +20,13 @@ using engine::text::EqualsNoCase;
 
 using engine::text::Split;
 
-template <typename V>
-V Number(const std::string& text) {
-    V v{};
-    switch (engine::text::Parse(text, v)) {
-        case engine::text::ParseStatus::Ok:
-            return v;
-        case engine::text::ParseStatus::Overflow:
-            throw OverflowException("Value was either too large or too small for an " +
-                                    std::string(std::is_same_v<V, int16_t> ? "Int16." : "Int32."));
-        case engine::text::ParseStatus::Format:
-            break;
-    }
-    throw FormatException();
-}
-
 }  // namespace
 
 void RefLineToObjectTool::Fill(rttr::instance target, const rttr::type& type, const std::string& rawText,
                                char fuhao) {
-    std::string text = rawText;
-    if (text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);  // a file read with its byte-order mark
     const auto fields = engine::reflect::GetPublicFields(type);
-    std::vector<std::string> lines;
-    for (std::string& line : Split(text, '\n')) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        lines.push_back(std::move(line));
-    }
-    for (const std::string& line : lines) {
-        const auto parts = Split(line, fuhao);
+    for (std::string_view line : engine::text::SplitLines(rawText)) {
+        const auto parts = Split(std::string(line), fuhao);
         if (parts[0].empty()) continue;
         for (const auto& f : fields) {
             if (!EqualsNoCase(parts[0], f.name)) continue;
@@ -57,13 +36,13 @@ void RefLineToObjectTool::Fill(rttr::instance target, const rttr::type& type, co
             const std::string type_name = engine::reflect::ShortTypeName(f.valueType);
             rttr::variant v;
             if (type_name == "Single" || type_name == "Float") {
-                v = Number<float>(value);
+                v = ParseOrThrow<float>(value);
             } else if (type_name == "Int16") {
-                v = Number<int16_t>(value);
+                v = ParseOrThrow<int16_t>(value);
             } else if (type_name == "Int32" || type_name == "Int") {
-                v = Number<int32_t>(value);
+                v = ParseOrThrow<int32_t>(value);
             } else if (type_name == "Double") {
-                v = Number<double>(value);
+                v = ParseOrThrow<double>(value);
             } else if (type_name == "String") {
                 v = value;
             } else {
@@ -85,13 +64,20 @@ std::string RefLineToObjectTool::TextOf(const rttr::variant& v) {
     return ok ? s : engine::reflect::FullTypeName(t);
 }
 
+std::string RefLineToObjectTool::SavedText(const rttr::variant& v) {
+    const rttr::type t = v.get_type();
+    if (t == rttr::type::get<float>()) return engine::text::FormatRoundTrip(v.get_value<float>());
+    if (t == rttr::type::get<double>()) return engine::text::FormatRoundTrip(v.get_value<double>());
+    return TextOf(v);
+}
+
 bool RefLineToObjectTool::Write(const std::string& path, rttr::instance source, char fuhao) {
     namespace fs = std::filesystem;
     std::string text;
     for (const auto& f : engine::reflect::GetPublicFields(source.get_derived_type())) {
         text += f.name;
         text += fuhao;
-        text += TextOf(engine::reflect::GetMemberValue(f, source));
+        text += SavedText(engine::reflect::GetMemberValue(f, source));
         text += "\n";
     }
     std::error_code ec;

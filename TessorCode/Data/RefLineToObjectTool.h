@@ -8,6 +8,7 @@
 
 namespace Tessor {
 
+// Reads and writes "key<sep>value" settings texts into objects of registered classes.
 class RefLineToObjectTool {
 public:
     // A new T filled from `text`; the last line of a key wins. A number that does
@@ -22,7 +23,8 @@ public:
     // One line per public field of `t`'s class. The text goes to a temporary file
     // next to `path` that is then renamed over it, so a failed write keeps the
     // old file; an existing file is rewritten as UTF-8 with a byte-order mark, a
-    // new one (its folder made when missing) without. False (and an error line
+    // new one (its folder made when missing) without. Numbers are written so
+    // they read back to the same value. False (and an error line
     // naming the file) when it could not be written.
     template <typename T>
     static bool WriteAnalyzeTxt(const std::string& path, const T& t, char fuhao) {
@@ -33,6 +35,9 @@ public:
     static bool Write(const std::string& path, rttr::instance source, char fuhao);
     // The text form of a value: numbers in the general format, strings as they are.
     static std::string TextOf(const rttr::variant& v);
+    // The text a saved file holds: as TextOf, but Single and Double values as the
+    // shortest text that reads back to the same value.
+    static std::string SavedText(const rttr::variant& v);
 };
 
 }  // namespace Tessor

@@ -13,6 +13,7 @@
 
 namespace Tessor {
 
+// Small conversions between texts, vectors, rotations, integer arrays and bytes.
 class TypeConvert {
 public:
     static engine::Array<int32_t> StringConvertInt(const std::string& value);

@@ -4,6 +4,7 @@
 
 namespace Tessor {
 
+// One error report as sent over HTTP.
 struct DebugDataEx {
     std::string account;
     std::string playerName;

@@ -4,6 +4,7 @@
 
 namespace Tessor {
 
+// A one-operation text sink.
 class PrintLog {
 public:
     virtual ~PrintLog() = default;

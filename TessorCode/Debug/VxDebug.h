@@ -17,6 +17,7 @@
 
 namespace Tessor {
 
+// The framework's logging front: levels, kept lines, error reports over HTTP and profiling hooks.
 class VxDebug {
 public:
     static inline bool recordLog = false;

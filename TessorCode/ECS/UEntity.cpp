@@ -2,7 +2,7 @@
 
 #include <exception>
 
-#include "Engine/Coroutines/Routine.h"
+#include "Engine/Core/Routine.h"
 #include "Engine/Reflect/Members.h"
 #include "Engine/Reflect/Register.h"
 #include "TessorCode/Coroutine/CoroutineTool.h"

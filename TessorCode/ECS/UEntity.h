@@ -5,6 +5,7 @@
 // an entity while it initialises never frees it mid-call.
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "Engine/Core/Object.h"
@@ -20,6 +21,7 @@ class Routine;
 
 namespace Tessor::ECS {
 
+// An entity of the entity layer: data components, systems and a root object.
 class UEntity : public std::enable_shared_from_this<UEntity> {
 public:
     using EntityPtr = std::shared_ptr<UEntity>;
@@ -27,6 +29,8 @@ public:
     virtual ~UEntity() = default;
 
     bool isDestroy = false;
+    // Where the entity stands in its world's list (EntityList keeps it).
+    size_t worldSlot = 0;
     std::vector<std::shared_ptr<UBaseComponent>> components;
     std::vector<engine::Ref<USystemMono>> monoList;
     std::vector<std::shared_ptr<USystem>> systemList;
@@ -65,14 +69,51 @@ public:
     template <typename T>
     std::shared_ptr<T> GetComponent() const {
         for (const auto& c : components)
-            if (auto t = std::dynamic_pointer_cast<T>(c)) return t;
+            if (T* t = c ? c->template CastAs<T>() : nullptr) return std::shared_ptr<T>(c, t);
         return nullptr;
     }
     template <typename T>
     bool IsComponent() const {
         for (const auto& c : components)
-            if (dynamic_cast<T*>(c.get())) return true;
+            if (c && c->template CastAs<T>()) return true;
         return false;
+    }
+    // Whether some component is a T for each of the types (one component may
+    // count for several), in one pass over the components.
+    template <typename... T>
+    bool HasComponents() const {
+        if constexpr (sizeof...(T) == 0) {
+            return true;
+        } else {
+            const int slots[] = {engine::detail::CastSlot<std::remove_cv_t<T>>()...};
+            return HasComponentsAt<T...>(slots);
+        }
+    }
+    // The same with the types' cast slots looked up by the caller.
+    template <typename... T>
+    bool HasComponentsAt(const int (&slots)[sizeof...(T)]) const {
+        if constexpr (sizeof...(T) == 1) {
+            for (const auto& c : components)
+                if (c && c->template CastAs<T...>(slots[0])) return true;
+            return false;
+        } else {
+            bool found[sizeof...(T)] = {};
+            size_t left = sizeof...(T);
+            for (const auto& c : components) {
+                if (!c) continue;
+                size_t i = 0;
+                auto check = [&]<typename U>(std::type_identity<U>) {
+                    if (!found[i] && c->template CastAs<U>(slots[i])) {
+                        found[i] = true;
+                        --left;
+                    }
+                    ++i;
+                };
+                (check(std::type_identity<T>{}), ...);
+                if (left == 0) return true;
+            }
+            return false;
+        }
     }
     template <typename T>
     std::shared_ptr<T> GetUSystem() const {

@@ -10,6 +10,7 @@
 
 namespace Tessor::ECS {
 
+// Turns its scene object into an entity of the active world.
 class UEntityMono : public USystemMono {
     RTTR_ENABLE(USystemMono)
 public:
@@ -47,6 +48,7 @@ public:
     void FixedUpdate() override;
 };
 
+// Makes entities from scene objects and tells when they are all initialised.
 class UEntityPack {
 public:
     using Callback = std::function<void(const std::vector<std::shared_ptr<UEntity>>&)>;

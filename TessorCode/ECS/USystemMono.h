@@ -12,6 +12,7 @@ namespace Tessor::ECS {
 
 class UEntity;
 
+// A system behaviour on an entity's scene objects, prepared and initialised by its entity.
 class USystemMono : public engine::Behaviour, public IMa {
     RTTR_ENABLE(engine::Behaviour)
 public:

@@ -13,6 +13,7 @@
 
 namespace Tessor::ECS {
 
+// Factories of entity-template types by name.
 class UTypeRegistry {
 public:
     struct Factory {

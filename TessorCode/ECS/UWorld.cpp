@@ -1,7 +1,5 @@
 #include "TessorCode/ECS/UWorld.h"
 
-#include <algorithm>
-
 #include "Engine/Core/Log.h"
 
 namespace Tessor::ECS {
@@ -57,7 +55,7 @@ void UWorld::RemoveEn(const std::shared_ptr<UEntity>& ue) {
     if (!ue || ue->isDestroy) return;
     ue->isDestroy = true;
     auto keep = ue;  // the caller's handle may live in the list itself
-    entityList.erase(std::remove(entityList.begin(), entityList.end(), keep), entityList.end());
+    entityList.Remove(keep.get());
 }
 
 void UWorld::AddUCom(const std::shared_ptr<UComponent>& u) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "TessorCode/Core/ActionList.h"
+#include "TessorCode/ECS/EntityList.h"
 #include "TessorCode/ECS/UEntity.h"
 #include "TessorCode/ECS/UTypeRegistry.h"
 
@@ -22,13 +23,14 @@ struct TemplateEntity {
     std::vector<std::string> uComponent;
 };
 
+// The entity layer's registry: live entities, pooled data components and templates.
 class UWorld {
 public:
     // The world UEntityMono uses: one made on first use unless code sets another.
     static UWorld* active();
     static void set_active(UWorld* world);
 
-    std::vector<std::shared_ptr<UEntity>> entityList;
+    EntityList entityList;
     std::unordered_map<int32_t, std::vector<std::shared_ptr<UComponent>>> comPool;
     std::vector<TemplateEntity> templateEntity;
     bool isInit = false;
@@ -39,6 +41,7 @@ public:
     // A new entity in entityList; -1 makes a bare one. An unknown id logs
     // "没有查询到Entity<id>" and gives a bare entity.
     std::shared_ptr<UEntity> CreateEntity(int32_t templateId);
+    // Takes the entity out of entityList (constant time) and marks it destroyed.
     void RemoveEn(const std::shared_ptr<UEntity>& ue);
 
     template <typename T>
@@ -49,15 +52,21 @@ public:
     }
     template <typename... T>
     std::shared_ptr<UEntity> GetEntityWithCom() const {
-        for (const auto& e : entityList)
-            if ((e->IsComponent<T>() && ...)) return e;
-        return nullptr;
+        if constexpr (sizeof...(T) == 0) {
+            return entityList.empty() ? nullptr : entityList.front();
+        } else {
+            const int slots[] = {engine::detail::CastSlot<std::remove_cv_t<T>>()...};
+            for (const auto& e : entityList)
+                if (e->HasComponentsAt<T...>(slots)) return e;
+            return nullptr;
+        }
     }
     template <typename T>
     std::vector<std::shared_ptr<UEntity>> GetEntityWithComList() const {
         std::vector<std::shared_ptr<UEntity>> out;
+        const int slots[] = {engine::detail::CastSlot<std::remove_cv_t<T>>()};
         for (const auto& e : entityList)
-            if (e->IsComponent<T>()) out.push_back(e);
+            if (e->HasComponentsAt<T>(slots)) out.push_back(e);
         return out;
     }
     template <typename T>

@@ -9,6 +9,7 @@
 
 namespace Tessor {
 
+// Forwards animation-clip events to the game's receivers.
 class AnimaEventDelivery : public engine::Behaviour {
     RTTR_ENABLE(engine::Behaviour)
 public:

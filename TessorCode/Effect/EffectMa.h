@@ -12,6 +12,7 @@
 
 namespace Tessor {
 
+// The effects manager: spawns effect templates, pooled or fresh, on the effects layer.
 class EffectMa : public MaMono<EffectMa> {
     RTTR_ENABLE(MaMono<EffectMa>)
 public:

@@ -14,6 +14,7 @@
 
 namespace Tessor {
 
+// Plays an effect's particles and animators together and reports its progress.
 class EffectPlayMB : public engine::Behaviour {
     RTTR_ENABLE(engine::Behaviour)
 public:

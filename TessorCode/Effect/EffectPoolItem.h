@@ -6,6 +6,7 @@
 
 namespace Tessor {
 
+// Marks a pooled effect copy with the pool it returns to.
 class EffectPoolItem : public engine::Behaviour {
     RTTR_ENABLE(engine::Behaviour)
 public:

@@ -12,6 +12,7 @@
 
 namespace Tessor {
 
+// Drives the effects showcase scene.
 class EffectShowcaseMB : public engine::Behaviour, public IAnimaEvent, public IAnimaStateEvent {
     RTTR_ENABLE(engine::Behaviour)
 public:

@@ -20,6 +20,7 @@ struct EffectUnitPOD {};
 
 class MeshControl;
 
+// Places an effect every frame by its play type (left, bound, tracking or flying).
 class EffectUnitMB : public engine::Behaviour {
     RTTR_ENABLE(engine::Behaviour)
 public:

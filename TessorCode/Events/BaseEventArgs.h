@@ -9,6 +9,7 @@
 
 namespace Tessor {
 
+// The base of every event class.
 class BaseEventArgs {
 public:
     virtual ~BaseEventArgs() = default;
@@ -31,6 +32,7 @@ consteval int32_t EventIdOf() {
 
 }  // namespace detail
 
+// The base of an event class that names its own event identifier.
 template <typename T>
 class EventArgs : public BaseEventArgs {
 public:

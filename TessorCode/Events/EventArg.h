@@ -10,6 +10,7 @@
 
 namespace Tessor {
 
+// One type-erased value of a notification.
 class EventArg {
 public:
     EventArg() = default;

@@ -6,11 +6,13 @@
 
 namespace Tessor {
 
+// One event registration kept by EventControl.
 struct EventData {
     int id = 0;
     EventHandler handler;
 };
 
+// A per-owner record of event registrations that drops them all at once.
 class EventControl {
 public:
     std::vector<EventData> eventDataList;

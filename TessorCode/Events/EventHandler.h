@@ -25,6 +25,7 @@
 
 namespace Tessor {
 
+// A handler of the event bus: an operation bound to an owner.
 class EventHandler {
 public:
     EventHandler() = default;

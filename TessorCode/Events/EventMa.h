@@ -18,6 +18,7 @@
 
 namespace Tessor {
 
+// The process-wide publish/subscribe event bus.
 class EventMa final {
 public:
     EventMa() = default;

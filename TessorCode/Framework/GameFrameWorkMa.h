@@ -11,15 +11,18 @@
 #include <string>
 #include <vector>
 
+#include "Engine/Core/CallOut.h"
+#include "Engine/Core/DestroyBarrier.h"
+#include "Engine/Core/Routine.h"
 #include "Engine/Core/SceneObject.h"
 #include "Engine/Core/Transform.h"
-#include "Engine/Coroutines/Routine.h"
 #include "TessorCode/Core/MaMono.h"
 #include "TessorCode/Core/TypeName.h"
 #include "TessorCode/Framework/MaHandle.h"
 
 namespace Tessor {
 
+// The framework root: creates the child roots and initialises the managers.
 class GameFrameWorkMa : public MaMono<GameFrameWorkMa> {
     RTTR_ENABLE(MaMono<GameFrameWorkMa>)
 public:
@@ -74,6 +77,10 @@ public:
     // logged) or when T is no manager.
     template <typename T>
     MaHandle AddMB(const std::string& goName) {
+        // The new manager's Awake may destroy itself, its object or this root:
+        // their memory stays until this call returns, and handles tell.
+        engine::DestroyBarrier barrier;
+        engine::Ref<GameFrameWorkMa> self(this);
         engine::SceneObject* host = nullptr;
         auto it = systemDic.find(goName);
         if (it != systemDic.end() && !it->second.IsNull()) {
@@ -83,25 +90,30 @@ public:
                 return {};
             }
         }
-        T* component = nullptr;
-        if (host) {
-            component = host->AddComponent<T>();
-        } else {
+        bool madeHost = host == nullptr;
+        if (madeHost) {
             host = engine::SceneObject::Create(goName);
             engine::SceneObject::DontDestroyOnLoad(host);
-            component = host->AddComponent<T>();
-            systemDic[goName] = engine::Ref<engine::SceneObject>(host);
+        }
+        engine::Ref<engine::SceneObject> hostRef(host);
+        engine::Ref<T> component(host->AddComponent<T>());
+        if (!self || !hostRef || !component) {
+            // Nothing half-made is kept: an object made for a manager that went goes too.
+            if (madeHost) engine::Object::DestroyImmediate(hostRef.TryGet());
+            return {};
+        }
+        if (madeHost) {
+            systemDic[goName] = hostRef;
             host->transform()->SetParent(transform(), false);
             host->set_name(goName);
         }
-        if (IMa* ma = dynamic_cast<IMa*>(component)) {
-            MaHandle h(ma, component);
+        if (IMa* ma = dynamic_cast<IMa*>(component.get())) {
+            MaHandle h(ma, component.get());
             maAll.push_back(h);
             return h;
         }
         return {};
     }
-
     template <typename T>
     MaPack AddPack(const char* goName = nullptr) {
         MaPack pack;
@@ -118,12 +130,16 @@ public:
         if (!host) return;
         T* component = host->GetComponent<T>();
         if (!component) return;
-        if (IMa* ma = dynamic_cast<IMa*>(component)) ma->Release();
-        component->set_enabled(false);
-        engine::Object::DestroyImmediate(component);
-        engine::Object::DestroyImmediate(host);
+        // Release and OnDisable may destroy the manager, its object or this root.
+        engine::DestroyBarrier barrier;
+        engine::Ref<engine::SceneObject> hostRef(host);
+        engine::Ref<T> componentRef(component);
+        if (IMa* ma = dynamic_cast<IMa*>(component))
+            engine::CallOut::Run("GameFrameWorkMa.RemoveMB " + name, [ma] { ma->Release(); });
+        if (componentRef) component->set_enabled(false);
+        engine::Object::DestroyImmediate(componentRef.TryGet());
+        engine::Object::DestroyImmediate(hostRef.TryGet());
     }
-
     // A fresh run over all of maAll.
     void CheckSystemInit(std::function<void()> onComplete);
     engine::Routine CheckInit(std::vector<InitPack> packList, std::function<void()> onComplete);

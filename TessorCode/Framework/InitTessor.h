@@ -5,6 +5,7 @@
 
 namespace Tessor {
 
+// The main module's start-up hook.
 class InitTessor {
 public:
     static void InitTessorAsset();

@@ -8,6 +8,7 @@
 
 namespace Tessor {
 
+// A manager held by the framework root through a handle on its component.
 class MaHandle {
 public:
     MaHandle() = default;

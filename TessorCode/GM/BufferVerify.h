@@ -12,6 +12,7 @@ namespace Tessor {
 // Encodings the console knows; wire content is always UTF-8.
 enum class TextEncoding { UTF8 };
 
+// Frames and unframes the GM console's byte stream.
 class BufferVerify {
 public:
     static constexpr int HeadLen = 4;

@@ -63,6 +63,7 @@ rttr::variant Deref(const rttr::variant& v) {
         return o ? rttr::variant(o) : rttr::variant();
     }
     if (v.get_type().is_pointer()) {
+        if (IsNullPointerValue(v)) return {};
         rttr::instance inst(v);
         if (!inst.is_valid() || inst.get_derived_type() == rttr::type::get<void>()) return {};
     }
@@ -70,6 +71,7 @@ rttr::variant Deref(const rttr::variant& v) {
 }
 
 rttr::type TypeOf(const rttr::variant& v) {
+    if (IsNullPointerValue(v)) return v.get_type().get_raw_type();
     rttr::instance inst(v);
     rttr::type t = inst.get_derived_type();
     return t.is_valid() ? t : v.get_type().get_raw_type();

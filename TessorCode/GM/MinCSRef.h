@@ -45,6 +45,7 @@ struct FoundMember {
     bool IsMethod() const { return kind == Kind::Method; }
 };
 
+// The command runner: one command line against a scene object's components, by reflection.
 class MinCSRef {
 public:
     static inline bool isIgnoreCase = false;

@@ -14,6 +14,7 @@
 
 namespace Tessor {
 
+// The object dumper: an object's fields as text, one line each.
 class RefPrint {
 public:
     static inline std::shared_ptr<PrintLog> PrintTool = std::make_shared<EnginePrintLog>();

@@ -7,6 +7,7 @@ namespace Tessor {
 
 enum class FrameState { Lock = 0, None = 1 };
 
+// Measures and shows the frame rate and sets the target frame rate.
 class ShowFPSTool : public engine::Behaviour {
     RTTR_ENABLE(engine::Behaviour)
 public:

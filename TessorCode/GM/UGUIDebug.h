@@ -15,6 +15,7 @@ class Text;
 
 namespace Tessor {
 
+// Numbered debug markers on a canvas at world positions.
 class UGUIDebug : public engine::Behaviour {
     RTTR_ENABLE(engine::Behaviour)
 public:

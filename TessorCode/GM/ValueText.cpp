@@ -96,6 +96,11 @@ bool IsObjectReference(const rttr::variant& value) {
     return t.is_pointer() && t.get_raw_type().is_derived_from(rttr::type::get<engine::Object>());
 }
 
+bool IsNullPointerValue(const rttr::variant& value) {
+    // Compared with a null value, the library tests the stored pointer itself.
+    return value.is_valid() && value.get_type().is_pointer() && value == rttr::variant(nullptr);
+}
+
 std::string ValueText(const rttr::variant& value) {
     if (!value.is_valid()) return {};
     const rttr::type t = value.get_type();
@@ -120,6 +125,7 @@ std::string ValueText(const rttr::variant& value) {
         return o ? o->ToString() : "null";
     }
     if (t.is_pointer() && t.get_raw_type().is_derived_from(rttr::type::get<engine::Object>())) {
+        if (IsNullPointerValue(value)) return {};
         rttr::instance inst(value);
         auto* o = inst.try_convert<engine::Object>();
         return o ? o->ToString() : std::string();

@@ -19,4 +19,8 @@ bool IsEngineValueType(const rttr::type& t);
 // pointer to an engine object): null otherwise or when empty.
 bool IsObjectReference(const rttr::variant& value);
 
+// True when the value is a raw pointer that is null. Ask this before making an
+// rttr::instance of a pointer value: the library reads the dynamic type through it.
+bool IsNullPointerValue(const rttr::variant& value);
+
 }  // namespace Tessor

@@ -15,6 +15,7 @@ namespace Tessor {
 
 enum class GUIType { TextField = 0, Label = 1, Button = 2 };
 
+// A registry of labelled values drawn as an immediate-mode GUI list.
 class VxGUITools : public engine::Behaviour {
     RTTR_ENABLE(engine::Behaviour)
 public:

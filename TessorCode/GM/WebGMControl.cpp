@@ -3,8 +3,8 @@
 #include <stdexcept>
 
 #include "Engine/Core/PlayerLoop.h"
+#include "Engine/Core/Routine.h"
 #include "Engine/Core/SceneObject.h"
-#include "Engine/Coroutines/Routine.h"
 #include "Engine/Net/TcpListener.h"
 #include "Engine/Net/TcpStream.h"
 #include "Engine/Reflect/Register.h"

@@ -23,6 +23,7 @@ class Routine;
 
 namespace Tessor {
 
+// The remote GM console: runs commands from a desktop tool over TCP and forwards the log.
 class WebGMControl : public engine::Behaviour {
     RTTR_ENABLE(engine::Behaviour)
 public:

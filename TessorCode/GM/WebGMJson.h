@@ -6,6 +6,7 @@
 
 namespace Tessor {
 
+// A GM console message and its JSON form.
 class WebGMJson {
 public:
     // Message kinds.

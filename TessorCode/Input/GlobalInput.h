@@ -4,6 +4,7 @@
 
 namespace Tessor {
 
+// The input group numbers.
 class GlobalInput {
 public:
     static inline const int32_t Person = 0;

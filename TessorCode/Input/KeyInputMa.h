@@ -9,6 +9,7 @@
 
 namespace Tessor {
 
+// Answers key and pointer queries only for the current input group.
 class KeyInputMa : public MaMono<KeyInputMa> {
     RTTR_ENABLE(MaMono<KeyInputMa>)
 public:

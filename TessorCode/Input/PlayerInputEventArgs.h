@@ -7,6 +7,7 @@
 
 namespace Tessor {
 
+// Reports a set of keys.
 class PlayerInputEventArgs : public EventArgs<PlayerInputEventArgs> {
 public:
     std::vector<engine::KeyCode> KeyCode;

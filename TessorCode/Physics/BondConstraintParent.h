@@ -6,6 +6,7 @@
 
 namespace Tessor {
 
+// Keeps one object glued to another without parenting.
 class BondConstraintParent : public engine::Behaviour {
     RTTR_ENABLE(engine::Behaviour)
 public:

@@ -12,6 +12,7 @@
 
 namespace Tessor {
 
+// Walking paths over the navigation mesh that prefer roads and corridors.
 class NavPathControl {
 public:
     static constexpr int kAllAreas = -1;

@@ -6,6 +6,7 @@
 
 namespace Tessor {
 
+// Random points on the navigation mesh.
 class NavTool {
 public:
     // A point on the mesh's triangulation: a random index t, the vertex there moved

@@ -6,6 +6,7 @@
 
 namespace Tessor {
 
+// Names a part of a composite object.
 class PhysicsID : public engine::Behaviour {
     RTTR_ENABLE(engine::Behaviour)
 public:

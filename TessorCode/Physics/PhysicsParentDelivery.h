@@ -10,6 +10,7 @@
 
 namespace Tessor {
 
+// Forwards a child collider's contacts to the receiver on it or an ancestor.
 class PhysicsParentDelivery : public engine::Behaviour {
     RTTR_ENABLE(engine::Behaviour)
 public:

@@ -17,6 +17,7 @@ class MeshFilter;
 
 namespace Plugins::Tessor {
 
+// Small physics and mesh helpers.
 class PhysicsTool {
 public:
     PhysicsTool() = default;

@@ -12,6 +12,7 @@
 
 namespace Tessor {
 
+// Holds a ray hit on a part and tells the receiver on it or an ancestor.
 class RayParentDelivery : public engine::Behaviour {
     RTTR_ENABLE(engine::Behaviour)
 public:

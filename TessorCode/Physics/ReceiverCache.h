@@ -7,6 +7,7 @@
 
 namespace Tessor {
 
+// A receiver found by interface, held through a handle and looked up again once gone.
 template <typename I>
 class ReceiverCache {
 public:

@@ -3,6 +3,7 @@
 
 namespace Tessor {
 
+// What the pool registry needs of any pool.
 class IPool {
 public:
     virtual ~IPool() = default;

@@ -3,6 +3,7 @@
 
 namespace Tessor {
 
+// Optional interface of a pooled object: told when taken and given back.
 class IPoolObjectBase {
 public:
     virtual ~IPoolObjectBase() = default;

@@ -4,6 +4,7 @@
 
 namespace Tessor {
 
+// Marks spent effect copies that are meant for pooling.
 class OUPoolRecycle : public engine::Behaviour {
     RTTR_ENABLE(engine::Behaviour)
 };

@@ -16,6 +16,7 @@ template <typename T>
 using PoolHandle =
     std::conditional_t<std::is_base_of_v<engine::Object, T>, engine::Ref<T>, std::shared_ptr<T>>;
 
+// A last-in first-out pool of objects.
 template <typename T>
 class Pool : public IPool {
 public:

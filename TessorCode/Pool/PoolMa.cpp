@@ -31,8 +31,12 @@ int PoolMa::HasCount(const std::string& name) {
 }
 
 void PoolMa::Clear() {
-    for (auto& [name, pool] : dic) pool->Clear();
+    // Taken out first: a stored object's call may clear again or make pools.
+    auto pools = std::move(dic);
     dic.clear();
+    GameObjectPoolBase::InUse use;
+    for (auto& [name, pool] : pools) pool->Clear();
+    for (auto& [name, pool] : pools) GameObjectPoolBase::Retire(std::move(pool));
 }
 
 void PoolMa::LogWrongType(const std::string& name) {

@@ -14,6 +14,7 @@
 
 namespace Tessor {
 
+// The registry of named pools of scene objects.
 class PoolMa {
 public:
     // Pool name -> pool.
@@ -40,6 +41,8 @@ public:
                 LogWrongType(name);
                 return nullptr;
             }
+            engine::DestroyBarrier barrier;
+            GameObjectPoolBase::InUse use;
             return pool->Spawn().TryGet();
         }
         engine::Object* copy = CopyOf(ectype);
@@ -56,8 +59,13 @@ public:
     static void RecycleObj(const std::string& name, T* t) {
         GameObjectPool<T>* pool = GetOrCreate<T>(name);
         if (!pool || !t) return;
+        // OnDisable and PoolUnInitObject may destroy the object or clear the pools.
+        engine::DestroyBarrier barrier;
+        GameObjectPoolBase::InUse use;
+        engine::Ref<T> ref(t);
         if (t->gameObject()->activeInHierarchy()) t->gameObject()->SetActive(false);
-        pool->Recycle(engine::Ref<T>(t));
+        if (ref.IsNull() || !Holds(name, pool)) return;
+        pool->Recycle(ref);
     }
     static void RecycleObj(const std::string& name, engine::SceneObject* t);
 
@@ -73,6 +81,7 @@ private:
         auto it = dic.find(name);
         if (it == dic.end()) {
             auto pool = std::make_unique<GameObjectPool<T>>();
+            pool->poolName = name;
             GameObjectPool<T>* raw = pool.get();
             dic.emplace(name, std::move(pool));
             return raw;
@@ -89,6 +98,11 @@ private:
         return dynamic_cast<GameObjectPool<T>*>(p);
     }
     static void LogWrongType(const std::string& name);
+    // True while the registry still holds `pool` under `name`.
+    static bool Holds(const std::string& name, const IPool* pool) {
+        auto it = dic.find(name);
+        return it != dic.end() && it->second.get() == pool;
+    }
     static engine::Object* CopyOf(engine::Object* ectype);
 };
 

@@ -8,6 +8,7 @@
 
 namespace Tessor {
 
+// One pool to prepare: its name, template and size.
 class PoolDic {
 public:
     std::string name;                     // the pool name
@@ -15,6 +16,7 @@ public:
     int createPreCount = 0;               // copies made in advance
 };
 
+// Prepares pools from a list set in the scene.
 class PoolMonoMa : public engine::Behaviour {
     RTTR_ENABLE(engine::Behaviour)
 public:

@@ -8,6 +8,7 @@
 
 namespace Tessor {
 
+// Finds a registered type by full name among the loaded modules.
 class AssemblyTool {
 public:
     // The module holding the game's own classes.

@@ -2,7 +2,9 @@
 
 #include <iostream>
 
+#include "Engine/Core/Log.h"
 #include "Engine/Reflect/Members.h"
+#include "Engine/Reflect/TypeNames.h"
 
 namespace Tessor {
 
@@ -21,7 +23,9 @@ void RefCloneTool::CloneWork(const rttr::type& sourceType, const rttr::type& tar
             std::cout << f.name << " 没找到" << std::endl;
             continue;
         }
-        engine::reflect::SetMemberValue(*to, targetObj, engine::reflect::GetMemberValue(f, sourceObj));
+        if (!engine::reflect::SetMemberValue(*to, targetObj, engine::reflect::GetMemberValue(f, sourceObj)))
+            engine::Log::Warning(f.name + " 类型不同，没复制: " + engine::reflect::FullTypeName(f.valueType) +
+                                 " → " + engine::reflect::FullTypeName(to->valueType));
     }
 }
 

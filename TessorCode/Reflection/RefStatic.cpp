@@ -1,5 +1,8 @@
 #include "TessorCode/Reflection/RefStatic.h"
 
+#include "Engine/Core/Log.h"
+#include "Engine/Reflect/TypeNames.h"
+
 namespace Tessor {
 namespace {
 
@@ -9,15 +12,22 @@ rttr::type TypeOfInRefStatic(const rttr::instance& t) { return t.get_derived_typ
 
 MemberFilter InstanceFieldsInRefStatic() { return MemberFilter::AllFields(); }
 
+// The member SearchField finds, without a copy; null when none.
+const engine::reflect::MemberInfo* FindFieldInRefStatic(const rttr::instance& t, const std::string& name,
+                                                        bool parentSearch) {
+    rttr::type type = TypeOfInRefStatic(t);
+    if (const auto* m = engine::reflect::FindMember(type, name, InstanceFieldsInRefStatic())) return m;
+    if (!parentSearch) return nullptr;
+    for (const rttr::type& base : engine::reflect::BaseChain(type))
+        if (const auto* m = engine::reflect::FindMember(base, name, InstanceFieldsInRefStatic())) return m;
+    return nullptr;
+}
+
 }  // namespace
 
 std::optional<RefStatic::FieldInfo> RefStatic::SearchField(rttr::instance t, const std::string& name,
                                                            bool parentSearch) {
-    rttr::type type = TypeOfInRefStatic(t);
-    if (const auto* m = engine::reflect::FindMember(type, name, InstanceFieldsInRefStatic())) return *m;
-    if (!parentSearch) return std::nullopt;
-    for (const rttr::type& base : engine::reflect::BaseChain(type))
-        if (const auto* m = engine::reflect::FindMember(base, name, InstanceFieldsInRefStatic())) return *m;
+    if (const auto* m = FindFieldInRefStatic(t, name, parentSearch)) return *m;
     return std::nullopt;
 }
 
@@ -27,7 +37,7 @@ std::optional<RefStatic::FieldInfo> RefStatic::RefField(rttr::instance t, const 
 }
 
 rttr::variant RefStatic::RefGetFieldVal(rttr::instance t, const std::string& name, bool searchUp) {
-    auto f = SearchField(t, name, searchUp);
+    const auto* f = FindFieldInRefStatic(t, name, searchUp);
     if (!f) return {};
     return engine::reflect::GetMemberValue(*f, t);
 }
@@ -72,12 +82,20 @@ std::optional<RefStatic::FieldInfo> RefStatic::RefSetPropertyVal(rttr::instance 
 
 rttr::variant RefStatic::RefExecuteMethod(rttr::instance t, const std::string& name,
                                           std::vector<rttr::argument> parameters) {
-    for (const rttr::method& m : TypeOfInRefStatic(t).get_methods(rttr::filter_item::instance_item |
-                                                                  rttr::filter_item::public_access |
-                                                                  rttr::filter_item::non_public_access)) {
+    std::string counts;  // the argument counts the methods of that name take
+    const rttr::type type = TypeOfInRefStatic(t);
+    for (const rttr::method& m :
+         type.get_methods(rttr::filter_item::instance_item | rttr::filter_item::public_access |
+                          rttr::filter_item::non_public_access)) {
         if (m.get_name() != name) continue;
-        return m.invoke_variadic(t, parameters);
+        const size_t n = m.get_parameter_infos().size();
+        if (n == parameters.size()) return m.invoke_variadic(t, parameters);
+        counts += (counts.empty() ? "" : " or ") + std::to_string(n);
     }
+    if (!counts.empty())
+        engine::Log::Error("RefExecuteMethod: " + engine::reflect::ShortTypeName(type) + "." + name +
+                           " takes " + counts + " argument(s), " + std::to_string(parameters.size()) +
+                           " given");
     return {};
 }
 

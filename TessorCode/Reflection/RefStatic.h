@@ -12,6 +12,7 @@
 
 namespace Tessor {
 
+// Fields, properties and methods of an object by name.
 class RefStatic {
 public:
     using FieldInfo = engine::reflect::MemberInfo;

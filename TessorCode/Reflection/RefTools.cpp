@@ -6,6 +6,7 @@
 #include "Engine/Core/NumberParse.h"
 #include "Engine/Reflect/TypeNames.h"
 #include "TessorCode/Data/DataErrors.h"
+#include "TessorCode/Data/ParseOrThrow.h"
 #include "TessorCode/Data/RefLineToObjectTool.h"
 
 namespace Tessor {
@@ -20,12 +21,7 @@ std::string CastMessage(const rttr::variant& v, const char* to) {
 }
 
 double ToDouble(const rttr::variant& v) {
-    if (IsText(v)) {
-        double d = 0;
-        if (engine::text::Parse(v.get_value<std::string>(), d) != engine::text::ParseStatus::Ok)
-            throw FormatException();
-        return d;
-    }
+    if (IsText(v)) return ParseOrThrow<double>(v.get_value<std::string>());
     if (v.get_type() == rttr::type::get<bool>()) return v.get_value<bool>() ? 1.0 : 0.0;
     bool ok = false;
     double d = v.to_double(&ok);
@@ -34,20 +30,11 @@ double ToDouble(const rttr::variant& v) {
 }
 
 int32_t ToInt32(const rttr::variant& v) {
-    if (IsText(v)) {
-        int32_t i = 0;
-        switch (engine::text::Parse(v.get_value<std::string>(), i)) {
-            case engine::text::ParseStatus::Ok:
-                return i;
-            case engine::text::ParseStatus::Overflow:
-                throw OverflowException("Value was either too large or too small for an Int32.");
-            case engine::text::ParseStatus::Format:
-                throw FormatException();
-        }
-    }
-    // Numbers round half to even, as the class library converts them.
+    if (IsText(v)) return ParseOrThrow<int32_t>(v.get_value<std::string>());
+    // Numbers round half to even, as the class library converts them; NaN and
+    // values beyond the range are an overflow (never converted).
     const double d = std::nearbyint(ToDouble(v));
-    if (d < -2147483648.0 || d > 2147483647.0)
+    if (!(d >= -2147483648.0 && d <= 2147483647.0))
         throw OverflowException("Value was either too large or too small for an Int32.");
     return static_cast<int32_t>(d);
 }

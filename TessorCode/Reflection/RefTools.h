@@ -10,6 +10,7 @@
 
 namespace Tessor {
 
+// Field and attribute queries and a converting setter over reflection.
 class RefTools {
 public:
     using FieldInfo = engine::reflect::MemberInfo;

@@ -5,6 +5,7 @@
 
 namespace Tessor {
 
+// One asset bundle whose assets are held in memory.
 class ABInfo {
 public:
     std::string name;

@@ -13,6 +13,7 @@
 
 namespace Tessor {
 
+// Saves and loads one JSON file per record type in the persistent data folder.
 class JsonMa {
 public:
     // The engine's JSON serialiser applied to `o`, compact form.

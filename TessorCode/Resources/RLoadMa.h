@@ -11,6 +11,7 @@
 
 namespace Tessor {
 
+// A second loader over the resources folder or the addressable catalog.
 class RLoadMa {
 public:
     // True selects the addressable catalog.

@@ -12,8 +12,8 @@
 #include "Engine/Assets/AssetBundle.h"
 #include "Engine/Assets/Resources.h"
 #include "Engine/Assets/TextAsset.h"
+#include "Engine/Core/AsyncOperation.h"
 #include "Engine/Core/Object.h"
-#include "Engine/Coroutines/AsyncOperation.h"
 #include "Engine/Render/Sprite.h"
 #include "TessorCode/Core/TypeName.h"
 #include "TessorCode/Resources/ABInfo.h"
@@ -22,6 +22,7 @@
 
 namespace Tessor {
 
+// The framework's one loading entry: assets by path in the current load mode.
 class ResourcesMa {
 public:
     using ELoadType = PD::ELoadType;

@@ -4,6 +4,7 @@
 
 namespace Tessor {
 
+// One part of a scene that says when it is ready.
 class Scene3DPack : public engine::Behaviour {
     RTTR_ENABLE(engine::Behaviour)
 public:

@@ -8,6 +8,7 @@
 
 namespace Tessor {
 
+// Waits for every part of a scene, then announces the scene ready.
 class Scene3DPackInit : public engine::Behaviour {
     RTTR_ENABLE(engine::Behaviour)
 public:

@@ -3,11 +3,12 @@
 // event bus (StartLoadSceneArgs with the name, EndLoadEndSceneArgs).
 #include <string>
 
-#include "Engine/Coroutines/Routine.h"
+#include "Engine/Core/Routine.h"
 #include "TessorCode/Core/Singleton.h"
 
 namespace Tessor {
 
+// Loads scenes by name and announces the loads on the event bus.
 class SceneMa : public Singleton<SceneMa> {
     friend class Singleton<SceneMa>;
 

@@ -12,6 +12,7 @@
 
 namespace Tessor {
 
+// Switches the sky preset and fades the ambient and light colours.
 class SkyMa : public MaMono<SkyMa> {
     RTTR_ENABLE(MaMono<SkyMa>)
 public:

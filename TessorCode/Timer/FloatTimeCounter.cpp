@@ -1,8 +1,13 @@
 #include "TessorCode/Timer/FloatTimeCounter.h"
 
+#include "Engine/Core/CallOut.h"
 #include "Engine/Core/Time.h"
 
 namespace Tessor {
+namespace {
+// Counters advanced from their own callbacks, all counters together.
+engine::CallOutDepth g_floatTimeCounterDepth;
+}  // namespace
 
 bool FloatTimeCounter::IsReachSus() { return IsReachSus(engine::Time::deltaTime()); }
 
@@ -11,8 +16,16 @@ bool FloatTimeCounter::IsReachSus(float deltaTime) {
         if (state == CounterState::Complete) state = CounterState::None;
         return false;
     }
+    engine::CallOutScope pass(g_floatTimeCounterDepth, "FloatTimeCounter.IsReachSus");
+    if (!pass) return false;
+    // A callback may destroy the counter's owner: its memory stays until we return.
+    engine::DestroyBarrier barrier;
     state = CounterState::Run;
-    if (onUpdate) onUpdate(*this);
+    if (onUpdate) {
+        // A copy runs: onUpdate may replace or clear itself or the whole counter.
+        engine::CallOut::Run("FloatTimeCounter.onUpdate", onUpdate, *this);
+        if (!isActive) return false;  // stopped, or replaced by a counter not launched
+    }
     timeCounter += deltaTime;
     if (timeCounter < time) return false;
     timeCounter = 0.0f;
@@ -20,7 +33,7 @@ bool FloatTimeCounter::IsReachSus(float deltaTime) {
         isActive = false;
         state = CounterState::Complete;
     }
-    if (onComplete) onComplete();
+    if (onComplete) engine::CallOut::Run("FloatTimeCounter.onComplete", onComplete);
     return true;
 }
 
@@ -54,7 +67,7 @@ void FloatTimeCounter::Finish() {
         isActive = false;
         state = CounterState::Complete;
     }
-    if (onComplete) onComplete();
+    if (onComplete) engine::CallOut::Run("FloatTimeCounter.onComplete", onComplete);
 }
 
 void FloatTimeCounter::Invalid() {

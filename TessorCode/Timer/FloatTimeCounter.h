@@ -5,6 +5,7 @@
 
 namespace Tessor {
 
+// A countdown its owner advances that calls back once or in a loop.
 class FloatTimeCounter {
 public:
     enum class CounterState { None = 0, Run = 1, Complete = 2 };

@@ -4,6 +4,7 @@
 
 namespace Tessor {
 
+// Applies a time scale to the engine.
 class GameSpeedMB : public engine::Behaviour {
     RTTR_ENABLE(engine::Behaviour)
 public:

@@ -9,6 +9,7 @@
 
 namespace Tessor {
 
+// Repeating timers advanced every frame, and two one-shot gates.
 class LockMa : public SingletonMono<LockMa> {
     RTTR_ENABLE(SingletonMono<LockMa>)
 public:

@@ -10,6 +10,7 @@
 
 namespace Tessor {
 
+// Named queues of actions run one at a time.
 class QueueLock : public engine::Behaviour {
     RTTR_ENABLE(engine::Behaviour)
 public:

@@ -9,6 +9,7 @@
 
 namespace Tessor {
 
+// A named throttle that locks a name for a time after it passes.
 class TimeoutMa : public engine::Behaviour {
     RTTR_ENABLE(engine::Behaviour)
 public:

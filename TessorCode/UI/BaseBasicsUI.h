@@ -8,6 +8,7 @@
 
 namespace Tessor {
 
+// The base of the screens of the basic screen manager.
 class BaseBasicsUI : public engine::Behaviour {
     RTTR_ENABLE(engine::Behaviour)
 public:

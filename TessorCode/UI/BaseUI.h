@@ -10,6 +10,7 @@
 
 namespace Tessor {
 
+// The base of the windows of the layered UI manager.
 class BaseUI : public BaseMono {
     RTTR_ENABLE(BaseMono)
 public:

@@ -7,6 +7,7 @@
 
 namespace Tessor {
 
+// Sizes its rect to the sum of other rects.
 class CalRectTranformSize : public engine::Behaviour {
     RTTR_ENABLE(engine::Behaviour)
 public:

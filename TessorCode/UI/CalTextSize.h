@@ -6,6 +6,7 @@
 
 namespace Tessor {
 
+// Sizes a rect to the width of a text.
 class CalTextSize : public engine::Behaviour {
     RTTR_ENABLE(engine::Behaviour)
 public:

@@ -8,6 +8,7 @@
 
 namespace Tessor {
 
+// Gives its camera a render texture of a chosen size.
 class DynamicRenderTexture : public engine::Behaviour {
     RTTR_ENABLE(engine::Behaviour)
 public:

@@ -9,6 +9,7 @@
 
 namespace Tessor {
 
+// A vertical colour gradient over a UI graphic.
 class GradientTopToBottom : public engine::Behaviour, public engine::IMeshModifier {
     RTTR_ENABLE(engine::Behaviour)
 public:
@@ -17,6 +18,7 @@ public:
     void ModifyMesh(engine::VertexHelper& vh) override;
 };
 
+// A horizontal colour gradient over a UI graphic.
 class Gradient : public engine::Behaviour, public engine::IMeshModifier {
     RTTR_ENABLE(engine::Behaviour)
 public:

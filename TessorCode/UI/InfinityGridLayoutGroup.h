@@ -12,8 +12,8 @@
 
 #include "Engine/Core/Behaviour.h"
 #include "Engine/Core/RectTransform.h"
+#include "Engine/Core/Routine.h"
 #include "Engine/Core/SceneObject.h"
-#include "Engine/Coroutines/Routine.h"
 #include "Engine/UI/LayoutGroup.h"
 
 namespace engine {
@@ -22,6 +22,7 @@ class ScrollRect;
 
 namespace Tessor {
 
+// The recycling grid: a long scroll list that keeps only the cells in view.
 class InfinityGridLayoutGroup : public engine::Behaviour {
     RTTR_ENABLE(engine::Behaviour)
 public:

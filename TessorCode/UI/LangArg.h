@@ -1,9 +1,12 @@
 #pragma once
 // One argument of a formatted text: its value, and its text in the standard
-// numeric forms of a format item ({0:D3}, {0:F2}, {0:X}, {0:0.00}, ...).
+// and custom numeric formats of a format item ({0:D3}, {0:F2}, {0:X},
+// {0:0.00}, {0:+0;-0;0}, ...; see NumberFormat.h).
+#include <concepts>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 
 // FormatException (a malformed placeholder or format string) is the one the
 // command runner throws too.
@@ -11,15 +14,26 @@
 
 namespace Tessor {
 
+// One argument of a formatted text with its standard numeric forms.
 class LangArg {
 public:
     LangArg(std::string s) : kind_(Kind::Text), text_(std::move(s)) {}
     LangArg(const char* s) : kind_(Kind::Text), text_(s) {}
-    LangArg(int v) : kind_(Kind::Integer), integer_(v), bits_(32) {}
-    LangArg(long long v) : kind_(Kind::Integer), integer_(v), bits_(64) {}
+    // A character prints as itself.
+    LangArg(char c) : kind_(Kind::Text), text_(1, c) {}
+    LangArg(bool v) : kind_(Kind::Text), text_(v ? "True" : "False") {}
+    // Every integer type, exactly (64-bit and unsigned values included).
+    template <std::integral T>
+    requires(!std::same_as<T, bool> && !std::same_as<T, char>) LangArg(T v)
+        : kind_(Kind::Integer), bits_(static_cast<int>(sizeof(T) * 8)) {
+        if constexpr (std::is_signed_v<T>) {
+            integer_ = static_cast<int64_t>(v);
+            negative_ = v < 0;
+        }
+        raw_ = static_cast<uint64_t>(v);
+    }
     LangArg(float v) : kind_(Kind::Real), real_(v), single_(true) {}
     LangArg(double v) : kind_(Kind::Real), real_(v) {}
-    LangArg(bool v) : kind_(Kind::Text), text_(v ? "True" : "False") {}
 
     // The default text form (numbers in the general format).
     std::string text() const;
@@ -32,7 +46,9 @@ private:
     enum class Kind { Text, Integer, Real };
     Kind kind_;
     std::string text_;
-    int64_t integer_ = 0;
+    int64_t integer_ = 0;  // signed integers
+    uint64_t raw_ = 0;     // integers: the value's bits (unsigned values as they are)
+    bool negative_ = false;
     int bits_ = 64;
     double real_ = 0.0;
     bool single_ = false;

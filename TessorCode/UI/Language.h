@@ -12,6 +12,7 @@ namespace Tessor {
 
 enum class LanguageType { Chinese = 0 };
 
+// Display texts by id with composite-format placeholders.
 class Language {
 public:
     static inline LanguageType LanType = LanguageType::Chinese;
@@ -27,6 +28,7 @@ public:
     static std::string Format(const std::string& format, const std::vector<LangArg>& args);
 };
 
+// Shows a display text by id in its text widget.
 class LanguageText : public BaseMono {
     RTTR_ENABLE(BaseMono)
 public:

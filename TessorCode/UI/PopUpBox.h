@@ -5,6 +5,7 @@
 
 namespace Tessor {
 
+// A message-box service for debug code.
 class IDebugPop {
 public:
     virtual ~IDebugPop() = default;
@@ -12,12 +13,14 @@ public:
     virtual void PopBox(const std::string& msg) = 0;
 };
 
+// The default debug message box: it only logs.
 class PopUpBox : public IDebugPop {
 public:
     void Box(const std::string& msg) override;
     void PopBox(const std::string& msg) override;
 };
 
+// Holds the debug message-box service in use.
 class IPopUpBoxMa {
 public:
     // The installed service; a PopUpBox is installed when there is none.

@@ -9,6 +9,7 @@
 
 namespace Tessor {
 
+// A band of items scrolling left through a rect.
 class TextRoll : public engine::Behaviour {
     RTTR_ENABLE(engine::Behaviour)
 public:

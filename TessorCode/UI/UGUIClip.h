@@ -12,6 +12,7 @@
 
 namespace Tessor {
 
+// Clips 3D renderers shown in a UI panel to the panel.
 class UGUIClip : public engine::Behaviour {
     RTTR_ENABLE(engine::Behaviour)
 public:

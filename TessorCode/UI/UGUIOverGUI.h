@@ -6,6 +6,7 @@
 
 namespace Tessor {
 
+// Finds the topmost UI element under the pointer.
 class UGUIOverGUI : public engine::Behaviour {
     RTTR_ENABLE(engine::Behaviour)
 public:

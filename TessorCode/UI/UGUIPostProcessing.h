@@ -15,6 +15,7 @@ namespace Tessor {
 
 enum class EMaterialProcessData { Color = 0, Vector3 = 1, Vector2 = 2, Vector4 = 3, Float = 4, Int = 5 };
 
+// One material property the image effect sets.
 struct MaterialProcessData {
     std::string name;
     EMaterialProcessData type = EMaterialProcessData::Float;
@@ -25,6 +26,7 @@ struct MaterialProcessData {
     int intValue = 0;
 };
 
+// A camera image effect through a private material copy.
 class UGUIPostProcessing : public engine::Behaviour, public engine::ImageEffect {
     RTTR_ENABLE(engine::Behaviour)
 public:

@@ -7,6 +7,7 @@
 
 namespace Tessor {
 
+// Shows its object's dynamic render texture in a raw image.
 class UGUIRtt : public engine::Behaviour {
     RTTR_ENABLE(engine::Behaviour)
 public:

@@ -5,6 +5,7 @@
 
 namespace Tessor {
 
+// Arranges children in a row or a column.
 class UGUISortChild : public engine::Behaviour {
     RTTR_ENABLE(engine::Behaviour)
 public:

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "Engine/Core/RectTransform.h"
+#include "Engine/Core/Routine.h"
 #include "Engine/Core/SceneObject.h"
-#include "Engine/Coroutines/Routine.h"
 #include "Engine/Math/Vector2.h"
 #include "Engine/Math/Vector3.h"
 
@@ -20,6 +20,7 @@ class ScrollRect;
 
 namespace Tessor {
 
+// Static helpers for UI code.
 class UGUITool {
 public:
     // Makes `parent` show `dataCount` rows: existing children are reused, copies

@@ -7,6 +7,7 @@
 
 namespace Tessor {
 
+// Moves its object back and forth between two points.
 class UIAnimaPosition : public engine::Behaviour {
     RTTR_ENABLE(engine::Behaviour)
 public:

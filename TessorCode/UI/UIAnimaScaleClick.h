@@ -5,6 +5,7 @@
 
 namespace Tessor {
 
+// Shrinks its object while pressed.
 class UIAnimaScaleClick : public engine::Behaviour,
                           public engine::IPointerDownHandler,
                           public engine::IPointerUpHandler {

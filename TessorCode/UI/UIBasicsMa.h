@@ -14,6 +14,7 @@
 
 namespace Tessor {
 
+// The basic screen manager: one cached copy of each screen by name.
 class UIBasicsMa {
 public:
     UIBasicsMa() = delete;

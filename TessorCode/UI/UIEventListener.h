@@ -13,6 +13,7 @@
 
 namespace Tessor {
 
+// A widget's pointer listener: down, up, click, enter, exit, long press and double click.
 class UIEventListener : public engine::Behaviour,
                         public engine::IPointerDownHandler,
                         public engine::IPointerUpHandler,

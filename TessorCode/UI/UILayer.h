@@ -12,6 +12,7 @@ enum class UILayer { Background = 0, Default = 1, Popup = 2, Top = 3 };
 // "Background", "Default", "Popup", "Top".
 const char* UILayerName(UILayer layer);
 
+// One layer of the layered UI manager.
 struct UILayerData {
     int sortingOrder = 0;
     std::string rtName;

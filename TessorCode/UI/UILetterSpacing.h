@@ -8,6 +8,7 @@
 
 namespace Tessor {
 
+// Extra space between the letters of a text widget.
 class UILetterSpacing : public engine::Behaviour, public engine::IMeshModifier {
     RTTR_ENABLE(engine::Behaviour)
 public:

@@ -12,6 +12,7 @@
 
 namespace Tessor {
 
+// The layered window manager.
 class UIMa {
 public:
     UIMa() = delete;

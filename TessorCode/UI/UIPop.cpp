@@ -40,6 +40,9 @@ void UIPop::Show(const BaseEventArgs& args) {
 void UIPop::ReuseNode(UIPopText* node) {
     if (!node) return;
     node->gameObject()->SetActive(false);
+    // Given back twice, a node would be handed out to two texts at once.
+    for (const auto& stored : mNodeList)
+        if (stored.TryGet() == node) return;
     mNodeList.emplace_back(node);
 }
 

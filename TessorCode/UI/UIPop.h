@@ -13,6 +13,7 @@
 
 namespace Tessor {
 
+// The pop-up window: queues floating texts and shows them one at a time.
 class UIPop : public BaseUI {
     RTTR_ENABLE(BaseUI)
 public:

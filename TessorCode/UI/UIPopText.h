@@ -10,6 +10,7 @@
 
 namespace Tessor {
 
+// One floating text, rising or scrolling across.
 class UIPopText : public engine::Behaviour {
     RTTR_ENABLE(engine::Behaviour)
 public:

@@ -9,6 +9,7 @@ class SceneObject;
 
 namespace Tessor {
 
+// Entry points for floating texts and system pop-ups.
 class UIPopTool {
 public:
     static inline int fontSize = 45;

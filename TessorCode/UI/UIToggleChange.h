@@ -5,6 +5,7 @@
 
 namespace Tessor {
 
+// Shows one object while a toggle is on and another while it is off.
 class UIToggleChange : public engine::Behaviour {
     RTTR_ENABLE(engine::Behaviour)
 public:

@@ -5,6 +5,7 @@
 
 namespace Tessor {
 
+// UI-wide settings such as the default click sound.
 class UIUnifyConfig : public engine::Behaviour {
     RTTR_ENABLE(engine::Behaviour)
 public:

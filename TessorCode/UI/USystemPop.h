@@ -5,6 +5,7 @@
 
 namespace Tessor {
 
+// A system pop-up text that rises and goes.
 class USystemPop : public engine::Behaviour {
     RTTR_ENABLE(engine::Behaviour)
 public:

@@ -5,6 +5,7 @@
 
 namespace Tessor {
 
+// Random points in squares and other shapes.
 class RandomTool {
 public:
     // a = p1 + r1 (p2 - p1), b = p3 + r2 (p4 - p3), result a + r3 (b - a).

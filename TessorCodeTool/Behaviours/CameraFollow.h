@@ -7,6 +7,7 @@
 
 namespace Tessor {
 
+// A camera rig that eases after a followed object at a fixed offset.
 class CameraFollow : public engine::Behaviour {
     RTTR_ENABLE(engine::Behaviour)
 public:

@@ -11,6 +11,7 @@
 
 namespace Tessor {
 
+// Turns and moves a camera (or its pivot) from drags, stopping at designer limits.
 class CameraLimit : public engine::Behaviour {
     RTTR_ENABLE(engine::Behaviour)
 public:

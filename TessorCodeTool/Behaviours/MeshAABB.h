@@ -6,6 +6,7 @@
 
 namespace Tessor {
 
+// An axis-aligned box around meshes, with its extents, corners and size.
 class MeshAABB {
 public:
     float maxX = 0, minX = 0, maxY = 0, minY = 0, maxZ = 0, minZ = 0;

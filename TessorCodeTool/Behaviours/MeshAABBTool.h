@@ -11,6 +11,7 @@ class MeshFilter;
 
 namespace Tessor {
 
+// Measures the boxes around vertex lists and groups of mesh holders.
 class MeshAABBTool {
 public:
     // The smallest box around the points, measured from `origin`; points that

@@ -10,6 +10,7 @@
 
 namespace Tessor {
 
+// A developer aid that sweeps a sphere or box ahead of its object each frame and shows the nearest hit.
 class PhysicsDraw : public engine::Behaviour {
     RTTR_ENABLE(engine::Behaviour)
 public:

@@ -13,6 +13,7 @@
 
 namespace Tessor {
 
+// A character on foot driven through its rigid body: walking, running and jumps, facing the camera-turned input.
 class PlayerControl : public engine::Behaviour {
     RTTR_ENABLE(engine::Behaviour)
 public:

@@ -9,6 +9,7 @@
 
 namespace Tessor {
 
+// An area marked by corner points that produces random positions inside it.
 class ProducelArea : public engine::Behaviour {
     RTTR_ENABLE(engine::Behaviour)
 public:

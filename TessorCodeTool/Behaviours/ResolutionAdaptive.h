@@ -7,6 +7,7 @@
 
 namespace Tessor {
 
+// Fits a camera to the screen's aspect once, so the reference width stays in view.
 class ResolutionAdaptive : public engine::Behaviour {
     RTTR_ENABLE(engine::Behaviour)
 public:

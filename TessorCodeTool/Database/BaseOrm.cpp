@@ -3,6 +3,7 @@
 #include "Engine/Core/NumberParse.h"
 #include "Engine/Reflect/Register.h"
 #include "TessorCode/Data/DataErrors.h"
+#include "TessorCode/Data/ParseOrThrow.h"
 #include "TessorCode/Resources/NotImplementedException.h"
 
 namespace Database {
@@ -15,18 +16,7 @@ const std::string& Part(const engine::Array<std::string>& parts, size_t i) {
 
 template <typename T>
 T Number(const std::string& text) {
-    T v{};
-    switch (engine::text::Parse(text, v)) {
-        case engine::text::ParseStatus::Ok:
-            return v;
-        case engine::text::ParseStatus::Overflow:
-            throw Tessor::OverflowException(
-                std::is_same_v<T, uint8_t> ? "Value was either too large or too small for an unsigned byte."
-                                           : "Value was either too large or too small for a Single.");
-        case engine::text::ParseStatus::Format:
-            break;
-    }
-    throw Tessor::FormatException();
+    return Tessor::ParseOrThrow<T>(text);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 
 namespace Database {
 
+// The base of every configuration record: its id, its binary read hook and text parsers.
 class BaseOrm {
     RTTR_ENABLE()
 public:

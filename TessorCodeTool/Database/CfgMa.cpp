@@ -11,11 +11,14 @@
 #include "Engine/Core/BinaryReader.h"
 #include "Engine/Core/Log.h"
 #include "Engine/Core/NumberParse.h"
+#include "Engine/Core/TextSplit.h"
 #include "Engine/Reflect/TypeHooks.h"
 #include "Engine/Reflect/TypeNames.h"
 #include "TessorCode/Core/TypeName.h"
 #include "TessorCode/Data/DataErrors.h"
 #include "TessorCode/Resources/ResourcesMa.h"
+#include "TessorCodeTool/Database/TableColumnTypes.h"
+#include "TessorCodeTool/Database/TableSchema.h"
 
 namespace Database {
 namespace {
@@ -26,15 +29,8 @@ using engine::reflect::MemberInfo;
 template <typename V>
 V Convert(std::string_view cell) {
     V v{};
-    if constexpr (std::is_same_v<V, bool>) {
-        // Read as an unsigned 16-bit number: "1" is true, "true" is false.
-        uint16_t n = 0;
-        return engine::text::TryParse(cell, n) && n != 0;
-    } else if constexpr (std::is_same_v<V, char16_t>) {
-        return engine::text::TryParse(cell, v) ? v : u'0';
-    } else {
-        return engine::text::TryParse(cell, v) ? v : V{};
-    }
+    ConvertCell(cell, v);
+    return v;
 }
 
 template <typename V>
@@ -94,34 +90,32 @@ std::string Upper(std::string_view s) {
 
 bool IsUtf8(std::string_view s) { return utf8::is_valid(s.begin(), s.end()); }
 
-// Non-empty lines, split at "\r\n" and "\n".
-std::vector<std::string_view> Lines(std::string_view content) {
-    std::vector<std::string_view> out;
-    size_t start = 0;
-    while (start <= content.size()) {
-        size_t p = content.find('\n', start);
-        std::string_view line =
-            content.substr(start, p == std::string_view::npos ? std::string_view::npos : p - start);
-        if (!line.empty() && line.back() == '\r' && p != std::string_view::npos) line.remove_suffix(1);
-        if (!line.empty()) out.push_back(line);
-        if (p == std::string_view::npos) break;
-        start = p + 1;
+// True when every byte of `s` is ASCII, checked eight bytes at a time.
+bool IsAsciiInCfgMa(std::string_view s) {
+    size_t i = 0;
+    uint64_t high = 0;
+    for (; i + 8 <= s.size(); i += 8) {
+        uint64_t word;
+        std::memcpy(&word, s.data() + i, 8);
+        high |= word;
     }
-    return out;
+    for (; i < s.size(); ++i) high |= static_cast<unsigned char>(s[i]);
+    return (high & 0x8080808080808080ull) == 0;
 }
 
+// The cells of a line (no quoting), scanned by hand: cells are short, so a
+// search call per cell costs more than the scan.
 void SplitCells(std::string_view line, std::vector<std::string_view>& cells) {
     cells.clear();
+    const char* const data = line.data();
+    const size_t n = line.size();
     size_t start = 0;
-    for (;;) {
-        size_t p = line.find(',', start);
-        if (p == std::string_view::npos) {
-            cells.push_back(line.substr(start));
-            return;
-        }
-        cells.push_back(line.substr(start, p - start));
-        start = p + 1;
+    for (size_t i = 0; i < n; ++i) {
+        if (data[i] != ',') continue;
+        cells.emplace_back(data + start, i - start);
+        start = i + 1;
     }
+    cells.emplace_back(data + start, n - start);
 }
 
 // One column resolved once per parse: where its field lies in a record and how
@@ -134,6 +128,7 @@ struct Column {
     std::ptrdiff_t offset = -1;                   // from the record's start; -1: through reflection
     std::vector<size_t> arrayColumns;             // arrays: every column of the same name, in order
     bool firstOfName = true;                      // arrays: builds the value (later ones give the same)
+    bool directInt32 = false;                     // an Int32 field at `offset`
 };
 
 void* RecordStart(BaseOrm* r) { return dynamic_cast<void*>(r); }
@@ -149,9 +144,10 @@ std::ptrdiff_t OffsetOf(const MemberInfo& m, BaseOrm* prototype) {
     return static_cast<char*>(addr) - static_cast<char*>(RecordStart(prototype));
 }
 
-void Store(const Column& c, BaseOrm* record, std::string_view cell) {
+// `base` is RecordStart(record), found once per record.
+void Store(const Column& c, BaseOrm* record, char* base, std::string_view cell) {
     if (c.offset >= 0 && c.converter) {
-        c.converter->set(static_cast<char*>(RecordStart(record)) + c.offset, cell);
+        c.converter->set(base + c.offset, cell);
         return;
     }
     rttr::variant v = c.converter ? c.converter->toVariant(cell) : rttr::variant(std::string(cell));
@@ -161,25 +157,42 @@ void Store(const Column& c, BaseOrm* record, std::string_view cell) {
                                         engine::reflect::FullTypeName(c.info.mFieldInfo.valueType) + "'.");
 }
 
-void StoreArray(const Column& c, BaseOrm* record, const std::vector<std::string_view>& cells) {
+void StoreArray(const Column& c, char* base, const std::vector<std::string_view>& cells) {
     std::vector<std::string_view> parts;
     parts.reserve(c.arrayColumns.size());
     // Columns past the line's end read as empty cells (the converters' fallback).
     for (size_t col : c.arrayColumns) parts.push_back(col < cells.size() ? cells[col] : std::string_view());
     if (c.offset >= 0 && c.converter) {
-        c.converter->setArray(static_cast<char*>(RecordStart(record)) + c.offset, parts.data(), parts.size());
+        c.converter->setArray(base + c.offset, parts.data(), parts.size());
         return;
     }
     throw Tessor::ArgumentException("Object of type 'System.String[]' cannot be converted to type '" +
                                     engine::reflect::FullTypeName(c.info.mFieldInfo.valueType) + "'.");
 }
 
-std::string Fmt(std::string text, const std::vector<std::string>& args) {
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string key = "{" + std::to_string(i) + "}";
-        for (size_t p; (p = text.find(key)) != std::string::npos;) text.replace(p, key.size(), args[i]);
+// The log messages' placeholders {0}, {1}, ... replaced in one pass, left to
+// right: an argument's text is never searched again (a key cell "{2}" stays as it is).
+std::string Fmt(std::string_view text, const std::vector<std::string>& args) {
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '{') {
+            size_t close = text.find('}', i + 1);
+            size_t index = 0;
+            bool digits = close != std::string_view::npos && close > i + 1 && close - i <= 4;
+            for (size_t k = i + 1; digits && k < close; ++k) {
+                if (text[k] < '0' || text[k] > '9') digits = false;
+                index = index * 10 + static_cast<size_t>(text[k] - '0');
+            }
+            if (digits && index < args.size()) {
+                out += args[index];
+                i = close;
+                continue;
+            }
+        }
+        out.push_back(text[i]);
     }
-    return text;
+    return out;
 }
 
 // The header of either layout into per-column entries; false (after its
@@ -200,6 +213,8 @@ bool ReadHeader(CfgMa::ExcelReadMode layout, const std::string& fileName, std::s
             c.converter = CfgMa::FindConverter(m.valueType);
         }
         c.offset = OffsetOf(m, prototype.get());
+        c.directInt32 =
+            !c.isArray && c.offset >= 0 && c.converter && c.converter->type == rttr::type::get<int32_t>();
         return c;
     };
     if (layout == CfgMa::ExcelReadMode::OneRow) {
@@ -238,13 +253,14 @@ bool ReadHeader(CfgMa::ExcelReadMode layout, const std::string& fileName, std::s
             columns[col] = resolve(*m, name, 0);
         }
     }
-    // Every column of an array field, for each of its columns.
+    // The columns of each array field, in order, listed once on the first of them
+    // (the later ones of the same name give the same value and are skipped).
+    std::unordered_map<std::string, size_t> firstOfName;
     for (size_t col = 0; col < columns.size(); ++col) {
         if (!columns[col] || !columns[col]->isArray) continue;
-        for (size_t k = 0; k < columns.size(); ++k)
-            if (columns[k] && columns[k]->info.mColumnName == columns[col]->info.mColumnName)
-                columns[col]->arrayColumns.push_back(k);
-        columns[col]->firstOfName = columns[col]->arrayColumns.front() == col;
+        auto [it, added] = firstOfName.try_emplace(columns[col]->info.mColumnName, col);
+        columns[col]->firstOfName = added;
+        columns[it->second]->arrayColumns.push_back(col);
     }
     return true;
 }
@@ -263,8 +279,7 @@ void CfgMa::LoadResourceAny(const std::string& name, const RecordFactory& factor
             engine::Log::Error("CfgMa.excelTool is not set: cannot read " + name);
             return;
         }
-        std::string path = excelPath;
-        for (size_t p; (p = path.find("{0}")) != std::string::npos;) path.replace(p, 3, name);
+        const std::string path = Fmt(excelPath, {name});
         excelTool->ParseExcel(engine::Application::dataPath() + path, factory.type, *sink.excel);
         return;
     }
@@ -284,8 +299,11 @@ void CfgMa::LoadResourceAny(const std::string& name, const RecordFactory& factor
 
 void CfgMa::ParseText(ExcelReadMode layout, const std::string& fileName, std::string_view content,
                       const RecordFactory& factory, Sink& sink) {
-    if (content.substr(0, 3) == "\xEF\xBB\xBF") content.remove_prefix(3);
-    const std::vector<std::string_view> lines = Lines(content);
+    // Non-empty lines count; the byte-order mark is not part of the text.
+    std::vector<std::string_view> lines;
+    engine::text::ForEachLine(content, [&](std::string_view line) {
+        if (!line.empty()) lines.push_back(line);
+    });
     if (fieldRow < 0 || static_cast<size_t>(fieldRow) >= lines.size()) {
         engine::Log::Error("Table <" + fileName + "> has no header line " + std::to_string(fieldRow));
         return;
@@ -297,24 +315,35 @@ void CfgMa::ParseText(ExcelReadMode layout, const std::string& fileName, std::st
     for (size_t index = 0; index < lines.size(); ++index) {
         const auto i = static_cast<int32_t>(index);
         if (std::find(ignoreRow.begin(), ignoreRow.end(), i) != ignoreRow.end()) continue;
-        if (!IsUtf8(lines[index])) {
+        // Most lines are ASCII; only others need the full check.
+        if (!IsAsciiInCfgMa(lines[index]) && !IsUtf8(lines[index])) {
             engine::Log::Error("Table <" + fileName + "> line " + std::to_string(i) +
                                ": the text is not UTF-8; line skipped");
             continue;
         }
-        auto record = factory.make();
         SplitCells(lines[index], cells);
+        auto record = factory.make();
+        char* const base = static_cast<char*>(RecordStart(record.get()));
         int32_t key = -1;
         bool drop = false;
         for (size_t col = 0; col < cells.size() && !drop; ++col) {
             if (col >= columns.size() || !columns[col] || columns[col]->info.mArrayIndex >= 1) continue;
             const Column& c = *columns[col];
             if (c.isArray) {
-                if (c.firstOfName) StoreArray(c, record.get(), cells);
+                if (c.firstOfName) StoreArray(c, base, cells);
                 continue;
             }
-            Store(c, record.get(), cells[col]);
-            if (col == 0 && !engine::text::TryParse(cells[col], key)) {
+            if (col != 0) {
+                Store(c, record.get(), base, cells[col]);
+                continue;
+            }
+            // The key: parsed once, also for an Int32 field it fills.
+            const bool isKey = engine::text::TryParse(cells[0], key);
+            if (isKey && c.directInt32)
+                std::memcpy(base + c.offset, &key, sizeof key);
+            else
+                Store(c, record.get(), base, cells[0]);
+            if (!isKey) {
                 key = -1;
                 if (i > 2) {
                     drop = true;
@@ -346,26 +375,13 @@ rttr::variant DefaultOf(const rttr::type& t) {
     return {};
 }
 
-// One field read in reflection mode, by the short name of its type.
+// One field of a table without a schema read in reflection mode, by the short
+// name of its type.
 void ReadField(engine::BinaryReader& br, const MemberInfo& m, BaseOrm* record) {
-    const std::string type = engine::reflect::ShortTypeName(m.valueType);
+    const TableColumnType* t = FindTableColumnType(engine::reflect::ShortTypeName(m.valueType));
     rttr::variant v;
-    if (type == "Int32") {
-        v = br.ReadInt32();
-    } else if (type == "Int16") {
-        v = br.ReadInt16();
-    } else if (type == "Int64" || type == "long") {
-        v = br.ReadInt64();
-    } else if (type == "Boolean") {
-        v = br.ReadBoolean();
-    } else if (type == "String" || type == "string") {
-        v = br.ReadString();
-    } else if (type == "Decimal") {
-        v = br.ReadDecimal();
-    } else if (type == "Single" || type == "float") {
-        v = br.ReadSingle();
-    } else if (type == "Double") {
-        v = br.ReadDouble();
+    if (t && t->readWithoutSchema) {
+        v = t->read(br);
     } else {
         // Nothing is read; the field takes its type's default value.
         v = DefaultOf(m.valueType);
@@ -375,10 +391,129 @@ void ReadField(engine::BinaryReader& br, const MemberInfo& m, BaseOrm* record) {
     engine::reflect::SetMemberValue(m, inst, v);
 }
 
+// A column of a compiled table's schema and the field it fills.
+struct SchemaColumnInCfgMa {
+    TableSchemaColumn column;
+    std::optional<MemberInfo> field;
+    std::ptrdiff_t offset = -1;  // arrays: where the field lies in a record
+};
+
+// The schema of a compiled table mapped onto the record's fields by name (exact,
+// else ignoring case); false after one error naming the file and the column
+// when it does not fit.
+bool ReadSchemaInCfgMa(engine::BinaryReader& br, const std::string& fileName,
+                       const CfgMa::RecordFactory& factory, std::vector<SchemaColumnInCfgMa>& out) {
+    const std::string record = engine::reflect::ShortTypeName(factory.type);
+    for (int i = 0; i < 4; ++i) br.ReadByte();
+    const int32_t version = br.ReadInt32();
+    if (version != kTableSchemaVersion) {
+        engine::Log::Error("Table <" + fileName + "> has schema version " + std::to_string(version) +
+                           "; this build reads version " + std::to_string(kTableSchemaVersion));
+        return false;
+    }
+    const auto fields = engine::reflect::GetPublicFields(factory.type);
+    auto prototype = factory.make();
+    const int32_t count = br.Read7BitEncodedInt();
+    for (int32_t i = 0; i < count; ++i) {
+        SchemaColumnInCfgMa c;
+        c.column.name = br.ReadString();
+        const std::string typeName = br.ReadString();
+        c.column.isArray = br.ReadBoolean();
+        c.column.type = FindTableColumnType(typeName);
+        const std::string shown = typeName + (c.column.isArray ? "[]" : "");
+        if (!c.column.type) {
+            engine::Log::Error("Table <" + fileName + "> column <" + c.column.name + ">: unknown type " +
+                               shown);
+            return false;
+        }
+        const MemberInfo* m = nullptr;
+        for (size_t k = 0; !m && k < fields.size(); ++k)
+            if (fields[k].name == c.column.name) m = &fields[k];
+        for (size_t k = 0; !m && k < fields.size(); ++k)
+            if (engine::text::EqualsNoCase(fields[k].name, c.column.name)) m = &fields[k];
+        if (!m) {
+            engine::Log::Error("Table <" + fileName + "> column <" + c.column.name + "> is not a field of " +
+                               record + "; the table is not loaded");
+            return false;
+        }
+        if (i == 0 && (c.column.isArray || std::string_view(c.column.type->name) != "Int32")) {
+            engine::Log::Error("Table <" + fileName + "> column <" + c.column.name + "> is " + shown +
+                               ": the first column is the key and must be Int32; the table is not loaded");
+            return false;
+        }
+        const rttr::type want = c.column.isArray ? c.column.type->arrayType : c.column.type->type;
+        if (m->valueType != want) {
+            engine::Log::Error("Table <" + fileName + "> column <" + c.column.name + "> is " + shown +
+                               " but " + record + "." + m->name + " is " +
+                               engine::reflect::ShortTypeName(m->valueType) + "; the table is not loaded");
+            return false;
+        }
+        c.field = *m;
+        if (c.column.isArray && (c.offset = OffsetOf(*m, prototype.get())) < 0) {
+            engine::Log::Error("Table <" + fileName + "> column <" + c.column.name + ">: " + record + "." +
+                               m->name + " cannot be filled; the table is not loaded");
+            return false;
+        }
+        out.push_back(std::move(c));
+    }
+    if (out.empty()) {
+        engine::Log::Error("Table <" + fileName + "> has no columns; the table is not loaded");
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 void CfgMa::ParseBinaryAny(const std::string& fileName, std::span<const uint8_t> data,
                            const RecordFactory& factory, Sink& sink) {
+    if (HasTableSchema(data)) {
+        ParseSchemaTable(fileName, data, factory, sink);
+        return;
+    }
+    ParseHeaderless(fileName, data, factory, sink);
+}
+
+void CfgMa::ParseSchemaTable(const std::string& fileName, std::span<const uint8_t> data,
+                             const RecordFactory& factory, Sink& sink) {
+    engine::BinaryReader br(data, fileName);
+    try {
+        std::vector<SchemaColumnInCfgMa> columns;
+        if (!ReadSchemaInCfgMa(br, fileName, factory, columns)) return;
+        bool hasUniqueId = false;
+        for (const auto& c : columns) hasUniqueId |= c.field->name == "uniqueId";
+        sink.begin();
+        while (!br.AtEnd()) {
+            auto record = factory.make();
+            rttr::instance inst(*record);
+            int32_t key = 0;
+            for (size_t i = 0; i < columns.size(); ++i) {
+                const auto& c = columns[i];
+                if (c.column.isArray) {
+                    const auto n = static_cast<size_t>(br.Read7BitEncodedInt());
+                    c.column.type->readArray(br, n, static_cast<char*>(RecordStart(record.get())) + c.offset);
+                    continue;
+                }
+                rttr::variant v = c.column.type->read(br);
+                if (i == 0) key = v.get_value<int32_t>();
+                engine::reflect::SetMemberValue(*c.field, inst, v);
+            }
+            if (!hasUniqueId) record->uniqueId = key;
+            if (sink.addFirst(key, std::move(record)))
+                engine::Log::Error(fileName + "重复包含Id: " + std::to_string(key));
+        }
+    } catch (const engine::EndOfStreamException& e) {
+        engine::Log::Error(std::string("Table <") + fileName + "> is cut short: " + e.what());
+        return;
+    } catch (const engine::InvalidDataException& e) {
+        engine::Log::Error(std::string("Table <") + fileName + "> is corrupt: " + e.what());
+        return;
+    }
+    sink.commit();
+}
+
+void CfgMa::ParseHeaderless(const std::string& fileName, std::span<const uint8_t> data,
+                            const RecordFactory& factory, Sink& sink) {
     sink.begin();
     engine::BinaryReader br(data, fileName);
     const auto fields = engine::reflect::GetMembers(factory.type, engine::reflect::MemberFilter::AllFields());

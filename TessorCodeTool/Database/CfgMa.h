@@ -25,6 +25,7 @@
 
 namespace Database {
 
+// The configuration table loader: binary or comma-separated tables into records keyed by id.
 class CfgMa {
 public:
     enum class ExcelReadMode : int32_t { OneRow = 0, TwoRow = 1 };
@@ -143,6 +144,12 @@ private:
                           const RecordFactory& factory, Sink& sink);
     static void ParseBinaryAny(const std::string& fileName, std::span<const uint8_t> data,
                                const RecordFactory& factory, Sink& sink);
+    // A compiled table with its schema header (TableSchema.h), read by column name.
+    static void ParseSchemaTable(const std::string& fileName, std::span<const uint8_t> data,
+                                 const RecordFactory& factory, Sink& sink);
+    // Records back to back: read by the record, or in reflection order.
+    static void ParseHeaderless(const std::string& fileName, std::span<const uint8_t> data,
+                                const RecordFactory& factory, Sink& sink);
 };
 
 }  // namespace Database

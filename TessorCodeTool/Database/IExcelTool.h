@@ -12,6 +12,7 @@ namespace Database {
 
 class BaseOrm;
 
+// The spreadsheet reader a game may supply to the table loader.
 class IExcelTool {
 public:
     virtual ~IExcelTool() = default;

@@ -11,6 +11,7 @@
 
 namespace Tessor {
 
+// A finite state machine its owner ticks, with one pending change and an optional any state.
 template <typename T>
 class FSM {
 public:

@@ -6,6 +6,7 @@
 
 namespace Tessor {
 
+// A board of parameters by key whose subclasses hear every change.
 class FSMInsight {
 public:
     virtual ~FSMInsight() = default;

@@ -4,6 +4,7 @@
 
 namespace Tessor {
 
+// A state of an FSM: entered, executed and exited with the machine's owner.
 template <typename T>
 class IFSMState {
 public:

@@ -3,6 +3,7 @@
 // "TessorAsset" text that is not empty becomes the table loader's text path.
 namespace Tessor {
 
+// The tool module's start-up hook (the table loader's text path).
 class InitTessorTools {
 public:
     static void InitTessorAsset();

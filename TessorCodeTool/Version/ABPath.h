@@ -4,6 +4,7 @@
 
 namespace Tessor {
 
+// Where the bundle build writes its bundle files.
 class ABPath {
 public:
     static std::string DefaultWindowsPath();

@@ -14,6 +14,7 @@
 #include <utf8.h>
 
 #include "Engine/Core/Log.h"
+#include "Engine/Core/TextSplit.h"
 #include "TessorCodeTool/Version/ABPath.h"
 
 namespace Tessor {
@@ -69,12 +70,7 @@ std::string DecodeText(const std::string& bytes) {
 
 std::vector<std::string> SplitLines(const std::string& text) {
     std::vector<std::string> lines;
-    std::istringstream in(text);
-    std::string line;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        lines.push_back(line);
-    }
+    for (std::string_view line : engine::text::SplitLines(text)) lines.emplace_back(line);
     return lines;
 }
 

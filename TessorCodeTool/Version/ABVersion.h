@@ -9,6 +9,7 @@
 
 namespace Tessor {
 
+// Writes and updates the bundle folder's version file.
 class ABVersion {
 public:
     static std::string DefaultVersionFilePath();

@@ -115,6 +115,38 @@ TEST_F(TankRaceRun, CommandLineErrorsAreReadableAndHelpShowsDefaults) {
     }
 }
 
+TEST_F(TankRaceRun, VerboseRunPrintsItsStartUpPhasesOnce) {
+    Result quiet = Run({"--data", Assets(), "--headless", "--seconds", "0.1"});
+    EXPECT_EQ(quiet.status, 0) << quiet.output;
+    EXPECT_FALSE(Has(quiet.output, "start-up:")) << quiet.output;
+
+    Result r = Run({"--data", Assets(), "--headless", "--seconds", "0.1", "--verbose"});
+    ASSERT_EQ(r.status, 0) << r.output;
+    const size_t at = r.output.find("start-up: ");
+    ASSERT_NE(at, std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find("start-up: ", at + 1), std::string::npos) << "printed twice: " << r.output;
+    const std::string line = r.output.substr(at, r.output.find('\n', at) - at);
+    // The phases in order, each with its time; the total is their sum.
+    const char* phases[] = {"loading and linking ", "static initialisation ", "options and set-up ",
+                            "scene load ", "first frame "};
+    double sum = 0;
+    size_t from = 0;
+    for (const char* p : phases) {
+        size_t i = line.find(p, from);
+        ASSERT_NE(i, std::string::npos) << p << " in " << line;
+        from = i + std::string(p).size();
+        const double ms = std::stod(line.substr(from));
+        EXPECT_GE(ms, 0.0) << p << " in " << line;
+        sum += ms;
+    }
+    size_t semi = line.find("; ", from);
+    ASSERT_NE(semi, std::string::npos) << line;
+    const double total = std::stod(line.substr(semi + 2));
+    EXPECT_NEAR(total, sum, 0.3) << line;  // each figure rounded to 0.1 ms
+    EXPECT_GT(total, 0.0) << line;
+    EXPECT_TRUE(Has(line, " ms in all (processor time)")) << line;
+}
+
 TEST_F(TankRaceRun, SceneThatCannotLoadEndsTheRunBeforeAnyRace) {
     fs::create_directories(dir / "data" / "Scenes");
     std::ofstream(dir / "data/Scenes/Truncated.json") << R"({"kind": "scene", "objects": [)";

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "Engine/Core/AsyncOperation.h"
 #include "Engine/Core/Object.h"
+#include "Engine/Core/Routine.h"
 #include "Engine/Core/SceneObject.h"
 #include "Engine/Core/Time.h"
-#include "Engine/Coroutines/AsyncOperation.h"
-#include "Engine/Coroutines/Routine.h"
 #include "TessorCode/Coroutine/CoroutineTool.h"
 #include "Tests/Support/EngineTest.h"
 
@@ -293,6 +293,30 @@ TEST_F(CoroutineToolTest, OnlyWaitKeepsOneWaitPerCallback) {
     EXPECT_EQ(fired, 1);
     Step(2, 0.1f);
     EXPECT_EQ(fired, 2);
+}
+
+// One lambda makes a callback per enemy: each is its own callback with its own
+// wait, while the same enemy's callback asked twice keeps one wait.
+TEST_F(CoroutineToolTest, OnlyWaitTellsCallbacksMadeByOneLambdaApart) {
+    struct Enemy {
+        int hits = 0;
+    };
+    Enemy enemies[3];
+    auto hitLater = [this](Enemy* e) { return tool()->AddOnlyWait([e] { ++e->hits; }, 0.2f, false); };
+    int32_t k0 = hitLater(&enemies[0]);
+    EXPECT_NE(hitLater(&enemies[1]), k0);
+    hitLater(&enemies[2]);
+    EXPECT_EQ(hitLater(&enemies[0]), k0);  // the same callback: one wait
+    Step(4, 0.1f);
+    EXPECT_EQ(enemies[0].hits, 1);
+    EXPECT_EQ(enemies[1].hits, 1);
+    EXPECT_EQ(enemies[2].hits, 1);
+    // A callback whose captures cannot be compared never loses its wait.
+    int named = 0;
+    for (const char* n : {"a", "b"})
+        tool()->AddOnlyWait([&named, s = std::string(n)] { named += s.size(); }, 0.1f, false);
+    Step(3, 0.1f);
+    EXPECT_EQ(named, 2);
 }
 
 TEST_F(CoroutineToolTest, OnlyWaitRestartedFromItsOwnCallbackRunsAgain) {

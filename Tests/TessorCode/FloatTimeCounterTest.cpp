@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "Engine/Core/Behaviour.h"
 #include "TessorCode/Timer/FloatTimeCounter.h"
+#include "Tests/Support/EngineTest.h"
+#include "Tests/Support/HostileCallbacks.h"
 
 using Tessor::FloatTimeCounter;
 using State = FloatTimeCounter::CounterState;
@@ -74,3 +77,84 @@ TEST(FloatTimeCounterTest, OnUpdateSeesTheCounterBeforeTheTimeIsAdded) {
     c.IsReachSus(0.25f);
     EXPECT_EQ(seen, (std::vector<float>{0.0f, 0.25f}));
 }
+
+namespace {
+using engine::test::Hostile;
+
+// A behaviour that keeps a counter, as game code does.
+struct CounterOwner : engine::Behaviour {
+    FloatTimeCounter counter;
+};
+
+class FloatTimeCounterHostileTest : public engine::test::EngineTest,
+                                    public ::testing::WithParamInterface<Hostile> {};
+}  // namespace
+
+// Each hostile action from onUpdate and from onComplete of a looping counter,
+// advanced from outside any call-out.
+TEST_P(FloatTimeCounterHostileTest, CallbacksOfACounterOwnedByABehaviour) {
+    for (int fromComplete = 0; fromComplete < 2; ++fromComplete) {
+        auto* go = engine::SceneObject::Create("Owner");
+        auto* owner = go->AddComponent<CounterOwner>();
+        engine::Ref<CounterOwner> ownerRef(owner);
+        std::string label(64, 'c');  // lives on the heap inside the closure
+        std::string seen;
+        int otherCalls = 0;
+        std::function<void()> act = [&, label] {
+            switch (GetParam()) {
+                case Hostile::DestroyHost:
+                    engine::Object::DestroyImmediate(go);
+                    break;
+                case Hostile::DestroySelf:
+                    engine::Object::DestroyImmediate(owner);
+                    break;
+                case Hostile::ReplaceSelf:
+                    owner->counter = FloatTimeCounter(5.0f, [&] { ++otherCalls; });
+                    break;
+                case Hostile::ReenterClear:
+                    owner->counter.onComplete = nullptr;
+                    owner->counter.onUpdate = nullptr;
+                    break;
+                case Hostile::Recurse:
+                    owner->counter.IsReachSus(0.0f);
+                    break;
+                default:
+                    engine::test::ThrowIfAsked(GetParam());
+            }
+            seen = label;  // the running closure is still whole
+        };
+        owner->counter = FloatTimeCounter(0.5f, nullptr, false, true);
+        if (fromComplete) {
+            owner->counter.onComplete = act;
+        } else {
+            owner->counter.onUpdate = [&act](FloatTimeCounter&) { act(); };
+        }
+        owner->counter.Launch();
+        owner->counter.IsReachSus(0.5f);
+        if (engine::test::Throws(GetParam())) {
+            EXPECT_TRUE(
+                log->Contains(fromComplete ? "FloatTimeCounter.onComplete" : "FloatTimeCounter.onUpdate"));
+        } else {
+            EXPECT_EQ(seen, label);
+        }
+        if (GetParam() == Hostile::Recurse) {
+            EXPECT_TRUE(log->Contains("FloatTimeCounter.IsReachSus: callbacks re-entered"));
+        }
+        if (ownerRef) {
+            // Still usable: a fresh counter runs.
+            int done = 0;
+            owner->counter = FloatTimeCounter(0.25f, [&] { ++done; });
+            owner->counter.Launch();
+            EXPECT_TRUE(owner->counter.IsReachSus(0.25f));
+            EXPECT_EQ(done, 1);
+        }
+        engine::Object::DestroyImmediate(ownerRef ? go : nullptr);
+        EXPECT_EQ(otherCalls, 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Hostile, FloatTimeCounterHostileTest,
+                         ::testing::Values(Hostile::DestroyHost, Hostile::DestroySelf, Hostile::ReplaceSelf,
+                                           Hostile::ReenterClear, Hostile::Recurse, Hostile::ThrowStd,
+                                           Hostile::ThrowOther),
+                         engine::test::HostileParamName);

@@ -31,12 +31,14 @@ class MaterialPropertyBlock;
 
 namespace engine::gl {
 
+// What the GL backend drew in the last frame.
 struct FrameStats {
     int cameras = 0;
     int drawCalls = 0;
     int triangles = 0;
 };
 
+// The OpenGL drawing backend.
 class GLBackend : public RenderBackend {
 public:
     // Builds the programs in the current context; ok() tells whether it could.

@@ -18,6 +18,7 @@ struct GLVertex {
 
 enum class ProgramKind { Lit, Unlit, Sky, Blit, Depth };
 
+// A linked GL program with cached uniform locations.
 class GLProgram {
 public:
     GLProgram() = default;

@@ -20,6 +20,7 @@ class RenderTexture;
 
 namespace engine::gl {
 
+// The GPU copy of a mesh.
 struct GpuMesh {
     GLuint vao = 0, vbo = 0, ibo = 0;
     std::uint64_t version = 0;
@@ -31,6 +32,7 @@ struct GpuMesh {
     std::shared_ptr<ObjectLife> life;
 };
 
+// The GPU copy of a texture.
 struct GpuTexture {
     GLuint texture = 0;
     std::uint64_t version = 0;
@@ -38,6 +40,7 @@ struct GpuTexture {
     std::shared_ptr<ObjectLife> life;
 };
 
+// The GPU copy of a render texture.
 struct GpuTarget {
     GLuint fbo = 0, color = 0, depth = 0;
     int width = 0, height = 0;
@@ -45,6 +48,7 @@ struct GpuTarget {
     std::shared_ptr<ObjectLife> life;
 };
 
+// GPU copies of meshes, textures and render textures.
 class GLResources {
 public:
     ~GLResources();

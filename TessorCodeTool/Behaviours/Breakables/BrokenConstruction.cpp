@@ -3,6 +3,7 @@
 #include <charconv>
 #include <vector>
 
+#include "Engine/Core/CallOut.h"
 #include "Engine/Core/Log.h"
 #include "Engine/Core/Random.h"
 #include "Engine/Core/Transform.h"
@@ -50,6 +51,9 @@ float BrokenConstruction::RandomVal() {
 }
 
 void BrokenConstruction::Broken() {
+    // Once: it is reflected, so a console command or a listener may call it again.
+    if (isBroken) return;
+    isBroken = true;
     if (auto* c = GetComponent<Collider>()) c->set_enabled(false);
     if (SceneObject* o = origin.TryGet()) o->SetActive(false);
     SceneObject* pieces = broken.TryGet();
@@ -91,9 +95,8 @@ void BrokenConstruction::Broken() {
             if (layer >= 0) piece->set_layer(layer);
         }
     }
-    isBroken = true;
     Ref<BrokenConstruction> self(this);
-    if (onBroken) onBroken();
+    if (onBroken) engine::CallOut::Run("BrokenConstruction.onBroken", onBroken);
     if (self.IsNull()) return;
     if (AudioClip* clip = effect.TryGet()) AudioMa::Play(clip, false, 0.0f);
 }

@@ -10,6 +10,7 @@
 
 namespace Tessor::World {
 
+// A breakable with hit points that swaps its model for flying pieces at zero.
 class BrokenConstruction : public engine::Behaviour, public IAttackItem {
     RTTR_ENABLE(engine::Behaviour)
 public:

@@ -7,6 +7,7 @@ class Texture2D;
 
 namespace Tessor {
 
+// Trims a mesh to the opaque parts of its texture.
 class MeshTextureSub {
 public:
     // On the holder's own mesh: a vertex is transparent when the texel under

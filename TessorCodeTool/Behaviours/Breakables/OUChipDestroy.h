@@ -6,6 +6,7 @@
 
 namespace Tessor {
 
+// Shrinks a broken piece away after a delay and then removes it.
 class OUChipDestroy : public engine::Behaviour {
     RTTR_ENABLE(engine::Behaviour)
 public:

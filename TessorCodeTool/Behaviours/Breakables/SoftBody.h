@@ -10,6 +10,7 @@
 
 namespace Tessor {
 
+// A jelly wobble: the vertices of a private mesh copy follow their resting places on damped springs.
 class SoftBody : public engine::Behaviour {
     RTTR_ENABLE(engine::Behaviour)
 public:

@@ -8,6 +8,7 @@
 
 namespace Tessor {
 
+// The damage side of a bullet: hurts what its path meets (or a blast radius), spawns the hit effect and ends the bullet.
 class BulletItem : public engine::Behaviour {
     RTTR_ENABLE(engine::Behaviour)
 public:

@@ -4,6 +4,7 @@
 
 namespace Tessor {
 
+// The interface of anything a bullet can hurt.
 class IAttackItem {
 public:
     virtual ~IAttackItem() = default;

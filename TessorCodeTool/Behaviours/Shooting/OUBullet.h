@@ -8,6 +8,7 @@
 
 namespace Tessor {
 
+// A straight-flying bullet with a lifetime that can report what its path crossed.
 class OUBullet : public engine::Behaviour {
     RTTR_ENABLE(engine::Behaviour)
 public:

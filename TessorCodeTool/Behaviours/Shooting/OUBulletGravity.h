@@ -9,6 +9,7 @@
 
 namespace Tessor {
 
+// A shell on a ballistic arc that tells its hit listeners what its flight meets.
 class OUBulletGravity : public engine::Behaviour {
     RTTR_ENABLE(engine::Behaviour)
 public:

@@ -5,6 +5,7 @@
 
 namespace Tessor {
 
+// Sweeps its object's yaw back and forth between two limits.
 class OUClampAngle : public engine::Behaviour {
     RTTR_ENABLE(engine::Behaviour)
 public:

@@ -6,6 +6,7 @@
 
 namespace Tessor {
 
+// Marks the root of a many-part object so a blast hurts it once.
 class PackTransform : public engine::Behaviour {
     RTTR_ENABLE(engine::Behaviour)
 public:

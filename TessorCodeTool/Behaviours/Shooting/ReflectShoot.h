@@ -6,6 +6,7 @@
 
 namespace Tessor {
 
+// A laser that bounces off mirror-tagged colliders, drawn with a line renderer.
 class ReflectShoot : public engine::Behaviour {
     RTTR_ENABLE(engine::Behaviour)
 public:

@@ -7,6 +7,7 @@
 
 namespace Tessor {
 
+// A turret head that turns toward a target within yaw and pitch limits.
 class TurretClampAngle : public engine::Behaviour {
     RTTR_ENABLE(engine::Behaviour)
 public:

@@ -14,6 +14,7 @@
 
 namespace Tessor {
 
+// A cone of sight: finds the unhidden targets inside it and draws the visible area as a fan mesh.
 class FieldOfView : public engine::Behaviour {
     RTTR_ENABLE(engine::Behaviour)
 public:

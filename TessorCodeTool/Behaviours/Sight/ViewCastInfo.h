@@ -6,6 +6,7 @@
 
 namespace Tessor {
 
+// One ray of a view fan: hit or not, end point, length and yaw.
 struct ViewCastInfo {
     bool hit = false;
     engine::Vector3 point;
@@ -16,6 +17,7 @@ struct ViewCastInfo {
         : hit(hit), point(point), dst(dst), angle(angle) {}
 };
 
+// The two ray ends found on either side of an obstacle's edge.
 struct EdgeInfo {
     engine::Vector3 pointA;
     engine::Vector3 pointB;

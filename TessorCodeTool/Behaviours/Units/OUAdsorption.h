@@ -5,6 +5,7 @@
 
 namespace Tessor {
 
+// Settles its object onto the surface below when it wakes, then removes itself.
 class OUAdsorption : public engine::Behaviour {
     RTTR_ENABLE(engine::Behaviour)
 public:

@@ -4,6 +4,7 @@
 
 namespace Tessor {
 
+// Hides its object when its button is clicked or pressed.
 class OUButtonDisable : public engine::Behaviour {
     RTTR_ENABLE(engine::Behaviour)
 public:

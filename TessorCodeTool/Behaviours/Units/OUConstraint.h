@@ -5,6 +5,7 @@
 
 namespace Tessor {
 
+// Keeps one object at its waking offset from another.
 class OUConstraint : public engine::Behaviour {
     RTTR_ENABLE(engine::Behaviour)
 public:

@@ -2,9 +2,9 @@
 
 #include "Engine/Core/Log.h"
 #include "Engine/Core/NumberText.h"
+#include "Engine/Core/Routine.h"
 #include "Engine/Core/SceneObject.h"
 #include "Engine/Core/Time.h"
-#include "Engine/Coroutines/Routine.h"
 #include "Engine/Input/Input.h"
 #include "Engine/Reflect/Register.h"
 

@@ -2,12 +2,13 @@
 // A hidden 2D sprite body that appears after `displayTime` (real time) and is
 // pushed down; the key A pushes it as well.
 #include "Engine/Core/Behaviour.h"
-#include "Engine/Coroutines/Routine.h"
+#include "Engine/Core/Routine.h"
 #include "Engine/Physics2D/Rigidbody2D.h"
 #include "Engine/Render/SpriteRenderer.h"
 
 namespace Tessor {
 
+// A hidden 2D sprite body that appears after a delay and is pushed down.
 class OUDown : public engine::Behaviour {
     RTTR_ENABLE(engine::Behaviour)
 public:

@@ -5,6 +5,7 @@
 
 namespace Tessor {
 
+// Marks its object with a wire sphere among the developer lines.
 class OUDrawPoint : public engine::Behaviour {
     RTTR_ENABLE(engine::Behaviour)
 public:

@@ -4,6 +4,7 @@
 
 namespace Tessor {
 
+// A marker component for area volumes.
 class OUInArea : public engine::Behaviour {
     RTTR_ENABLE(engine::Behaviour)
 public:

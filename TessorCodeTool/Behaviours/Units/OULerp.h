@@ -5,6 +5,7 @@
 
 namespace Tessor {
 
+// Eases its object toward a target position (and rotation).
 class OULerp : public engine::Behaviour {
     RTTR_ENABLE(engine::Behaviour)
 public:

@@ -5,6 +5,7 @@
 
 namespace Tessor {
 
+// Keeps its object looking at a target.
 class OULook : public engine::Behaviour {
     RTTR_ENABLE(engine::Behaviour)
 public:

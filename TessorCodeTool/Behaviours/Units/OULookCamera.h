@@ -5,6 +5,7 @@
 
 namespace Tessor {
 
+// Keeps its object facing a camera (a billboard).
 class OULookCamera : public engine::Behaviour {
     RTTR_ENABLE(engine::Behaviour)
 public:

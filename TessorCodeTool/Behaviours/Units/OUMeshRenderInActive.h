@@ -4,6 +4,7 @@
 
 namespace Tessor {
 
+// Switches its object's mesh renderer off when it wakes.
 class OUMeshRenderInActive : public engine::Behaviour {
     RTTR_ENABLE(engine::Behaviour)
 public:

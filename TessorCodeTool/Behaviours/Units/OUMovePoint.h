@@ -7,6 +7,7 @@
 
 namespace Tessor {
 
+// Walks its object through a list of points.
 class OUMovePoint : public engine::Behaviour {
     RTTR_ENABLE(engine::Behaviour)
 public:

@@ -4,6 +4,7 @@
 
 namespace Tessor {
 
+// Keeps its object alive through scene loads.
 class OUNotDestroy : public engine::Behaviour {
     RTTR_ENABLE(engine::Behaviour)
 public:

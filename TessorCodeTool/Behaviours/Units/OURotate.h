@@ -5,6 +5,7 @@
 
 namespace Tessor {
 
+// Spins its object about a world axis.
 class OURotate : public engine::Behaviour {
     RTTR_ENABLE(engine::Behaviour)
 public:

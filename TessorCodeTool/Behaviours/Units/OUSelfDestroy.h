@@ -6,6 +6,7 @@
 
 namespace Tessor {
 
+// Removes its object after a time.
 class OUSelfDestroy : public engine::Behaviour {
     RTTR_ENABLE(engine::Behaviour)
 public:

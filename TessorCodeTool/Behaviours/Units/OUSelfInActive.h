@@ -4,6 +4,7 @@
 
 namespace Tessor {
 
+// Deactivates its object when it wakes.
 class OUSelfInActive : public engine::Behaviour {
     RTTR_ENABLE(engine::Behaviour)
 public:

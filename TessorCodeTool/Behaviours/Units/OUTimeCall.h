@@ -7,6 +7,7 @@
 
 namespace Tessor {
 
+// Calls a designer callback after a time (or every frame after, looping).
 class OUTimeCall : public engine::Behaviour {
     RTTR_ENABLE(engine::Behaviour)
 public:

@@ -2,6 +2,7 @@
 // Deactivates its object `time` seconds after each enabling.
 #include "Engine/Core/Behaviour.h"
 
+// Deactivates its object a time after each enabling.
 class OUTimeDisable : public engine::Behaviour {
     RTTR_ENABLE(engine::Behaviour)
 public:

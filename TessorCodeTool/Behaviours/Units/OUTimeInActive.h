@@ -4,6 +4,7 @@
 
 namespace Tessor {
 
+// Deactivates its object once, a time after it started counting.
 class OUTimeInActive : public engine::Behaviour {
     RTTR_ENABLE(engine::Behaviour)
 public:

@@ -7,6 +7,7 @@
 
 namespace Tessor {
 
+// Keeps a widget over a 3D object's place on the screen.
 class OUUIFollow : public engine::Behaviour {
     RTTR_ENABLE(engine::Behaviour)
 public:

@@ -65,3 +65,65 @@ TEST_F(AnimatorTest, PlayByNameHooksTriggersAndReturn) {
     a->Play("Nope");
     EXPECT_TRUE(log->Contains("Nope", LogType::Warning));
 }
+
+namespace {
+// Plays a state from its exit hook (what a receiver of an exit event does),
+// and records what it saw pending.
+struct PlayOnExit : StateMachineBehaviour {
+    std::string play;
+    std::vector<std::string> pendingSeen;
+    int exits = 0, enters = 0;
+    void OnStateEnter(Animator*, const AnimatorStateInfo&, int) override { ++enters; }
+    void OnStateExit(Animator* a, const AnimatorStateInfo&, int) override {
+        ++exits;
+        pendingSeen.push_back(a->GetNextAnimatorStateInfo().name);
+        a->Play(play);
+    }
+};
+// Plays a state from its enter hook, every time.
+struct PlayOnEnter : StateMachineBehaviour {
+    std::string play;
+    int enters = 0;
+    void OnStateEnter(Animator* a, const AnimatorStateInfo&, int) override {
+        ++enters;
+        a->Play(play);
+    }
+};
+}  // namespace
+
+TEST_F(AnimatorTest, PlayFromAnExitHookIsAppliedOnceNotRecursed) {
+    auto* a = MakePlatform();
+    auto* hook = a->AddStateBehaviour<PlayOnExit>("Move");
+    hook->play = "Move";  // the state being left plays itself again
+    a->Play("Hit");
+    // Exit ran once and saw "Hit" pending; its own Play replaced that request.
+    EXPECT_EQ(hook->exits, 1);
+    EXPECT_EQ(hook->pendingSeen, (std::vector<std::string>{"Hit"}));
+    EXPECT_TRUE(a->GetCurrentAnimatorStateInfo().IsName("Move"));
+    EXPECT_EQ(hook->enters, 1);
+    EXPECT_TRUE(a->GetNextAnimatorStateInfo().name.empty());
+
+    // Through a clip's next state: "Hit" plays out into "Move", whose exit... and
+    // "Hit"'s own exit hook plays "Hit" again.
+    auto* hitHook = a->AddStateBehaviour<PlayOnExit>("Hit");
+    hitHook->play = "Hit";
+    hook->play = "Hit";
+    a->Play("Hit");
+    Step(40, 1.0f / 60.0f);  // the clip ends: its next state is asked for, the hook asks for "Hit"
+    EXPECT_GE(hitHook->exits, 1);
+    EXPECT_TRUE(a->GetCurrentAnimatorStateInfo().IsName("Hit"));
+    EXPECT_EQ(hitHook->pendingSeen.front(), "Move");
+}
+
+TEST_F(AnimatorTest, EnterHooksThatPlayEachOtherStopAfterABoundedChain) {
+    auto* a = MakePlatform();
+    a->AddStateBehaviour<PlayOnEnter>("Move")->play = "Hit";
+    auto* hit = a->AddStateBehaviour<PlayOnEnter>("Hit");
+    hit->play = "Move";
+    a->Play("Hit");
+    EXPECT_TRUE(log->Contains("Animator", LogType::Error));
+    EXPECT_LE(hit->enters, 40);
+    Step(2);  // still usable
+    a->Play("Nope");
+    EXPECT_TRUE(log->Contains("Nope", LogType::Warning));
+}

@@ -151,3 +151,40 @@ TEST(NumberParse, RealsBooleansCharsAndDecimals) {
     EXPECT_TRUE(v.is_type<int16_t>());
     EXPECT_FALSE(text::TryParseByName("Vector3", "1", v));
 }
+
+// The plain texts the parsers read without the general grammar give what the
+// grammar gives.
+TEST(NumberParse, PlainTextsAgreeWithTheGrammar) {
+    uint32_t u = 9;
+    EXPECT_EQ(text::Parse("-0", u), text::ParseStatus::Ok);
+    EXPECT_EQ(u, 0u);
+    EXPECT_EQ(text::Parse("-5", u), text::ParseStatus::Overflow);
+    EXPECT_EQ(text::Parse("4294967296", u), text::ParseStatus::Overflow);
+    int64_t l = 0;
+    EXPECT_EQ(text::Parse("-9223372036854775808", l), text::ParseStatus::Ok);
+    EXPECT_EQ(l, INT64_MIN);
+    EXPECT_EQ(text::Parse("--1", l), text::ParseStatus::Format);
+    struct Case {
+        const char* text;
+        text::ParseStatus status;
+        double value;
+    } cases[] = {
+        {"1.e5", text::ParseStatus::Ok, 1e5},       {"-.5", text::ParseStatus::Ok, -0.5},
+        {"1e400", text::ParseStatus::Ok, HUGE_VAL}, {"-1e400", text::ParseStatus::Ok, -HUGE_VAL},
+        {"1e-400", text::ParseStatus::Ok, 0.0},     {"1e+5", text::ParseStatus::Ok, 1e5},
+        {"1-2", text::ParseStatus::Format, 0},      {"1e5.5", text::ParseStatus::Format, 0},
+        {"e5", text::ParseStatus::Format, 0},       {"-", text::ParseStatus::Format, 0},
+        {"+-1", text::ParseStatus::Format, 0},      {"1E", text::ParseStatus::Format, 0},
+    };
+    for (const auto& c : cases) {
+        double d = -1;
+        EXPECT_EQ(text::Parse(c.text, d), c.status) << c.text;
+        if (c.status == text::ParseStatus::Ok) {
+            EXPECT_EQ(d, c.value) << c.text;
+        }
+    }
+    float f = 0;
+    EXPECT_EQ(text::Parse("3.4028235E+38", f), text::ParseStatus::Ok);
+    EXPECT_EQ(f, std::numeric_limits<float>::max());
+    EXPECT_EQ(text::Parse("3.4028236E+38", f), text::ParseStatus::Overflow);
+}

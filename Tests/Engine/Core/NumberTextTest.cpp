@@ -28,3 +28,17 @@ TEST(NumberText, SpecialValuesAndDouble) {
     EXPECT_EQ(FormatDouble(1e15), "1E+15");
     EXPECT_EQ(FormatDouble(123456789012345.0), "123456789012345");
 }
+
+TEST(NumberText, RoundTripTextReadsBackTheSameValue) {
+    using engine::text::FormatRoundTrip;
+    EXPECT_EQ(FormatRoundTrip(1.0000001f), "1.0000001");
+    EXPECT_EQ(FormatRoundTrip(0.1 + 0.2), "0.30000000000000004");
+    EXPECT_EQ(FormatRoundTrip(std::numeric_limits<float>::max()), "3.4028235E+38");
+    EXPECT_EQ(FormatRoundTrip(1e7f), "1E+07");
+    EXPECT_EQ(FormatRoundTrip(0.00001), "1E-05");
+    EXPECT_EQ(FormatRoundTrip(0.0001f), "0.0001");
+    EXPECT_EQ(FormatRoundTrip(123456789012345.0), "123456789012345");
+    EXPECT_EQ(FormatRoundTrip(-0.0), "-0");
+    EXPECT_EQ(FormatRoundTrip(std::numeric_limits<double>::quiet_NaN()), "NaN");
+    EXPECT_EQ(FormatRoundTrip(-std::numeric_limits<float>::infinity()), "-Infinity");
+}

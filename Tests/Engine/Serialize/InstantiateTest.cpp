@@ -164,9 +164,77 @@ TEST_F(InstantiateTest, CopyUnderItselfOrItsChildCopiesTheOriginalTreeOnce) {
 }  // namespace
 }  // namespace engine::test
 
+namespace engine::test {
+namespace {
+
+// Copies another tree while it is being copied itself: its property's setter
+// runs during the outer copy's member pass.
+class CopyingWhileCopied : public Component {
+    RTTR_ENABLE(Component)
+public:
+    static inline SceneObject* toCopy = nullptr;
+    SceneObject* made = nullptr;
+    int rounds() const { return rounds_; }
+    void set_rounds(int r) {
+        rounds_ = r;
+        if (r > 0 && toCopy) made = Instantiate(toCopy);
+    }
+
+private:
+    int rounds_ = 0;
+};
+
+TEST_F(InstantiateTest, ACopyMadeDuringACopyLeavesTheOuterCopysReferencesRight) {
+    // The inner tree: a probe whose buddy is a probe of its own tree.
+    SceneObject* inner = SceneObject::Create("Inner");
+    auto* innerA = inner->AddComponent<SerializeProbe>();
+    auto* innerB = SceneObject::Create("InnerChild", inner->transform())->AddComponent<SerializeProbe>();
+    innerA->buddy = innerB;
+    CopyingWhileCopied::toCopy = inner;
+
+    // The outer tree: the copying component first, then probes whose references
+    // point inside the tree, copied after the inner copy was made.
+    SceneObject* outer = SceneObject::Create("Outer");
+    outer->AddComponent<CopyingWhileCopied>()->set_rounds(0);
+    outer->GetComponent<CopyingWhileCopied>()->set_rounds(1);
+    Object::DestroyImmediate(outer->GetComponent<CopyingWhileCopied>()->made);
+    auto* outerA = SceneObject::Create("A", outer->transform())->AddComponent<SerializeProbe>();
+    auto* outerB = SceneObject::Create("B", outer->transform())->AddComponent<SerializeProbe>();
+    outerA->buddy = outerB;
+    outerB->buddy = outerA;
+    outerB->target = outer;
+
+    SceneObject* copy = Instantiate(outer);
+    ASSERT_NE(copy, nullptr);
+    auto* maker = copy->GetComponent<CopyingWhileCopied>();
+    ASSERT_NE(maker, nullptr);
+    ASSERT_NE(maker->made, nullptr);  // the inner copy was made during the outer one
+    auto* copyA = copy->transform()->GetChild(0)->gameObject()->GetComponent<SerializeProbe>();
+    auto* copyB = copy->transform()->GetChild(1)->gameObject()->GetComponent<SerializeProbe>();
+    ASSERT_NE(copyA, nullptr);
+    ASSERT_NE(copyB, nullptr);
+    EXPECT_EQ(copyA->buddy.TryGet(), copyB);
+    EXPECT_EQ(copyB->buddy.TryGet(), copyA);
+    EXPECT_EQ(copyB->target.TryGet(), copy);
+    // The inner copy's own reference follows its copy as well.
+    auto* madeA = maker->made->GetComponent<SerializeProbe>();
+    ASSERT_NE(madeA, nullptr);
+    EXPECT_NE(madeA->buddy.TryGet(), innerB);
+    EXPECT_EQ(madeA->buddy.TryGet(),
+              maker->made->transform()->GetChild(0)->gameObject()->GetComponent<SerializeProbe>());
+    CopyingWhileCopied::toCopy = nullptr;
+}
+
+}  // namespace
+}  // namespace engine::test
+
 RTTR_REGISTRATION {
     using namespace engine::reflect;
     using engine::test::RowHolder;
+    Class<engine::test::CopyingWhileCopied>("Test.CopyingWhileCopied")
+        .Constructible()
+        .Property("rounds", &engine::test::CopyingWhileCopied::rounds,
+                  &engine::test::CopyingWhileCopied::set_rounds);
     using engine::test::RowWithRef;
     Class<RowWithRef>("Test.RowWithRef")
         .Constructible()

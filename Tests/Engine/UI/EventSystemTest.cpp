@@ -10,6 +10,7 @@
 #include "Engine/UI/ScrollRect.h"
 #include "Engine/UI/Toggle.h"
 #include "Tests/Engine/UI/UITestFixture.h"
+#include "Tests/Support/HostileCallbacks.h"
 
 using namespace engine;
 
@@ -275,3 +276,116 @@ TEST_F(EventSystemTest, ScrollRectDragsClampedAndMasksClipHits) {
 }
 
 }  // namespace
+
+namespace {
+using engine::test::Hostile;
+
+// A handler that takes a hostile action on the moment it is told.
+class HostileHandler : public Behaviour,
+                       public IPointerDownHandler,
+                       public IPointerUpHandler,
+                       public IPointerClickHandler {
+public:
+    Hostile onDown = Hostile::None, onUp = Hostile::None;
+    Ref<Component> next;
+    std::vector<std::string>* log = nullptr;
+    void OnPointerDown(PointerEventData&) override { Act("down", onDown); }
+    void OnPointerUp(PointerEventData&) override { Act("up", onUp); }
+    void OnPointerClick(PointerEventData&) override { Act("click", Hostile::None); }
+    void Act(const std::string& what, Hostile h) {
+        log->push_back(what);
+        switch (h) {
+            case Hostile::DestroySelf:
+                Object::DestroyImmediate(gameObject());
+                break;
+            case Hostile::DestroyHost:
+                Object::DestroyImmediate(this);
+                break;
+            case Hostile::DestroyNext:
+                engine::test::DestroyNowIfAlive(next);
+                break;
+            default:
+                engine::test::ThrowIfAsked(h);
+        }
+    }
+};
+
+class EventSystemHostileTest : public EventSystemTest, public ::testing::WithParamInterface<Hostile> {};
+}  // namespace
+
+// Two handlers on one button; the first acts on pointer down, then on pointer up.
+TEST_P(EventSystemHostileTest, PointerHandlersOfOneObject) {
+    for (int onUp = 0; onUp < 2; ++onUp) {
+        Image* img = Img("btn", nullptr, {200, 100});
+        auto* first = img->gameObject()->AddComponent<HostileHandler>();
+        auto* second = img->gameObject()->AddComponent<HostileHandler>();
+        std::vector<std::string> firstLog, secondLog;
+        first->log = &firstLog;
+        second->log = &secondLog;
+        first->next = second;
+        (onUp ? first->onUp : first->onDown) = GetParam();
+        Ref<SceneObject> btn(img->gameObject());
+        Ref<HostileHandler> firstRef(first), secondRef(second);
+        input->Click(Vector2(360, 640));
+        Step(3);
+        // The second handler hears each moment once while it is there, and no
+        // moment reaches a destroyed handler.
+        std::vector<std::string> all = {"down", "up", "click"};
+        auto upTo = [&](size_t n) { return std::vector<std::string>(all.begin(), all.begin() + n); };
+        switch (GetParam()) {
+            case Hostile::DestroySelf:
+                EXPECT_EQ(firstLog, upTo(onUp ? 2 : 1));
+                EXPECT_EQ(secondLog, upTo(onUp ? 1 : 0));
+                EXPECT_TRUE(btn.IsNull());
+                break;
+            case Hostile::DestroyHost:
+                EXPECT_EQ(firstLog, upTo(onUp ? 2 : 1));
+                EXPECT_EQ(secondLog, all);
+                break;
+            case Hostile::DestroyNext:
+                EXPECT_EQ(firstLog, all);
+                EXPECT_EQ(secondLog, upTo(onUp ? 1 : 0));
+                break;
+            default:
+                EXPECT_EQ(firstLog, all);
+                EXPECT_EQ(secondLog, all);
+        }
+        if (engine::test::Throws(GetParam())) {
+            EXPECT_TRUE(log->Contains("EventSystem"));
+        }
+        // The event system goes on: a fresh button is clicked.
+        engine::test::DestroyNowIfAlive(btn);
+        Image* fresh = Img("fresh", nullptr, {200, 100});
+        auto* b = fresh->gameObject()->AddComponent<Button>();
+        int clicks = 0;
+        b->onClick.AddListener([&] { ++clicks; });
+        input->Click(Vector2(360, 640));
+        Step(3);
+        EXPECT_EQ(clicks, 1);
+        Object::DestroyImmediate(fresh->gameObject());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Hostile, EventSystemHostileTest,
+                         ::testing::Values(Hostile::None, Hostile::DestroySelf, Hostile::DestroyHost,
+                                           Hostile::DestroyNext, Hostile::ThrowStd, Hostile::ThrowOther),
+                         engine::test::HostileParamName);
+
+// A button whose click listener destroys the button; the other listeners of the
+// pass still run once, and a listener that throws does not stop them.
+TEST_F(EventSystemTest, ButtonListenersMayDestroyTheButtonOrThrow) {
+    Image* img = Img("btn", nullptr, {200, 100});
+    auto* b = img->gameObject()->AddComponent<Button>();
+    int before = 0, after = 0;
+    b->onClick.AddListener([&] { ++before; });
+    b->onClick.AddListener([] { throw 3; });
+    b->onClick.AddListener([go = img->gameObject()] { Object::DestroyImmediate(go); });
+    b->onClick.AddListener([&] { ++after; });
+    Ref<SceneObject> btn(img->gameObject());
+    input->Click(Vector2(360, 640));
+    Step(3);
+    EXPECT_TRUE(btn.IsNull());
+    EXPECT_EQ(before, 1);
+    EXPECT_EQ(after, 1);
+    EXPECT_TRUE(log->Contains("UIEvent"));
+}

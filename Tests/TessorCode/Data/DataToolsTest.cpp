@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <optional>
 #include <sstream>
 
+#include "Engine/Core/LogCapture.h"
 #include "Engine/Reflect/Register.h"
 #include "TessorCode/Core/MaMono.h"
 #include "TessorCode/Core/Markers.h"
@@ -59,6 +62,7 @@ public:
     virtual ~CloneTarget() = default;
     int32_t own = 0;
     int32_t shared = 0;
+    std::string where;  // a field of the source's name with another type
 };
 
 }  // namespace
@@ -87,7 +91,8 @@ RTTR_REGISTRATION {
     Class<CloneTarget>("CloneTarget")
         .Constructible()
         .Field("own", &CloneTarget::own)
-        .Field("shared", &CloneTarget::shared);
+        .Field("shared", &CloneTarget::shared)
+        .Field("where", &CloneTarget::where);
 }
 
 // A data record is a component of the entity layer: the world holds it as one.
@@ -154,8 +159,29 @@ TEST(RefLineToObjectToolTest, WriteReadBackAndUnwritableFolder) {
     EXPECT_EQ(back.speed, s.speed);
     EXPECT_EQ(back.name, s.name);
     EXPECT_EQ(back.lives, s.lives);
-    EXPECT_NEAR(back.scale, s.scale, 1e-14);
+    EXPECT_EQ(back.scale, s.scale);
     EXPECT_EQ(back.small, 7);
+    // Every number comes back the same, in the shortest text that does it.
+    struct Case {
+        float speed;
+        double scale;
+        const char* text;
+    } cases[] = {
+        {1.0000001f, 0.1 + 0.2, "speed:1.0000001\nname:坦克\nlives:-3\nscale:0.30000000000000004\nsmall:7\n"},
+        {3.4028235e38f, 1e-300, "speed:3.4028235E+38\nname:坦克\nlives:-3\nscale:1E-300\nsmall:7\n"},
+        {-0.0f, 123456789012345678.0, "speed:-0\nname:坦克\nlives:-3\nscale:1.2345678901234568E+17\nsmall:7\n"},
+    };
+    for (const Case& c : cases) {
+        s.speed = c.speed;
+        s.scale = c.scale;
+        ASSERT_TRUE(RefLineToObjectTool::WriteAnalyzeTxt(path, s, ':'));
+        EXPECT_EQ(readText(), std::string("\xEF\xBB\xBF") + c.text);
+        auto again = RefLineToObjectTool::AnalyzeTxt<Settings>(readText(), ':');
+        EXPECT_EQ(std::bit_cast<uint32_t>(again.speed), std::bit_cast<uint32_t>(c.speed)) << c.text;
+        EXPECT_EQ(again.scale, c.scale) << c.text;
+    }
+    ASSERT_TRUE(RefLineToObjectTool::WriteAnalyzeTxt(path, back, ':'));
+    EXPECT_EQ(readText(), second);
 
     // A folder that cannot be written: false, and the old file is kept.
     fs::permissions(dir / "sub", fs::perms::owner_read | fs::perms::owner_exec);
@@ -185,6 +211,14 @@ TEST(RefToolsTest, SetFieldValueByTypeName) {
         EXPECT_STREQ(e.what(), "不存在的常用类型Vector3");
     }
     EXPECT_THROW(RefTools::SetFieldValue(*own, r, std::string("x")), FormatException);
+    // Values an Int32 cannot hold are refused and the field keeps its value.
+    for (double bad : {std::nan(""), 2147483648.0, -2147483649.0, 1e300, -HUGE_VAL})
+        EXPECT_THROW(RefTools::SetFieldValue(*own, r, bad), OverflowException) << bad;
+    for (float bad : {std::nanf(""), 3e9f, HUGE_VALF})
+        EXPECT_THROW(RefTools::SetFieldValue(*own, r, bad), OverflowException) << bad;
+    EXPECT_EQ(r.own, 12);
+    RefTools::SetFieldValue(*own, r, -2147483648.4);
+    EXPECT_EQ(r.own, -2147483647 - 1);
 }
 
 TEST(RefToolsTest, FieldSearchesAccessAndStatics) {
@@ -199,6 +233,11 @@ TEST(RefToolsTest, FieldSearchesAccessAndStatics) {
     EXPECT_TRUE(RefStatic::RefStaticField(b, "secretCount", false));
     EXPECT_FALSE(RefStatic::RefStaticField(b, "publicCount", false));
     EXPECT_EQ(RefStatic::RefExecuteMethod(r, "Twice", {rttr::argument(int32_t{4})}).get_value<int32_t>(), 8);
+    {
+        engine::LogCapture log(true);
+        EXPECT_FALSE(RefStatic::RefExecuteMethod(r, "Twice", {}).is_valid());
+        EXPECT_TRUE(log.Contains("RefExecuteMethod: DerivedRec.Twice takes 1 argument(s), 0 given"));
+    }
 
     // Own fields, then the base's that are listed for it (its private one included there).
     auto all = RefTools::GetFieldParentAry<void>(rttr::type::get<DerivedRec>());
@@ -221,13 +260,17 @@ TEST(RefToolsTest, CloneWritesMissingFieldsToStandardOutput) {
     DerivedRec r;
     r.own = 9;
     r.shared = 8;
+    engine::LogCapture log(true);
     testing::internal::CaptureStdout();
     CloneTarget t = RefCloneTool::CloneClass<CloneTarget>(r);
     const std::string out = testing::internal::GetCapturedStdout();
     EXPECT_EQ(t.own, 9);
     EXPECT_EQ(t.shared, 8);
     EXPECT_NE(out.find("maybe 没找到\n"), std::string::npos);
-    EXPECT_NE(out.find("where 没找到\n"), std::string::npos);
+    // The same name with another type: not copied, and said so.
+    EXPECT_EQ(t.where, "");
+    EXPECT_EQ(out.find("where 没找到"), std::string::npos);
+    EXPECT_TRUE(log.Contains("where 类型不同，没复制"));
     EXPECT_EQ(out.find("hidden"), std::string::npos);  // a base's private field is not listed
 }
 

@@ -10,6 +10,11 @@ namespace {
 struct ComA : UBaseComponent {};
 struct ComB : UBaseComponent {};
 struct NotAComponent {};
+struct Marked {
+    virtual ~Marked() = default;
+};
+struct ComAMarked : ComA, Marked {};
+struct ComADerived : ComA {};
 
 class CountingMono : public UEntityMono {
 public:
@@ -81,6 +86,78 @@ TEST_F(WorldTest, LookupsRemovalAndTheComponentPool) {
     EXPECT_NE(fresh, a);
     EXPECT_NE(fresh, b);
     EXPECT_NE(w.GetUCom<UComHP>(), nullptr);
+}
+
+TEST_F(WorldTest, LookupsFindDerivedTypesAndSkipEmptyEntries) {
+    UWorld w;
+    auto empty = w.CreateEntity(-1);
+    empty->AddComponent<UBaseComponent>(nullptr);
+    auto one = w.CreateEntity(-1);
+    one->AddComponent<ComAMarked>();  // one component counts for both types
+    auto derived = w.CreateEntity(-1);
+    derived->AddComponent<UComHP>();
+    derived->AddComponent<ComADerived>();
+    // Asked twice: the second answer comes from the types' cast tables.
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        EXPECT_EQ((w.GetEntityWithCom<ComA, Marked>()), one);
+        EXPECT_EQ((w.GetEntityWithCom<UComHP, ComA>()), derived);
+        EXPECT_EQ((w.GetEntityWithCom<ComA, UComHP, ComADerived>()), derived);
+        EXPECT_EQ((w.GetEntityWithCom<ComB, UComHP>()), nullptr);
+        EXPECT_EQ(w.GetEntityWithCom<>(), empty);
+        EXPECT_EQ(w.GetEntityWithComList<ComA>().size(), 2u);
+        std::shared_ptr<Marked> m = one->GetComponent<Marked>();
+        ASSERT_NE(m, nullptr);
+        EXPECT_EQ(static_cast<Marked*>(static_cast<ComAMarked*>(one->components[0].get())), m.get());
+        EXPECT_EQ(derived->GetComponent<Marked>(), nullptr);
+    }
+    // A copy of a component keeps no cast table of the original's type.
+    ComADerived original;
+    EXPECT_NE(original.CastAs<ComADerived>(), nullptr);
+    UBaseComponent sliced = original;
+    EXPECT_EQ(sliced.CastAs<ComA>(), nullptr);
+}
+
+TEST_F(WorldTest, RemovalKeepsTheOrderOfTheRest) {
+    UWorld w;
+    std::vector<std::shared_ptr<UEntity>> made;
+    for (int i = 0; i < 10; ++i) made.push_back(w.CreateEntity(-1));
+    auto listed = [&w] {
+        return std::vector<std::shared_ptr<UEntity>>(w.entityList.begin(), w.entityList.end());
+    };
+    // Removed from the middle, the front and the back; then most of the rest,
+    // which squeezes the list; then some added again.
+    for (int i : {4, 0, 9, 5}) w.RemoveEn(made[i]);
+    EXPECT_EQ(listed(),
+              (std::vector<std::shared_ptr<UEntity>>{made[1], made[2], made[3], made[6], made[7], made[8]}));
+    EXPECT_EQ(w.entityList.size(), 6u);
+    EXPECT_EQ(w.entityList[3], made[6]);
+    for (int i : {1, 7, 2}) w.RemoveEn(made[i]);
+    auto again = w.CreateEntity(-1);
+    auto pushed = std::make_shared<UEntity>();
+    w.entityList.push_back(pushed);
+    EXPECT_EQ(listed(), (std::vector<std::shared_ptr<UEntity>>{made[3], made[6], made[8], again, pushed}));
+    EXPECT_EQ(w.entityList.back(), pushed);
+    // Removed while walking the list: the walk goes on over the rest.
+    std::vector<std::shared_ptr<UEntity>> walked;
+    for (const auto& e : w.entityList) {
+        walked.push_back(e);
+        if (e == made[3]) w.RemoveEn(made[6]);
+    }
+    EXPECT_EQ(walked, (std::vector<std::shared_ptr<UEntity>>{made[3], made[8], again, pushed}));
+    // An entity in two worlds is removed from each.
+    UWorld other;
+    other.entityList.push_back(made[8]);
+    other.entityList.push_back(again);
+    w.RemoveEn(again);
+    again->isDestroy = false;
+    other.RemoveEn(again);
+    EXPECT_EQ(listed(), (std::vector<std::shared_ptr<UEntity>>{made[3], made[8], pushed}));
+    EXPECT_EQ(other.entityList.size(), 1u);
+    EXPECT_EQ(other.entityList.front(), made[8]);
+    for (const auto& e : listed()) w.RemoveEn(e);
+    EXPECT_TRUE(w.entityList.empty());
+    EXPECT_EQ(w.entityList.begin(), w.entityList.end());
 }
 
 TEST_F(WorldTest, EntityMonoWaitsForTheWorld) {

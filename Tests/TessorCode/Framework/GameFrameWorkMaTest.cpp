@@ -8,6 +8,7 @@
 #include "TessorCode/Framework/GameFrameWorkMa.h"
 #include "TessorCode/Framework/TessorAssetText.h"
 #include "Tests/Support/EngineTest.h"
+#include "Tests/Support/HostileCallbacks.h"
 
 using namespace Tessor;
 
@@ -44,7 +45,43 @@ public:
 
 }  // namespace
 
+namespace {
+using engine::test::Hostile;
+
+// A manager whose moments take a hostile action on itself, its object or the root.
+class HostileMa : public MaMono<HostileMa> {
+    RTTR_ENABLE(MaMono<HostileMa>)
+public:
+    static inline Hostile onAwake = Hostile::None;
+    static inline Hostile onRelease = Hostile::None;
+    static inline Hostile onDisable = Hostile::None;
+    static inline engine::Ref<engine::SceneObject> root;
+    void Awake() override {
+        MaMono<HostileMa>::Awake();
+        Act(onAwake);
+    }
+    void Release() override { Act(onRelease); }
+    void OnDisable() override { Act(onDisable); }
+    void Act(Hostile h) {
+        switch (h) {
+            case Hostile::DestroySelf:
+                engine::Object::DestroyImmediate(this);
+                break;
+            case Hostile::DestroyHost:
+                engine::Object::DestroyImmediate(gameObject());
+                break;
+            case Hostile::DestroyNext:
+                engine::test::DestroyNowIfAlive(root);
+                break;
+            default:
+                engine::test::ThrowIfAsked(h);
+        }
+    }
+};
+}  // namespace
+
 RTTR_REGISTRATION {
+    engine::reflect::Class<HostileMa>("Tests.HostileMa").Constructible();
     engine::reflect::Class<TestRoot>("Tests.TestRoot").Constructible();
     engine::reflect::Class<SlowMa>("Tests.SlowMa").Constructible();
     engine::reflect::Class<QuickMa>("Tests.QuickMa").Constructible();
@@ -188,3 +225,68 @@ TEST_F(GameFrameWorkMaTest, GameMainAnnouncesTheGameBeforeItsFirstFrame) {
     EXPECT_TRUE(main->IsInit());
     EventMa::Unregister(GameInitArgs::EventId, &listener, &Listener::On);
 }
+
+namespace {
+class AddMBHostileTest : public GameFrameWorkMaTest, public ::testing::WithParamInterface<Hostile> {
+protected:
+    void TearDown() override {
+        HostileMa::onAwake = HostileMa::onRelease = HostileMa::onDisable = Hostile::None;
+        HostileMa::root.Reset();
+        GameFrameWorkMaTest::TearDown();
+    }
+};
+}  // namespace
+
+// AddMB called from outside any call-out (as a test or a tool does): the new
+// manager's Awake destroys itself, its object or the root.
+TEST_P(AddMBHostileTest, AwakeOfTheNewManager) {
+    auto* rootGo = engine::SceneObject::Create("Root");
+    auto* root = rootGo->AddComponent<TestRoot>();
+    engine::Ref<TestRoot> rootRef(root);
+    HostileMa::root = rootGo;
+    HostileMa::onAwake = GetParam();
+    MaHandle h = root->AddMB<HostileMa>("Hostile");
+    if (GetParam() == Hostile::None || engine::test::Throws(GetParam())) {
+        EXPECT_TRUE(h);
+        if (GetParam() == Hostile::ThrowStd) {
+            EXPECT_TRUE(log->Contains("hostile callback"));
+        }
+    } else {
+        EXPECT_FALSE(h);  // the manager is gone: nothing half-made is handed out
+        EXPECT_EQ(engine::SceneObject::Find("Hostile"), nullptr);
+    }
+    if (!rootRef) return;
+    // The root stays usable: the name is free again when the host went.
+    EXPECT_FALSE(root->AddMB<QuickMa>("Quick").IsEmpty());
+    if (GetParam() == Hostile::DestroyHost || GetParam() == Hostile::DestroySelf) {
+        HostileMa::onAwake = Hostile::None;
+        EXPECT_TRUE(root->AddMB<HostileMa>("Hostile"));
+    }
+}
+
+// RemoveMB: the manager's Release or OnDisable destroys its object, itself or the root.
+TEST_P(AddMBHostileTest, ReleaseAndDisableOfTheRemovedManager) {
+    for (int which = 0; which < 2; ++which) {
+        auto* rootGo = engine::SceneObject::Create("Root");
+        auto* root = rootGo->AddComponent<TestRoot>();
+        engine::Ref<TestRoot> rootRef(root);
+        HostileMa::root = rootGo;
+        MaHandle h = root->AddMB<HostileMa>("Hostile");
+        ASSERT_TRUE(h);
+        (which == 0 ? HostileMa::onRelease : HostileMa::onDisable) = GetParam();
+        root->RemoveMB<HostileMa>("Hostile");
+        HostileMa::onRelease = HostileMa::onDisable = Hostile::None;
+        EXPECT_FALSE(h);
+        EXPECT_EQ(engine::SceneObject::Find("Hostile"), nullptr);
+        if (rootRef) {
+            EXPECT_TRUE(root->AddMB<HostileMa>("Hostile"));
+            root->RemoveMB<HostileMa>("Hostile");
+            engine::Object::DestroyImmediate(rootGo);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Hostile, AddMBHostileTest,
+                         ::testing::Values(Hostile::None, Hostile::DestroySelf, Hostile::DestroyHost,
+                                           Hostile::DestroyNext, Hostile::ThrowStd, Hostile::ThrowOther),
+                         engine::test::HostileParamName);

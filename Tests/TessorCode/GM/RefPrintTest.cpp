@@ -11,6 +11,7 @@
 #include "Engine/Reflect/Array.h"
 #include "Engine/Reflect/Register.h"
 #include "TessorCode/GM/RefPrint.h"
+#include "TessorCode/GM/ValueText.h"
 #include "Tests/Support/EngineTest.h"
 
 namespace {
@@ -46,6 +47,12 @@ struct DumpScene {
     engine::Array<engine::Vector3> path;
 };
 
+// Raw pointer fields, one set and one null.
+struct DumpPointers {
+    engine::Transform* none = nullptr;
+    engine::Transform* some = nullptr;
+};
+
 struct Sink : Tessor::PrintLog {
     std::vector<std::string> texts;
     void WriteLine(const std::string& text) override { texts.push_back(text); }
@@ -63,6 +70,10 @@ RTTR_REGISTRATION {
         .Field("at", &DumpScene::at)
         .Field("tint", &DumpScene::tint)
         .Field("path", &DumpScene::path);
+    Class<DumpPointers>("DumpPointers")
+        .Constructible()
+        .Field("none", &DumpPointers::none)
+        .Field("some", &DumpPointers::some);
     Class<DumpItem>("DumpItem").Constructible().Field("id", &DumpItem::id).Field("label", &DumpItem::label);
     Class<DumpRecord>("Tessor.DumpRecord")
         .Constructible()
@@ -165,4 +176,20 @@ TEST_F(RefPrintSceneTest, ReferencesAndEngineValuesPrintAsOneLineEach) {
               "数组path:\n"
               "Vector3\t(0.00, 0.00, 0.00)\t\nVector3\t(1.50, 0.00, -2.00)\t\n"
               "个数:2\n");
+}
+
+// A null raw pointer field reads as an empty text (the reflection library must
+// not be asked for the dynamic type of nothing).
+using RefPrintPointerTest = engine::test::EngineTest;
+TEST_F(RefPrintPointerTest, ANullRawPointerFieldIsAnEmptyText) {
+    auto* go = engine::SceneObject::Create("Holder");
+    DumpPointers p;
+    p.some = go->transform();
+    rttr::variant none = rttr::type::get<DumpPointers>().get_property("none").get_value(p);
+    rttr::variant some = rttr::type::get<DumpPointers>().get_property("some").get_value(p);
+    EXPECT_EQ(Tessor::ValueText(none), "");
+    EXPECT_EQ(Tessor::ValueText(some), "Holder (Transform)");
+    EXPECT_FALSE(Tessor::IsNullPointerValue(some));
+    EXPECT_TRUE(Tessor::IsNullPointerValue(none));
+    engine::Object::DestroyImmediate(go);
 }

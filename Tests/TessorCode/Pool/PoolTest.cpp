@@ -15,6 +15,7 @@
 #include "TessorCode/Pool/PoolMa.h"
 #include "TessorCode/Pool/PoolMonoMa.h"
 #include "Tests/Support/EngineTest.h"
+#include "Tests/Support/HostileCallbacks.h"
 
 namespace Tessor::test {
 
@@ -242,6 +243,82 @@ TEST_F(PoolTest, PoolMonoMaPreparesListedPoolsWhenItWakes) {
     host->SetActive(true);
     EXPECT_EQ(PoolMa::HasCount("shell"), 2);
     EXPECT_EQ(PoolMa::dic.size(), 1u);
+}
+
+}  // namespace Tessor::test
+
+namespace Tessor::test {
+using engine::test::Hostile;
+
+class PoolHostileTest : public PoolTest, public ::testing::WithParamInterface<Hostile> {};
+
+// The object given back runs a hostile action from its PoolUnInitObject; another
+// object is already stored. Every live object is handed out once at most, and
+// the pools stay usable.
+TEST_P(PoolHostileTest, PoolUnInitObjectOfTheObjectGivenBack) {
+    auto* other = SceneObject::Create("Other")->AddComponent<PoolCounter>();
+    Ref<PoolCounter> otherRef(other);
+    PoolMa::RecycleObj<PoolCounter>("c", other);
+    auto* self = SceneObject::Create("Self")->AddComponent<PoolCounter>();
+    Ref<PoolCounter> selfRef(self);
+    self->onUnInit = [self, other] {
+        switch (GetParam()) {
+            case Hostile::DestroySelf:
+                engine::Object::DestroyImmediate(self->gameObject());
+                break;
+            case Hostile::DestroyNext:
+                engine::Object::DestroyImmediate(other->gameObject());
+                break;
+            case Hostile::ReenterAdd:
+                PoolMa::RecycleObj<PoolCounter>("c", self);
+                break;  // gives itself back
+            case Hostile::ReenterClear:
+                PoolMa::Clear();
+                break;
+            default:
+                engine::test::ThrowIfAsked(GetParam());
+        }
+    };
+    PoolMa::RecycleObj<PoolCounter>("c", self);
+    if (engine::test::Throws(GetParam())) {
+        EXPECT_TRUE(log->Contains("PoolUnInitObject"));
+    }
+    std::vector<PoolCounter*> out;
+    while (PoolMa::HasCount("c") > 0) {
+        PoolCounter* p = PoolMa::SpawnObj<PoolCounter>("c", nullptr);
+        if (!p) break;
+        out.push_back(p);
+        p->gameObject()->SetActive(true);
+    }
+    for (size_t i = 0; i < out.size(); ++i)
+        for (size_t j = i + 1; j < out.size(); ++j) EXPECT_NE(out[i], out[j]) << "handed out twice";
+    for (PoolCounter* p : out) EXPECT_TRUE(Ref<PoolCounter>(p));
+    // Still usable.
+    auto* fresh = SceneObject::Create("Fresh")->AddComponent<PoolCounter>();
+    PoolMa::RecycleObj<PoolCounter>("c", fresh);
+    EXPECT_EQ(PoolMa::SpawnObj<PoolCounter>("c", nullptr), fresh);
+    Step();
+}
+
+INSTANTIATE_TEST_SUITE_P(Hostile, PoolHostileTest,
+                         ::testing::Values(Hostile::None, Hostile::DestroySelf, Hostile::DestroyNext,
+                                           Hostile::ReenterAdd, Hostile::ReenterClear, Hostile::ThrowStd,
+                                           Hostile::ThrowOther),
+                         engine::test::HostileParamName);
+
+TEST_F(PoolTest, AnObjectStoredInOnePoolIsRefusedByAnother) {
+    auto* x = SceneObject::Create("X")->AddComponent<PoolCounter>();
+    PoolMa::RecycleObj<PoolCounter>("a", x);
+    PoolMa::RecycleObj<PoolCounter>("b", x);
+    EXPECT_TRUE(log->Contains("is stored in the pool a", engine::LogType::Error));
+    EXPECT_EQ(PoolMa::HasCount("a"), 1);
+    EXPECT_EQ(PoolMa::HasCount("b"), 0);
+    EXPECT_EQ(PoolMa::SpawnObj<PoolCounter>("a", nullptr), x);
+    EXPECT_EQ(PoolMa::SpawnObj<PoolCounter>("b", nullptr), nullptr);
+    // Handed out, it may go to the other pool.
+    PoolMa::RecycleObj<PoolCounter>("b", x);
+    EXPECT_EQ(PoolMa::HasCount("b"), 1);
+    EXPECT_EQ(PoolMa::SpawnObj<PoolCounter>("b", nullptr), x);
 }
 
 }  // namespace Tessor::test

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "Engine/Assets/Resources.h"
 #include "Engine/Assets/TextAsset.h"
 #include "Engine/Core/SceneObject.h"
 #include "Engine/Render/Sprite.h"
@@ -170,6 +171,27 @@ TEST_F(ResourceTest, AsyncResourceLoadCompletesOnALaterPhysicsStep) {
     EXPECT_EQ(events, (std::vector<std::string>{"hello", "missing", "wrong"}));
     EXPECT_TRUE(log->Contains("资源没有找到:Texts/Missing Resource", LogType::Error));
     EXPECT_TRUE(log->Contains("转换: Sprite错误", LogType::Error));
+}
+
+// The load finished, then the asset was unloaded before the physics step that
+// delivers it: the callback gets null and the miss is reported, never the freed asset.
+TEST_F(ResourceTest, AsyncLoadWhoseAssetIsUnloadedBeforeDeliveryGivesNull) {
+    WriteResource("Texts/Hello.txt", "hello");
+    for (int byName = 0; byName < 2; ++byName) {
+        std::vector<std::string> events;
+        ResourcesMa::ResourceLoadAsync<TextAsset>(
+            "Texts/Hello", [&](TextAsset* t) { events.push_back(t ? t->text() : "null"); });
+        Step(1, 0.005f);  // the engine load is done, no physics step yet
+        ASSERT_TRUE(events.empty());
+        if (byName) {
+            engine::Resources::UnloadAsset(engine::Resources::Load<TextAsset>("Texts/Hello"));
+        } else {
+            engine::Resources::UnloadUnusedAssets();
+        }
+        for (int i = 0; i < 3; ++i) Step(1, 0.02f);
+        EXPECT_EQ(events, (std::vector<std::string>{"null"}));
+        EXPECT_TRUE(log->Contains("资源没有找到:Texts/Hello Resource", LogType::Error));
+    }
 }
 
 TEST_F(ResourceTest, LoadSpriteWithMissingAtlasGivesNothing) {

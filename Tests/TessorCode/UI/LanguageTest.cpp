@@ -81,6 +81,73 @@ TEST_F(LanguageTest, FormatStringsAndWidths) {
     EXPECT_THROW(Language::Format("{0:D3}", {2.5}), FormatException);  // D is for whole numbers only
 }
 
+TEST_F(LanguageTest, StandardAndCustomFormatsFollowTheCompositeRules) {
+    struct Case {
+        const char* format;
+        LangArg arg;
+        const char* expected;
+    };
+    const Case cases[] = {
+        // Ties round away from zero on the exact value in every standard format.
+        {"{0:E0}", 2.5, "3E+000"},
+        {"{0:E1}", 0.125, "1.3E-001"},
+        {"{0:e3}", 12345, "1.235e+004"},
+        {"{0:G2}", 125, "1.3E+02"},
+        {"{0:G2}", 0.125, "0.13"},
+        {"{0:G3}", 12345, "1.23E+04"},
+        {"{0:G5}", 0.0000125, "1.25E-05"},
+        {"{0:P0}", 0.125, "13 %"},
+        {"{0:F2}", 1.005, "1.00"},  // 1.00499999999999989...
+        {"{0:N1}", -0.05, "-0.1"},
+        // Currency and round trip.
+        {"{0:C}", 1234.567, "¤1,234.57"},
+        {"{0:C0}", -5, "(¤5)"},
+        {"{0:R}", 0.1 + 0.2, "0.30000000000000004"},
+        {"{0:R}", 1.0000001f, "1.0000001"},
+        {"{0:R}", 1e20, "1E+20"},
+        {"{0:r}", 42, "42"},
+        // 64-bit and unsigned integers, exactly.
+        {"{0}", uint64_t{18446744073709551615u}, "18446744073709551615"},
+        {"{0:D}", int64_t{-9223372036854775807 - 1}, "-9223372036854775808"},
+        {"{0:N0}", int64_t{9007199254740993}, "9,007,199,254,740,993"},
+        {"{0:F0}", int64_t{9007199254740993}, "9007199254740993"},
+        {"{0:X}", uint64_t{18446744073709551615u}, "FFFFFFFFFFFFFFFF"},
+        {"{0:X}", int16_t{-1}, "FFFF"},
+        {"{0:D5}", 7u, "00007"},
+        {"{0:G}", 4000000000u, "4000000000"},
+        {"{0}", 'x', "x"},
+        // Custom formats: sections, exponents, literals, escapes, scaling.
+        {"{0:+0;-0;0}", 5, "+5"},
+        {"{0:+0;-0;0}", -5, "-5"},
+        {"{0:+0;-0;0}", 0, "0"},
+        {"{0:0.00;(0.00);zero}", -1.5, "(1.50)"},
+        {"{0:0.00;(0.00);zero}", 0.001, "zero"},  // rounds to zero: the third section
+        {"{0:0.00E+00}", 12345, "1.23E+04"},
+        {"{0:0.00E+00}", 0.00012345, "1.23E-04"},
+        {"{0:0.0e0}", 1234.5, "1.2e3"},
+        {"{0:00E-0}", 0.5, "50E-2"},
+        {"{0:0' pts'}", 7, "7 pts"},
+        {"{0:0\" pts\"}", 7, "7 pts"},
+        {"{0:0' pts, approx.'}", 7.4, "7 pts, approx."},
+        {"{0:0\\%}", 5, "5%"},
+        {"{0:\\#0}", 3, "#3"},
+        {"{0:#,##0,K}", 1234567, "1,235K"},
+        {"{0:#,##0,,M}", 1234567890, "1,235M"},
+        {"{0:#,#}", 1234567, "1,234,567"},
+        {"{0:(###) ###-####}", int64_t{1234567890}, "(123) 456-7890"},
+        {"{0:#}", 0, ""},
+        {"{0:.00}", 0.5, ".50"},
+        {"{0:.00}", 12.5, "12.50"},
+        {"{0:0%}", 0.255, "26%"},
+        {"{0:'x'0}", -5, "-x5"},
+        {"{0:0.0}", 0.25, "0.3"},
+        {"{0:#,##0.00}", uint64_t{18446744073709551615u}, "18,446,744,073,709,551,615.00"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Language::Format(c.format, {c.arg}), c.expected) << c.format;
+    for (const char* bad : {"{0:0'abc}", "{0:E1000000000}"})
+        EXPECT_THROW(Language::Format(bad, {1.5}), FormatException) << bad;
+}
+
 TEST_F(LanguageTest, LanguageTextWritesItsWidgetOrComplains) {
     auto table = std::make_shared<std::map<int, std::string>>();
     (*table)[3] = "开始";

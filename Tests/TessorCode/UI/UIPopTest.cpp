@@ -155,3 +155,22 @@ TEST(PopUpBoxTest, DefaultServiceLogsBothKinds) {
 }
 
 }  // namespace
+
+// A node given back twice is stored once: two later texts get two nodes.
+TEST_F(UIPopTest, ANodeGivenBackTwiceIsStoredOnce) {
+    UIPopTool::ShowPop("x");
+    StepSeconds(1.6f);
+    ASSERT_EQ(UIPop::mNodeList.size(), 1u);
+    UIPopText* node = UIPop::mNodeList.back().TryGet();
+    ASSERT_NE(node, nullptr);
+    UIPop::ReuseNode(node);
+    EXPECT_EQ(UIPop::mNodeList.size(), 1u);
+    UIPopTool::ShowPop("first text");
+    UIPopTool::ShowPop("second");
+    StepSeconds(0.9f);
+    auto shown = Active();
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_NE(shown[0], shown[1]);
+    EXPECT_EQ(shown[0]->mPop.text, "first text");
+    EXPECT_EQ(shown[1]->mPop.text, "second");
+}

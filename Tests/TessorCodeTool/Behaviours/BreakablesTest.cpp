@@ -170,4 +170,30 @@ TEST_F(BreakablesTest, FlatOrBrokenMeshesStayFinite) {
     EXPECT_TRUE(log->Contains("no mesh to wobble", engine::LogType::Error));
 }
 
+// Broken is reflected (the GM console can call it): a second call, or one from
+// the onBroken listener, does nothing.
+TEST_F(BreakablesTest, BrokenRunsOnceWhoeverCallsIt) {
+    BrokenConstruction* b = Wall(true);
+    int told = 0;
+    b->onBroken = [&] {
+        ++told;
+        b->Broken();  // from its own listener
+    };
+    b->Broken();
+    Steps(1);
+    std::vector<engine::Vector3> speeds;
+    for (engine::Transform* piece : b->broken->transform()->children())
+        speeds.push_back(piece->gameObject()->GetComponent<engine::Rigidbody>()->velocity());
+    b->Broken();
+    EXPECT_EQ(told, 1);
+    for (engine::Transform* piece : b->broken->transform()->children()) {
+        EXPECT_EQ(piece->gameObject()->GetComponents<OUChipDestroy>().size(), 1u);
+        EXPECT_EQ(piece->gameObject()->GetComponents<engine::Rigidbody>().size(), 1u);
+    }
+    size_t i = 0;
+    for (engine::Transform* piece : b->broken->transform()->children())
+        EXPECT_EQ(piece->gameObject()->GetComponent<engine::Rigidbody>()->velocity(),
+                  speeds[i++]);  // not pushed again
+}
+
 }  // namespace Tessor::test

@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <limits>
 
 #include "Engine/Core/BinaryWriter.h"
 #include "Engine/Core/LogCapture.h"
@@ -7,6 +10,7 @@
 #include "TessorCode/Data/DataErrors.h"
 #include "TessorCode/Resources/NotImplementedException.h"
 #include "TessorCodeTool/Database/CfgMa.h"
+#include "TessorCodeTool/Database/TableSchema.h"
 #include "Tests/Support/EngineTest.h"
 
 using Database::CfgMa;
@@ -193,6 +197,116 @@ TEST_F(CfgMaTest, BinaryBothModesDuplicatesAndTruncation) {
     EXPECT_EQ(dic[55]->speed, 1.5f);
     EXPECT_EQ(dic[55]->price.ToString(), "9.99");
     EXPECT_EQ(dic[55]->title, "ref");
+}
+
+TEST_F(CfgMaTest, MessagesAreFormattedOnceWhateverTheCellsHold) {
+    // Key cells that look like placeholders are quoted as they are, not expanded again.
+    CfgMa::Dic<HeroOrm> dic;
+    CfgMa::ParseTwo<HeroOrm>("Hero", "id,name\n{2},a\na{2},b\n{0}{1},c\n", dic);
+    EXPECT_EQ(Count("Hero表的主键配置有错，应该为int型 行1 内容{2}"), 1u);
+    EXPECT_EQ(Count("Hero表的主键配置有错，应该为int型 行2 内容a{2}"), 1u);
+
+    // A file name holding "{0}" goes into the spreadsheet path once.
+    struct PathTool : Database::IExcelTool {
+        std::string path;
+        void ParseExcel(const std::string& assetName, rttr::type,
+                        std::map<int32_t, std::shared_ptr<Database::BaseOrm>>&) override {
+            path = assetName;
+        }
+    };
+    auto tool = std::make_shared<PathTool>();
+    CfgMa::excelTool = tool;
+    CfgMa::isReadExcel = true;
+    CfgMa::LoadResource<HeroOrm>("{0}x", dic);
+    CfgMa::isReadExcel = false;
+    CfgMa::excelTool.reset();
+    EXPECT_NE(tool->path.find("CSV\\{0}x.xlsx"), std::string::npos) << tool->path;
+}
+
+TEST_F(CfgMaTest, FloatMaxReadsBackAndBeyondItIsZero) {
+    CfgMa::Dic<ItemOrm> dic;
+    CfgMa::ParseTwo<ItemOrm>("Item", "id,speed\n1,3.4028235E+38\n2,-3.4028235E+38\n3,3.4028236E+38\n", dic);
+    ASSERT_EQ(dic.size(), 3u);
+    EXPECT_EQ(dic[1]->speed, std::numeric_limits<float>::max());
+    EXPECT_EQ(dic[2]->speed, -std::numeric_limits<float>::max());
+    EXPECT_EQ(dic[3]->speed, 0.0f);  // rounds to infinity: out of range, the fallback
+}
+
+TEST_F(CfgMaTest, ManyColumnsOfOneArrayStayLinear) {
+    // 20,000 columns of one array field in 60 kB of text: each column listing every
+    // column of its name took gigabytes.
+    constexpr int kColumns = 20000;
+    std::string header = "id:int,name:string", line = "5,x";
+    for (int i = 0; i < kColumns; ++i) {
+        header += ",hp";
+        line += i == kColumns - 1 ? ",9" : ",1";
+    }
+    rusage before{};
+    getrusage(RUSAGE_SELF, &before);
+    CfgMa::Dic<HeroOrm> dic;
+    CfgMa::ParseTwo<HeroOrm>("Hero", header + "\n" + line + "\n", dic);
+    rusage after{};
+    getrusage(RUSAGE_SELF, &after);
+    ASSERT_EQ(dic.size(), 1u);
+    ASSERT_EQ(dic[5]->hp.size(), static_cast<size_t>(kColumns));
+    EXPECT_EQ(dic[5]->hp.front(), 1);
+    EXPECT_EQ(dic[5]->hp.back(), 9);
+    EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 256L * 1024) << "peak kB grew";
+}
+
+TEST_F(CfgMaTest, SchemaTablesMapByNameOrRefuseWithOneError) {
+    using Database::FindTableColumnType;
+    auto table = [](std::vector<Database::TableSchemaColumn> columns, int32_t version = 1) {
+        engine::BinaryWriter w;
+        Database::WriteTableSchema(w, columns);
+        auto bytes = w.Take();
+        bytes[4] = static_cast<uint8_t>(version);
+        return bytes;
+    };
+    const auto* i32 = FindTableColumnType("int");
+    const auto* str = FindTableColumnType("string");
+    // Columns in another order than the fields, and an array: mapped by name.
+    {
+        engine::BinaryWriter w;
+        Database::WriteTableSchema(w, {{"name", str, false}, {"id", i32, false}, {"hp", i32, true}});
+        const auto bytes = w.Take();
+        CfgMa::Dic<HeroOrm> dic;
+        // The key is the first column: here the name column, which cannot be a key.
+        CfgMa::ParseBinary<HeroOrm>("Hero", bytes, dic);
+        EXPECT_EQ(Count("Table <Hero> column <name> is String: the first column is the key and must be Int32"), 1u);
+    }
+    engine::BinaryWriter w;
+    Database::WriteTableSchema(w, {{"id", i32, false}, {"hp", i32, true}, {"name", str, false}});
+    w.WriteInt32(4);
+    w.Write7BitEncodedInt(3);
+    for (int v : {7, 8, 9}) w.WriteInt32(v);
+    w.WriteString("坦克");
+    CfgMa::Dic<HeroOrm> dic;
+    CfgMa::ParseBinary<HeroOrm>("Hero", w.bytes(), dic);
+    ASSERT_EQ(dic.size(), 1u);
+    EXPECT_EQ(dic[4]->hp, (engine::Array<int32_t>{7, 8, 9}));
+    EXPECT_EQ(dic[4]->name, "坦克");
+    EXPECT_EQ(dic[4]->uniqueId, 4);
+
+    struct Bad {
+        std::vector<Database::TableSchemaColumn> columns;
+        int32_t version;
+        const char* error;
+    } bad[] = {
+        {{{"id", i32, false}, {"atk", i32, false}}, 1, "Table <Hero> column <atk> is not a field of HeroOrm"},
+        {{{"id", i32, false}, {"name", i32, false}},
+         1,
+         "Table <Hero> column <name> is Int32 but HeroOrm.name is"},
+        {{{"id", i32, false}, {"hp", i32, false}}, 1, "Table <Hero> column <hp> is Int32 but HeroOrm.hp is"},
+        {{{"id", i32, false}}, 2, "Table <Hero> has schema version 2; this build reads version 1"},
+    };
+    for (const Bad& b : bad) {
+        const size_t before = log->lines().size();
+        CfgMa::ParseBinary<HeroOrm>("Hero", table(b.columns, b.version), dic);
+        EXPECT_EQ(Count(b.error), 1u) << b.error;
+        EXPECT_EQ(log->lines().size(), before + 1) << b.error;
+        EXPECT_EQ(dic.size(), 1u) << b.error;  // the dictionary keeps what it held
+    }
 }
 
 TEST_F(CfgMaTest, SelfReadingWithoutLoadBinaryFails) {

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "Engine/Core/Behaviour.h"
-#include "Engine/Coroutines/Routine.h"
+#include "Engine/Core/Routine.h"
 #include "Tests/Support/EngineTest.h"
 
 using namespace engine;

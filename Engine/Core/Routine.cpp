@@ -1,9 +1,10 @@
-#include "Engine/Coroutines/Routine.h"
+#include "Engine/Core/Routine.h"
 
 #include <algorithm>
 #include <unordered_map>
 #include <vector>
 
+#include "Engine/Core/DestroyBarrier.h"
 #include "Engine/Core/Log.h"
 #include "Engine/Core/PlayerLoop.h"
 #include "Engine/Core/Time.h"
@@ -59,6 +60,7 @@ void Resume(const std::shared_ptr<RoutineState>& s) {
     s->wait = WaitKind::None;
     s->predicate = nullptr;
     s->async.reset();
+    DestroyBarrier barrier;  // the routine may destroy its own host and read on
     s->executing = true;
     s->handle.resume();
     s->executing = false;

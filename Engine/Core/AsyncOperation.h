@@ -10,6 +10,7 @@
 
 namespace engine {
 
+// The progress and completion of work done on a later frame.
 class AsyncOperationBase {
 public:
     virtual ~AsyncOperationBase() = default;

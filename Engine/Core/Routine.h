@@ -16,23 +16,27 @@
 #include <memory>
 #include <variant>
 
+#include "Engine/Core/AsyncOperation.h"
 #include "Engine/Core/Object.h"
-#include "Engine/Coroutines/AsyncOperation.h"
 
 namespace engine {
 
 struct NextFrame {};
+// A routine's wait for a time in game seconds.
 struct WaitSeconds {
     float seconds;
 };
+// A routine's wait for a time in real seconds.
 struct WaitRealSeconds {
     float seconds;
 };
 struct WaitEndOfFrame {};
 struct WaitFixedStep {};
+// A routine's wait until a condition holds.
 struct WaitUntil {
     std::function<bool()> predicate;
 };
+// A routine's wait while a condition holds.
 struct WaitWhile {
     std::function<bool()> predicate;
 };
@@ -41,6 +45,7 @@ enum class WaitKind { None, NextFrame, Seconds, RealSeconds, EndOfFrame, FixedSt
 
 struct RoutineState;
 
+// A resumable routine: a C++20 coroutine run by the routine scheduler.
 class Routine {
 public:
     struct promise_type;
@@ -117,6 +122,7 @@ struct Routine::promise_type {
     Awaiter await_transform(const AsyncOperationBase& op);
 };
 
+// Runs and resumes every routine at its stage of the frame.
 class RoutineScheduler {
 public:
     // Starts a routine (runs it to its first wait). The host may be null: the
