@@ -22,6 +22,8 @@ struct Options {
     std::string reportUrl;
     std::string summary;
     std::string screenshot;
+    // The window's size in pixels (--size WxH; a desktop window is scaled down to fit).
+    int width = 720, height = 1280;
     bool realtime = false;
     bool verbose = false;
     bool debugDraw = false;

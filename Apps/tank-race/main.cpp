@@ -215,7 +215,7 @@ int main(int argc, char** argv) {
         return go && StopSignal() == 0;
     };
     // A window (or the offscreen GL window for a screenshot) when there can be one.
-    WindowedResult windowed = RunWindowed(o.headless, o.screenshot, run);
+    WindowedResult windowed = RunWindowed(o.headless, o.screenshot, run, o.width, o.height);
     long frames = windowed.frames;
     if (frames < 0) frames = HeadlessRunner::Run(run);
 
