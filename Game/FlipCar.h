@@ -1,5 +1,6 @@
 #pragma once
-// Sets a car upright when it has lain badly and still for three seconds.
+// Sets a car upright when it has lain on its back or side for three seconds,
+// whatever its speed.
 #include "Engine/Core/Behaviour.h"
 #include "Engine/Physics/Rigidbody.h"
 

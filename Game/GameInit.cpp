@@ -3,6 +3,7 @@
 #include <string>
 
 #include "Engine/Core/Log.h"
+#include "Engine/Core/Time.h"
 #include "Engine/Reflect/Register.h"
 #include "Engine/Sdk/PublisherSdk.h"
 #include "Game/TankAI.h"
@@ -45,11 +46,15 @@ Routine GameInit::DownTime() {
         co_await WaitSeconds{1.0f};
     }
     co_await WaitSeconds{1.0f};
-    if (ui && ui->Num()) ui->Num()->gameObject()->SetActive(false);
+    // "GO!" stands for a second as the tanks set off, then the number goes.
+    if (ui) ui->RefreshText("GO!");
     OnStartEvent();
+    co_await WaitSeconds{1.0f};
+    if (ui && ui->Num()) ui->Num()->gameObject()->SetActive(false);
 }
 
 void GameInit::OnStartEvent() {
+    raceStart_ = Time::timeAsDouble();
     for (TankAI* ai : SceneObject::FindObjectsOfType<TankAI>()) {
         ai->isStart = true;
         ai->TestRun();
@@ -59,6 +64,8 @@ void GameInit::OnStartEvent() {
     else
         Log::Error("GameInit: the scene has no TankWheel for the player");
 }
+
+double GameInit::RaceTime() const { return raceStart_ < 0.0 ? 0.0 : Time::timeAsDouble() - raceStart_; }
 
 RTTR_REGISTRATION {
     using namespace engine::reflect;

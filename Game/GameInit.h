@@ -21,4 +21,10 @@ public:
     engine::Routine DownTime();
     // Releases the rivals and lets the player fire.
     void OnStartEvent();
+    // Seconds since the race started (0 before the end of the countdown).
+    double RaceTime() const;
+    bool RaceStarted() const { return raceStart_ >= 0.0; }
+
+private:
+    double raceStart_ = -1.0;
 };

@@ -8,6 +8,7 @@
 #include "Engine/Reflect/Register.h"
 #include "Engine/Tween/Tween.h"
 #include "Engine/UI/Image.h"
+#include "Game/LevelProgress.h"
 #include "Game/TankWheel.h"
 #include "Game/Terminus.h"
 #include "TessorCode/Core/Markers.h"
@@ -43,9 +44,28 @@ void UIStart::Start() {
             if (auto* image = rt->GetComponent<Image>()) image->set_color(tanks[i]->selfColor);
         row.tank = tanks[i];
     }
+    if (Text* hint = mHint.TryGet()) hint->gameObject()->SetActive(!LevelProgress::HasFired());
 }
 
 void UIStart::FixedUpdate() { RankingSus(); }
+
+void UIStart::Update() {
+    Text* hint = mHint.TryGet();
+    if (!hint || !hint->gameObject()->activeSelf()) return;
+    // The hint goes with the player's first shot; after that it never shows again.
+    auto* player = SceneObject::FindObjectOfType<TankWheel>();
+    if (player && player->isLaunchHeight) {
+        hint->gameObject()->SetActive(false);
+        LevelProgress::NoteFirstShot();
+    }
+}
+
+std::string UIStart::RowLabel(size_t place, BaseTank* tank) {
+    if (!tank) return "";
+    std::string label = std::to_string(place + 1) + " ";
+    if (dynamic_cast<TankWheel*>(tank)) return label + "YOU";
+    return label + (tank->gameObject() ? tank->gameObject()->name() : std::string());
+}
 
 void UIStart::RefreshText(const std::string& text) {
     Text* num = mNum.TryGet();
@@ -81,8 +101,9 @@ void UIStart::RankingSus() {
     Vector3 finish = terminus->transform()->position();
     for (Ranking& row : ranks)
         if (Transform* go = row.worldGO.TryGet()) row.distance = Vector3::Distance(go->position(), finish);
-    std::stable_sort(ranks.begin(), ranks.end(),
-                     [](const Ranking& a, const Ranking& b) { return a.distance < b.distance; });
+    std::stable_sort(ranks.begin(), ranks.end(), [terminus](const Ranking& a, const Ranking& b) {
+        return RanksBefore(terminus, a.tank.TryGet(), a.distance, b.tank.TryGet(), b.distance);
+    });
     if (forms.size() < ranks.size() && !formsWarned_) {
         formsWarned_ = true;
         Log::Error("UIStart: " + std::to_string(ranks.size()) + " ranking rows but only " +
@@ -108,9 +129,8 @@ void UIStart::RankingSus() {
                 row.move = move.Handle();
             }
         if (auto* label = rt->GetComponentInChildren<Text>()) {
-            // Cleared, then "YOU " on the player's row: only the last text is ever shown.
-            label->set_text(dynamic_cast<TankWheel*>(tank) ? "YOU " : "");
-            label->set_fontSize(i == 0 ? 50 : 28);
+            label->set_text(RowLabel(i, tank));
+            label->set_fontSize(i == 0 ? leaderFontSize : rowFontSize);
         }
     }
 }
@@ -129,5 +149,8 @@ RTTR_REGISTRATION {
         .Field("mNum", &UIStart::mNum)
         .Field("forms", &UIStart::forms)
         .Field("ranks", &UIStart::ranks)
+        .Field("leaderFontSize", &UIStart::leaderFontSize)
+        .Field("rowFontSize", &UIStart::rowFontSize)
+        .Field("mHint", &UIStart::mHint)
         .ReadOnlyProperty("Num", &UIStart::Num);
 }

@@ -33,10 +33,17 @@ public:
     std::vector<engine::Ref<engine::RectTransform>> forms;
     // One row per tank.
     std::vector<Ranking> ranks;
+    // Font sizes of the leader's row and of the others.
+    int leaderFontSize = 50;
+    int rowFontSize = 28;
+    // The first-race hint (optional): shown until the player's first shot of a
+    // race, as long as the player has never fired.
+    engine::Ref<engine::Text> mHint;
 
     engine::Text* Num() const { return mNum.TryGet(); }
 
     void Start() override;
+    void Update() override;
     void FixedUpdate() override;
 
     void RefreshText(const std::string& text);
@@ -47,6 +54,9 @@ private:
     engine::RectTransform* OwnRow(engine::RectTransform* row) const;
     // The scene's finish, found again only when it is gone or inactive.
     Terminus* FindTerminus();
+
+    // "1 YOU", "2 Red": the place and the tank's name.
+    static std::string RowLabel(size_t place, BaseTank* tank);
 
     engine::Ref<Terminus> terminus_;
     bool terminusWarned_ = false;

@@ -58,7 +58,7 @@ function(tank_test name)
   file(WRITE ${envFile}
     "if(${name}_TESTS)\n"
     "  set_tests_properties(\${${name}_TESTS} PROPERTIES ENVIRONMENT\n"
-    "    \"TANK_DATA=${CMAKE_SOURCE_DIR}/Assets;SDL_AUDIODRIVER=dummy\")\n"
+    "    \"TANK_DATA=${CMAKE_SOURCE_DIR}/Assets;SDL_AUDIODRIVER=dummy;TANK_PREFS_FILE=${CMAKE_CURRENT_BINARY_DIR}/test-prefs.json\")\n"
     "endif()\n")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${envFile})
 endfunction()

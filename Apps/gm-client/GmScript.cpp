@@ -98,10 +98,9 @@ bool ParseEntry(GmScriptEntry& e, std::string& why) {
             return false;
         }
         e.text = rest;
-        try {
-            e.pattern = std::regex(rest, std::regex::ECMAScript);
-        } catch (const std::regex_error& err) {
-            why = "invalid regular expression: " + std::string(err.what());
+        std::string patternError;
+        if (!e.pattern.Compile(rest, patternError)) {
+            why = "invalid regular expression: " + patternError;
             return false;
         }
         return true;
@@ -172,16 +171,8 @@ bool GmScript::Run(GmSession& session, const std::vector<GmScriptEntry>& entries
             case GmScriptEntry::Kind::Expect: {
                 std::string searchError;
                 const auto r = session.WaitForLine(
-                    [&](const std::string& line) {
-                        try {
-                            return std::regex_search(line, e.pattern);
-                        } catch (const std::regex_error& err) {
-                            // Too complex for this line: it does not match.
-                            if (searchError.empty()) searchError = err.what();
-                            return false;
-                        }
-                    },
-                    e.seconds);
+                    // Too complex for a line: it does not match (the reason is kept).
+                    [&](const std::string& line) { return e.pattern.Search(line, searchError); }, e.seconds);
                 if (r == GmSession::WaitResult::Matched) break;
                 char limit[32];
                 std::snprintf(limit, sizeof limit, "%g", e.seconds);

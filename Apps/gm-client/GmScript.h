@@ -5,12 +5,13 @@
 //   :log             switches log forwarding (message 1)
 //   :wait S          waits S seconds while forwarded lines are printed
 //   :expect RE [S]   waits up to S seconds (default 5) for a forwarded line
-//                    that RE (ECMAScript) finds; the script fails when none comes
+//                    that RE (Perl-compatible) finds; the script fails when none comes
 //   # ...            a comment; blank lines are skipped
 #include <istream>
-#include <regex>
 #include <string>
 #include <vector>
+
+#include "Apps/gm-client/GmPattern.h"
 
 class GmSession;
 
@@ -22,7 +23,7 @@ struct GmScriptEntry {
     std::string source;  // the line as written
     std::string text;    // command or text to send; the pattern of an :expect
     double seconds = 0;
-    std::regex pattern;
+    GmPattern pattern;
 };
 
 class GmScript {

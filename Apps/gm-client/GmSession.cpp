@@ -15,10 +15,11 @@ using Tessor::WebGMJson;
 
 GmSession::~GmSession() { Close(); }
 
-bool GmSession::Connect(const std::string& host, uint16_t port, double timeoutSeconds) {
+bool GmSession::Connect(const std::string& host, uint16_t port, double timeoutSeconds,
+                        const std::string& token) {
     try {
         stream_ = engine::TcpClient::Connect(host, port, timeoutSeconds);
-        return true;
+        return token.empty() || Send(WebGMJson::Token, token);
     } catch (const std::exception& e) {
         std::cerr << "gm-client: cannot " << e.what()
                   << " (no console listens there: is the game running with --gm-port " << port

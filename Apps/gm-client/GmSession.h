@@ -21,8 +21,10 @@ public:
     GmSession() = default;
     ~GmSession();
 
-    // Connects; false (with a message on stderr) when it cannot.
-    bool Connect(const std::string& host, uint16_t port, double timeoutSeconds);
+    // Connects and, when `token` is not empty, presents it as the first message;
+    // false (with a message on stderr) when it cannot.
+    bool Connect(const std::string& host, uint16_t port, double timeoutSeconds,
+                 const std::string& token = {});
     bool Send(int msgId, const std::string& content);
     // Starts printing forwarded lines on stdout.
     void StartReader();

@@ -6,6 +6,7 @@
 // Interactive lines: a plain line runs as a command; ":log" switches log
 // forwarding; ":say TEXT" sends a text; ":quit" leaves.
 #include <CLI/CLI.hpp>
+#include <cstdlib>
 
 #include <chrono>
 #include <cstdio>
@@ -66,7 +67,7 @@ bool StdinIsPipeOrFile() {
     return fstat(STDIN_FILENO, &st) == 0 && (S_ISFIFO(st.st_mode) || S_ISREG(st.st_mode));
 }
 
-int RunInteractive(const std::string& host, int port);
+int RunInteractive(const std::string& host, int port, const std::string& token);
 
 }  // namespace
 
@@ -86,14 +87,21 @@ int main(int argc, char** argv) {
     std::string scriptPath;
     app.add_option("--script", scriptPath,
                    "run the entries of FILE (standard input is read the same way when it is not a terminal)");
+    std::string token;
+    app.add_option(
+        "--token", token,
+        "present TOKEN first, as a console listening beyond loopback asks (default: TANK_GM_TOKEN)");
     CLI11_PARSE(app, argc, argv);
+    if (token.empty()) {
+        if (const char* env = std::getenv("TANK_GM_TOKEN")) token = env;
+    }
 
     const bool sendMode = !sends.empty() || switchLog || waitSeconds >= 0;
     // Standard input holds script entries when it is not a terminal; beside the
     // options, only a pipe or a file is read (not a device such as /dev/null).
     const bool stdinScript =
         scriptPath.empty() && !isatty(STDIN_FILENO) && (!sendMode || StdinIsPipeOrFile());
-    if (!sendMode && scriptPath.empty() && !stdinScript) return RunInteractive(host, port);
+    if (!sendMode && scriptPath.empty() && !stdinScript) return RunInteractive(host, port, token);
 
     // Everything runs as one script: --log, each --send, the script's entries, --wait.
     std::vector<GmScriptEntry> entries;
@@ -128,7 +136,7 @@ int main(int argc, char** argv) {
         entries.push_back(wait);
     }
     GmSession session;
-    if (!session.Connect(host, static_cast<uint16_t>(port), 5.0)) return 1;
+    if (!session.Connect(host, static_cast<uint16_t>(port), 5.0, token)) return 1;
     session.StartReader();
     const bool ok = GmScript::Run(session, entries, error);
     session.Close();
@@ -141,9 +149,9 @@ int main(int argc, char** argv) {
 
 namespace {
 
-int RunInteractive(const std::string& host, int port) {
+int RunInteractive(const std::string& host, int port, const std::string& token) {
     GmSession session;
-    if (!session.Connect(host, static_cast<uint16_t>(port), 5.0)) return 1;
+    if (!session.Connect(host, static_cast<uint16_t>(port), 5.0, token)) return 1;
     session.StartReader();
     std::cout << "connected to " << host << ":" << port << " (:log, :say TEXT, :quit)\n";
     std::string line;

@@ -74,6 +74,10 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o, RaceToolOptio
         ->check(CLI::Range(0, 65535));
     app.add_flag("--gm-reaccept", o.gmReaccept,
                  "After the GM tool disconnects, serve the next one (default: only the first)");
+    app.add_option("--gm-listen", o.gmListen,
+                   "Let the GM console listen on this address (default 127.0.0.1); beyond loopback the "
+                   "tools must present the token in TANK_GM_TOKEN")
+        ->type_name("ADDR");
     app.add_option("--report-url", o.reportUrl, "Post error reports to this address")
         ->type_name("URL")
         ->check(ReportUrl());

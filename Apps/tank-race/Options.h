@@ -16,9 +16,11 @@ struct Options {
     bool seedGiven = false;
     std::string data;
     std::string scene = "Race";
+    // --scene was given (a windowed run without it opens the level list).
     bool sceneGiven = false;
     int gmPort = 0;
     bool gmReaccept = false;
+    std::string gmListen;  // the GM console's address beyond loopback (token: TANK_GM_TOKEN)
     std::string reportUrl;
     std::string summary;
     std::string screenshot;

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "Engine/Core/Scene.h"
 #include "Engine/Core/SceneObject.h"
 #include "Engine/Core/Time.h"
+#include "Engine/Serialize/SceneManager.h"
 #include "Game/BaseTank.h"
 #include "Game/TankAI.h"
 #include "Game/TankWheel.h"
@@ -26,8 +28,40 @@ bool RaceObserver::HasFinishLine() const {
 
 void RaceObserver::Observe() {
     Find();
+    // Another scene became active (race again, the next level, a level chosen on
+    // the start screen): the race so far is kept as it last stood and the new
+    // scene's tanks are looked up.
+    Scene* active = SceneManager::GetActiveScene();
+    const int handle = active ? active->handle() : -1;
+    bool lookAgain = false;
+    if (handle != sceneHandle_) {
+        sceneHandle_ = handle;
+        framesInScene_ = 0;
+        lookAgain = true;
+    } else if (!racing_ && (++framesInScene_ < 120 || ++framesSinceLook_ >= 60)) {
+        // A scene without a finish line yet (its objects may still be on their
+        // way in): looked at every frame for two seconds, then once a second.
+        lookAgain = true;
+    }
+    if (racing_ && (lookAgain || finish_.IsNull())) {
+        racing_ = false;
+        earlier_.push_back(last_);
+        lookAgain = true;
+    }
+    if (lookAgain) {
+        framesSinceLook_ = 0;
+        found_ = false;
+        tanks_.clear();
+        finish_ = nullptr;
+        Find();
+    }
+    if (finish_.IsNull()) return;
+    racing_ = true;
     for (auto& ref : tanks_)
         if (auto* t = dynamic_cast<TankAI*>(ref.TryGet()); t && t->isRun) ran_.insert(t->GetInstanceID());
+    last_.race = race();
+    last_.outcome = PlayerOutcome();
+    last_.standings = Standings();
 }
 
 bool RaceObserver::RaceStarted() const {
@@ -49,19 +83,25 @@ std::vector<TankStanding> RaceObserver::Standings() const {
         auto* player = dynamic_cast<TankWheel*>(t);
         auto* rival = dynamic_cast<TankAI*>(t);
         s.isPlayer = player != nullptr;
+        s.finishTime = finish ? finish->FinishTime(t) : -1.0;
         s.distance =
             finish ? Vector3::Distance(t->transform()->position(), finish->transform()->position()) : 0.0f;
         s.dead = t->isDead;
         if (rival) {
             // Only the finish line stops a rival that ran and is not dead.
             s.stopped = ran_.count(rival->GetInstanceID()) && !rival->isRun && !rival->isDead;
-            s.finished = s.stopped;
+            s.finished = s.stopped || s.finishTime >= 0.0;
         }
         if (player) s.finished = finish && finish->isScuess;
         out.push_back(s);
     }
-    std::stable_sort(out.begin(), out.end(),
-                     [](const TankStanding& a, const TankStanding& b) { return a.distance < b.distance; });
+    std::vector<std::pair<TankStanding, const BaseTank*>> rows;
+    for (size_t i = 0, k = 0; i < tanks_.size(); ++i)
+        if (BaseTank* t = tanks_[i].TryGet()) rows.emplace_back(out[k++], t);
+    std::stable_sort(rows.begin(), rows.end(), [finish](const auto& a, const auto& b) {
+        return RanksBefore(finish, a.second, a.first.distance, b.second, b.first.distance);
+    });
+    for (size_t i = 0; i < rows.size(); ++i) out[i] = rows[i].first;
     for (size_t i = 0; i < out.size(); ++i) out[i].rank = static_cast<int>(i) + 1;
     return out;
 }

@@ -24,6 +24,8 @@
 #include "Engine/Input/Input.h"
 #include "Engine/Input/ScriptedInput.h"
 #include "Engine/Platform/WindowRunner.h"
+#include "Game/UIResult.h"
+#include "TessorCode/UI/UIBasicsMa.h"
 
 using namespace engine;
 
@@ -76,6 +78,10 @@ void AddRaceToolOptions(CLI::App& app, RaceToolOptions& t) {
     app.add_option("--jobs", t.jobs, "Races run at once by --seeds (0: one per core)")
         ->type_name("N")
         ->check(JobCount());
+    app.add_option("--races", t.races,
+                   "Races in a row: 3 s after each outcome the result screen's race again is pressed")
+        ->type_name("N")
+        ->check(CLI::Range(1, 1000));
     app.add_option("--report", t.report,
                    "Folder of the --seeds or --merge-reports report (report.json, report.txt, map.png)")
         ->type_name("DIR");
@@ -126,6 +132,7 @@ struct RaceSession::Impl {
     std::unique_ptr<RaceTrace> trace;
     bool outcomeSeen = false;
     double outcomeTime = 0.0;
+    int waitForRace = 0;
 };
 
 RaceSession::RaceSession(const RaceToolOptions& tools, bool secondsGiven, bool headless)
@@ -138,7 +145,11 @@ RaceSession::~RaceSession() = default;
 
 bool RaceSession::Prepare(uint32_t& seed, bool seedGiven, std::string& scene, bool sceneGiven, bool& autoplay,
                           float& seconds) {
-    if (impl_->endAfterOutcome) seconds = kLongestRace;
+    if (impl_->tools.races > 1 && !impl_->tools.trace.empty()) {
+        Log::Error("--races and --trace do not go together: a trace follows one race");
+        return false;
+    }
+    if (impl_->endAfterOutcome) seconds = kLongestRace * static_cast<float>(impl_->tools.races);
     const std::string& rec = impl_->tools.replay;
     if (!impl_->tools.replay.empty()) {
         std::ifstream f(impl_->tools.replay);
@@ -202,13 +213,29 @@ bool RaceSession::AfterFrame(const RaceObserver& race) {
     if (impl_->trace) impl_->trace->AfterFrame(race);
     // A traced run follows every tank: it ends once all have finished or died.
     bool over = impl_->trace ? impl_->trace->AllDone() : race.PlayerOutcome() != "racing";
-    if (!impl_->endAfterOutcome && !impl_->trace) return true;
+    // Until the new race has loaded, the old one's outcome still shows.
+    if (race.race() < impl_->waitForRace || !race.HasFinishLine()) over = false;
     if (!impl_->outcomeSeen && over) {
         impl_->outcomeSeen = true;
         impl_->outcomeTime = Time::unscaledTime();
     }
-    // A few seconds to see the outcome (the confetti or the result screen), then done.
-    return !impl_->outcomeSeen || Time::unscaledTime() - impl_->outcomeTime < 3.0;
+    // A few seconds to see the outcome (the confetti or the result screen), then,
+    // with races to go, race again as a player would.
+    const bool shown = impl_->outcomeSeen && Time::unscaledTime() - impl_->outcomeTime >= 3.0;
+    if (shown && race.race() < impl_->tools.races) {
+        UIResult* result = Tessor::UIBasicsMa::GetUI<UIResult>();
+        Button* again = result ? result->mBtnContinue.TryGet() : nullptr;
+        if (!again) {
+            Log::Error("no result screen with a race again button: the run ends");
+            return false;
+        }
+        again->onClick.Invoke();
+        impl_->outcomeSeen = false;
+        impl_->waitForRace = race.race() + 1;
+        return true;
+    }
+    if (!impl_->endAfterOutcome && !impl_->trace) return true;
+    return !shown;
 }
 
 bool RaceSession::Finish(const RaceObserver&) {

@@ -20,6 +20,7 @@ struct RaceToolOptions {
     int jobs = 0;                           // parallel races of a batch (0: one per core)
     std::string report;                     // folder of the batch's report
     std::vector<std::string> mergeReports;  // report folders of --seeds shards to merge into `report`
+    int races = 1;                          // races in a row: after each outcome "race again" is pressed
 };
 
 void AddRaceToolOptions(CLI::App& app, RaceToolOptions& tools);

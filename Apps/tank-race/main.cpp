@@ -29,29 +29,29 @@
 #include "Engine/Core/Log.h"
 #include "Engine/Core/PlayerLoop.h"
 #include "Engine/Core/Random.h"
+#include "Engine/Core/Scene.h"
 #include "Engine/Core/StartupClock.h"
 #include "Engine/Core/Time.h"
 #include "Engine/Net/HttpClient.h"
 #include "Engine/Render/DebugDraw.h"
 #include "Engine/Serialize/SceneManager.h"
+#include "Engine/UI/Text.h"
 #include "Game/Fortress/LevelCounts.h"
 #include "Game/GameInit.h"
+#include "Game/LevelProgress.h"
 #include "Game/RaceRequirements.h"
+#include "Game/UIResult.h"
 #include "TessorCode/Debug/VxDebug.h"
 #include "TessorCode/GM/WebGMControl.h"
+#include "TessorCode/UI/UIBasicsMa.h"
 
 using namespace engine;
 
 namespace {
 
-bool WriteSummary(const std::string& path, const Options& o, long frames, const RaceObserver& race) {
-    nlohmann::ordered_json j;
-    j["seed"] = o.seed;
-    j["simulatedSeconds"] = std::round(Time::unscaledTime() * 1000.0) / 1000.0;
-    j["frames"] = frames;
-    nlohmann::ordered_json player = nlohmann::ordered_json::object();
+nlohmann::ordered_json StandingsJson(const std::vector<TankStanding>& standings) {
     nlohmann::ordered_json tanks = nlohmann::ordered_json::array();
-    for (const auto& s : race.Standings()) {
+    for (const auto& s : standings) {
         nlohmann::ordered_json t;
         t["name"] = s.name;
         t["isPlayer"] = s.isPlayer;
@@ -60,17 +60,50 @@ bool WriteSummary(const std::string& path, const Options& o, long frames, const 
         t["dead"] = s.dead;
         t["stopped"] = s.stopped;
         t["finished"] = s.finished;
+        if (s.finishTime >= 0.0) t["finishTime"] = std::round(s.finishTime * 1000.0) / 1000.0;
         tanks.push_back(t);
-        if (s.isPlayer) player["name"] = s.name;
     }
-    player["outcome"] = race.PlayerOutcome();
-    j["player"] = player;
-    j["tanks"] = tanks;
+    return tanks;
+}
+
+nlohmann::ordered_json PlayerJson(const std::vector<TankStanding>& standings, const std::string& outcome) {
+    nlohmann::ordered_json player = nlohmann::ordered_json::object();
+    for (const auto& s : standings)
+        if (s.isPlayer) player["name"] = s.name;
+    player["outcome"] = outcome;
+    return player;
+}
+
+bool WriteSummary(const std::string& path, const Options& o, long frames, const RaceObserver& race) {
+    nlohmann::ordered_json j;
+    j["seed"] = o.seed;
+    j["simulatedSeconds"] = std::round(Time::unscaledTime() * 1000.0) / 1000.0;
+    j["frames"] = frames;
+    // Which race of the run the rest describes (race again and the next level start new ones).
+    j["race"] = race.race();
+    std::vector<TankStanding> standings = race.Standings();
+    j["player"] = PlayerJson(standings, race.PlayerOutcome());
+    j["tanks"] = StandingsJson(standings);
+    if (!race.earlierRaces().empty()) {
+        nlohmann::ordered_json earlier = nlohmann::ordered_json::array();
+        for (const RaceRecord& r : race.earlierRaces())
+            earlier.push_back({{"race", r.race},
+                               {"player", PlayerJson(r.standings, r.outcome)},
+                               {"tanks", StandingsJson(r.standings)}});
+        j["earlierRaces"] = earlier;
+    }
     // Per-level counts: crates broken and hits taken by each tank.
     LevelCounts counts = LevelCounts::Collect();
     nlohmann::ordered_json hits = nlohmann::ordered_json::object();
     for (const auto& [name, n] : counts.hitsTaken) hits[name] = n;
     j["level"] = {{"crates", counts.crates}, {"cratesBroken", counts.cratesBroken}, {"hitsTaken", hits}};
+    nlohmann::ordered_json ramsOn = nlohmann::ordered_json::object();
+    for (const auto& [name, n] : counts.chaserRamsOn) ramsOn[name] = n;
+    if (counts.chasers > 0)
+        j["level"]["chaser"] = {{"rams", counts.chaserRams},
+                                {"ramsOn", ramsOn},
+                                {"cratesHit", counts.chaserCratesHit},
+                                {"longestRide", std::round(counts.chaserLongestRide * 100.0) / 100.0}};
     std::ofstream f(path);
     if (!f) {
         Log::Error("cannot write the summary file '" + path + "'");
@@ -87,6 +120,12 @@ public:
         // A scene that does not race (a showcase, a playground) has no ranking
         // and no outcome to tell.
         if (!race.HasFinishLine()) return;
+        if (race.race() != race_) {
+            // Race again or the next level: the new race is told from its start.
+            *this = Narrator();
+            race_ = race.race();
+            if (race_ > 1) std::printf("race %d\n", race_);
+        }
         // The countdown routine shows downTime, then counts it down: each new
         // value means the one above it is on the screen.
         if (GameInit* gi = GameInit::I()) {
@@ -104,6 +143,17 @@ public:
             lastSecond_ = second;
             std::printf("%s\n", race.RankingLine().c_str());
         }
+        // The result screen as the player reads it, once it has opened.
+        if (!resultTold_)
+            if (UIResult* result = Tessor::UIBasicsMa::GetUI<UIResult>())
+                if (result->gameObject()->activeInHierarchy()) {
+                    resultTold_ = true;
+                    std::string line;
+                    for (const auto& text : {result->mTitle, result->mPlace, result->mTime, result->mBest})
+                        if (Text* t = text.TryGet(); t && !t->text().empty())
+                            line += (line.empty() ? "" : " | ") + t->text();
+                    std::printf("result: %s\n", line.c_str());
+                }
         std::string outcome = race.PlayerOutcome();
         if (outcome != lastOutcome_) {
             if (outcome != "racing") std::printf("player %s at t=%.1fs\n", outcome.c_str(), Time::time());
@@ -113,6 +163,8 @@ public:
     }
 
 private:
+    int race_ = 1;
+    bool resultTold_ = false;
     int lastDown_ = -1;
     bool started_ = false;
     int lastSecond_ = -1;
@@ -139,6 +191,8 @@ int main(int argc, char** argv) {
     RaceToolOptions tools;
     if (auto status = ParseOptions(argc, argv, o, tools)) return *status;
     DebugDraw::set_enabled(o.debugDraw);
+    // A race the pilot drives is not the player's: it leaves their progress alone.
+    LevelProgress::SetSaving(!o.autoplay);
     // The race's own narration stays readable; warnings and errors always show.
     Log::SetConsoleInfo(o.verbose);
     InstallStopSignals();
@@ -150,6 +204,10 @@ int main(int argc, char** argv) {
     // A scene file goes on by its absolute path: the races may run in another folder.
     passOn.insert(passOn.end(), {"--scene", NamesSceneFile(o.scene) ? SceneFileOf(o.scene) : o.scene});
     if (int status = RunStandaloneTool(tools, o.scene, passOn); status >= 0) return status;
+    // A player starts at the level list; a run without a window races `Race`.
+    if (!o.sceneGiven && tools.replay.empty() && WantsWindow(o.headless)) o.scene = "Levels";
+    // A player's window stays until it is closed: level after level.
+    if (!o.secondsGiven && o.screenshot.empty() && WantsWindow(o.headless)) o.seconds = 0.0f;
     RaceSession session(tools, o.secondsGiven, o.headless);
     if (!session.Prepare(o.seed, o.seedGiven, o.scene, o.sceneGiven, o.autoplay, o.seconds)) return 1;
     // A level kept outside the data folder loads under its file's name (and
@@ -191,6 +249,15 @@ int main(int argc, char** argv) {
     }
     StartupClock::Mark("scene load");
     session.Start(SceneManager::ScenePath(o.scene));
+    if (o.gmPort > 0 && !o.gmListen.empty()) {
+        const char* token = std::getenv("TANK_GM_TOKEN");
+        try {
+            Tessor::WebGMControl::AllowListening(o.gmListen, token ? token : "");
+        } catch (const std::invalid_argument& e) {
+            Log::Error(std::string("no race: ") + e.what() + " (set TANK_GM_TOKEN)");
+            return kExitFailure;
+        }
+    }
     if (o.gmPort > 0) Tessor::WebGMControl::Place(std::to_string(o.gmPort))->reaccept = o.gmReaccept;
     RaceObserver race;
 

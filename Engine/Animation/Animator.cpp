@@ -3,6 +3,7 @@
 #include <cmath>
 #include <functional>
 
+#include "Engine/Animation/ClipLimits.h"
 #include "Engine/Core/CallOut.h"
 #include "Engine/Core/Log.h"
 #include "Engine/Core/PlayerLoop.h"
@@ -25,6 +26,7 @@ void SetComponent(Vector3& v, char axis, float value) {
 void Animator::Awake() { Compile(); }
 
 void Animator::Compile() {
+    ClipLimits::Refuse(states, speed, gameObject() ? gameObject()->name() : std::string("Animator"));
     compiled_.clear();
     for (auto& s : states) {
         std::vector<AnimationCurve> curves;

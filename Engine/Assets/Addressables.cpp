@@ -9,6 +9,7 @@
 #include "Engine/Assets/AssetFiles.h"
 #include "Engine/Assets/Resources.h"
 #include "Engine/Core/Application.h"
+#include "Engine/Core/JsonNesting.h"
 #include "Engine/Core/Log.h"
 
 namespace engine {
@@ -43,6 +44,10 @@ void ReadCatalog() {
     std::string text;
     if (!AssetFiles::ReadAllText(path, text)) {
         c.error = "no addressable catalog at " + path;
+        return;
+    }
+    if (std::string deep = JsonNestingError(text); !deep.empty()) {
+        c.error = path + ": " + deep;
         return;
     }
     nlohmann::json j = nlohmann::json::parse(text, nullptr, false);

@@ -4,6 +4,7 @@
 #include <set>
 
 #include <nlohmann/json.hpp>
+#include "Engine/Core/JsonNesting.h"
 #include "Engine/Reflect/AutoRegistration.h"
 
 #include "Engine/Assets/AssetFiles.h"
@@ -13,6 +14,10 @@ namespace engine {
 
 std::unique_ptr<AssetBundleManifest> AssetBundleManifest::FromJson(const std::string& jsonText,
                                                                    std::string& error) {
+    if (std::string deep = JsonNestingError(jsonText); !deep.empty()) {
+        error = deep;
+        return nullptr;
+    }
     nlohmann::ordered_json j = nlohmann::ordered_json::parse(jsonText, nullptr, false);
     auto bundles = j.is_object() ? j.find("bundles") : j.end();
     if (!j.is_object() || bundles == j.end() || !bundles->is_object()) {

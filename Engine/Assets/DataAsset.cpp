@@ -1,6 +1,7 @@
 #include "Engine/Assets/DataAsset.h"
 
 #include <nlohmann/json.hpp>
+#include "Engine/Core/JsonNesting.h"
 #include "Engine/Reflect/AutoRegistration.h"
 
 #include "Engine/Assets/Resources.h"
@@ -53,6 +54,10 @@ rttr::type DataAsset::recordType() const {
 
 std::unique_ptr<DataAsset> DataAsset::FromJson(const std::string& name, const std::string& jsonText,
                                                std::string& error) {
+    if (std::string deep = JsonNestingError(jsonText); !deep.empty()) {
+        error = deep;
+        return nullptr;
+    }
     nlohmann::ordered_json j = nlohmann::ordered_json::parse(jsonText, nullptr, false);
     if (!j.is_object() || j.value("kind", std::string()) != "data") {
         error = "not a data asset (expected an object with \"kind\": \"data\")";

@@ -65,6 +65,13 @@ std::string TruncationNote(SNDFILE* sf) {
 
 }  // namespace
 
+int64_t AudioClip::MaxFrames(int frequency, int channels, size_t fileBytes) {
+    if (frequency <= 0 || channels <= 0) return 0;
+    const int64_t byLength = static_cast<int64_t>(kMaxSeconds) * frequency;
+    const int64_t bySize = static_cast<int64_t>(fileBytes) * kMaxSamplesPerByte / channels;
+    return std::min(byLength, bySize);
+}
+
 AudioClip::AudioClip(std::string name, int channels, int frequency, std::vector<int16_t> pcm)
     : Object(std::move(name)), channels_(channels), frequency_(frequency), pcm_(std::move(pcm)) {
     samples_ = channels_ > 0 ? static_cast<int>(pcm_.size() / static_cast<size_t>(channels_)) : 0;
@@ -88,7 +95,8 @@ AudioClip* AudioClip::Decode(const std::string& name, const std::vector<uint8_t>
         error = sf_strerror(nullptr);
         return nullptr;
     }
-    if (info.channels <= 0 || info.channels > 8 || info.samplerate <= 0 || info.frames <= 0) {
+    if (info.channels <= 0 || info.channels > 8 || info.samplerate <= 0 || info.samplerate > kMaxFrequency ||
+        info.frames <= 0) {
         error = info.frames <= 0 ? "the file holds no samples" : "unsupported channel count or sample rate";
         sf_close(sf);
         return nullptr;
@@ -98,8 +106,29 @@ AudioClip* AudioClip::Decode(const std::string& name, const std::vector<uint8_t>
         sf_close(sf);
         return nullptr;
     }
-    std::vector<int16_t> pcm(static_cast<size_t>(info.frames) * static_cast<size_t>(info.channels));
-    sf_count_t got = sf_readf_short(sf, pcm.data(), info.frames);
+    // What the header claims is bounded before anything is allocated: by the
+    // longest clip there is, and by what the file's size can hold (a 42-byte
+    // file claiming 2^30 frames is refused, not zero-filled).
+    const int64_t frameLimit = MaxFrames(info.samplerate, info.channels, bytes.size());
+    if (info.frames > frameLimit) {
+        error = "the header claims " + std::to_string(info.frames) + " sample frames, more than " +
+                std::to_string(frameLimit) + " (" + std::to_string(kMaxSeconds) +
+                " s at most, and no more than the file's size can hold)";
+        sf_close(sf);
+        return nullptr;
+    }
+    // Decoded in pieces: the vector grows with what the data really holds.
+    std::vector<int16_t> pcm;
+    const int64_t kChunkFrames = 65536;
+    std::vector<int16_t> chunk(static_cast<size_t>(kChunkFrames) * static_cast<size_t>(info.channels));
+    sf_count_t got = 0;
+    while (got < info.frames) {
+        const sf_count_t n =
+            sf_readf_short(sf, chunk.data(), std::min<sf_count_t>(kChunkFrames, info.frames - got));
+        if (n <= 0) break;
+        pcm.insert(pcm.end(), chunk.begin(), chunk.begin() + static_cast<std::ptrdiff_t>(n * info.channels));
+        got += n;
+    }
     int err = sf_error(sf);
     std::string errText = err ? sf_strerror(sf) : std::string();
     sf_close(sf);

@@ -30,8 +30,16 @@ public:
     static AudioClip* Create(const std::string& name, int frequency, const std::vector<float>& mono);
 
     // Decodes a .wav or .ogg file's bytes. nullptr and `error` set when the bytes
-    // are not a readable sound.
+    // are not a readable sound, or hold more than a clip may: longer than
+    // kMaxSeconds, sampled faster than kMaxFrequency, or more samples than
+    // kMaxSamplesPerByte for each byte of the file (no codec packs more).
     static AudioClip* Decode(const std::string& name, const std::vector<uint8_t>& bytes, std::string& error);
+
+    static constexpr int kMaxSeconds = 600;
+    static constexpr int kMaxFrequency = 192000;
+    static constexpr int64_t kMaxSamplesPerByte = 512;
+    // The most sample frames a file of `fileBytes` may decode to.
+    static int64_t MaxFrames(int frequency, int channels, size_t fileBytes);
 
 private:
     int channels_ = 0;

@@ -149,7 +149,7 @@ public:
             c = nullptr;
         }
         ALuint buffer = b->second;
-        alDeleteBuffers(1, &buffer);
+        if (buffer != 0) alDeleteBuffers(1, &buffer);
         buffers_.erase(b);
     }
 
@@ -182,7 +182,7 @@ private:
                      clip->frequency());
         if (alGetError() != AL_NO_ERROR) {
             alDeleteBuffers(1, &buffer);
-            return 0;
+            buffer = 0;  // remembered: a clip the device refuses is not uploaded again at every play
         }
         buffers_[clip] = buffer;
         return buffer;

@@ -1,6 +1,7 @@
 #include "Engine/Core/Prefs.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -16,6 +17,7 @@
 #include <optional>
 #include <sstream>
 
+#include "Engine/Core/JsonNesting.h"
 #include "Engine/Core/Log.h"
 
 namespace engine {
@@ -23,9 +25,6 @@ namespace engine {
 namespace {
 
 namespace fs = std::filesystem;
-
-// A temporary of an interrupted save older than this is removed at the next save.
-constexpr auto kStaleTemporaryAge = std::chrono::seconds(60);
 
 struct PrefsState {
     std::mutex mutex;
@@ -60,16 +59,23 @@ std::optional<std::string> EnsureLoaded(PrefsState& s) {
     if (!in) return std::nullopt;  // no file yet
     std::stringstream text;
     text << in.rdbuf();
-    nlohmann::json parsed = nlohmann::json::parse(text.str(), nullptr, false);
+    const std::string body = text.str();
+    // Settings nest no deeper than any other JSON the game reads (saving and
+    // copying a document recurse once per level).
+    const std::string deep = JsonNestingError(body);
+    nlohmann::json parsed = !deep.empty() ? nlohmann::json(nlohmann::json::value_t::discarded)
+                                          : nlohmann::json::parse(body, nullptr, false);
     if (parsed.is_discarded() || !parsed.is_object()) {
         // Kept aside before the next save replaces it: the player's settings may be
         // mended by hand.
+        const std::string what =
+            deep.empty() ? "is not a JSON object" : "is not a JSON object (" + deep + ")";
         std::error_code ec;
         fs::copy_file(path, path + ".bad", fs::copy_options::overwrite_existing, ec);
         if (ec)
-            return "Prefs: settings file " + path + " is not a JSON object and could not be kept as " + path +
+            return "Prefs: settings file " + path + " " + what + " and could not be kept as " + path +
                    ".bad (" + ec.message() + "); starting with no settings";
-        return "Prefs: settings file " + path + " is not a JSON object (kept as " + path +
+        return "Prefs: settings file " + path + " " + what + " (kept as " + path +
                ".bad); starting with no settings";
     }
     s.values = std::move(parsed);
@@ -101,23 +107,59 @@ bool IsOurTemporary(const std::string& name, const std::string& file) {
     return true;
 }
 
-// Removes temporaries that interrupted saves left behind. Only old ones: a
-// younger one may belong to a save running in another process right now.
-void RemoveStaleTemporaries(const fs::path& path) {
+// Removes the temporaries that interrupted saves left behind. Called with the
+// save lock held: every save holds it while its temporary exists, so any
+// temporary found now belongs to a save that died.
+void RemoveLeftTemporaries(const fs::path& path) {
     std::error_code ec;
     const fs::path dir = path.has_parent_path() ? path.parent_path() : fs::path(".");
     const std::string file = path.filename().string();
-    const auto now = fs::file_time_type::clock::now();
     for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
         const std::string name = it->path().filename().string();
         if (!IsOurTemporary(name, file) || !it->is_regular_file(ec)) continue;
-        auto written = it->last_write_time(ec);
-        if (ec) {
-            ec.clear();
-            continue;
-        }
-        if (now - written >= kStaleTemporaryAge) fs::remove(it->path(), ec), ec.clear();
+        std::error_code removeError;
+        fs::remove(it->path(), removeError);
     }
+}
+
+// An exclusive lock on "<file>.lock" for the length of a save, shared with other
+// processes saving the same file; the system drops it when a process dies.
+class PrefsSaveLock {
+public:
+    explicit PrefsSaveLock(const fs::path& path) {
+        fd_ = ::open((path.string() + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        if (fd_ >= 0) {
+            while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
+            }
+        }
+    }
+    ~PrefsSaveLock() {
+        if (fd_ >= 0) ::close(fd_);  // closing releases the lock
+    }
+    PrefsSaveLock(const PrefsSaveLock&) = delete;
+    PrefsSaveLock& operator=(const PrefsSaveLock&) = delete;
+    bool held() const { return fd_ >= 0; }
+
+private:
+    int fd_ = -1;
+};
+
+// The settings as text: one member a line, each value on one line. Written by
+// this loop rather than the library's indenting printer, whose indent grows with
+// the depth.
+std::string PrefsText(const nlohmann::json& values) {
+    std::string out = "{";
+    bool first = true;
+    for (auto it = values.begin(); it != values.end(); ++it) {
+        out += first ? "\n  " : ",\n  ";
+        first = false;
+        // Invalid UTF-8 in a stored string is replaced instead of failing every later save.
+        out += nlohmann::json(it.key()).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+        out += ": ";
+        out += it.value().dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    }
+    out += first ? "}\n" : "\n}\n";
+    return out;
 }
 
 // Writes the settings atomically: a temporary file in the same folder is written,
@@ -126,12 +168,12 @@ std::optional<std::string> SaveLocked(PrefsState& s) {
     const fs::path path = PathLocked(s);
     std::error_code ec;
     if (path.has_parent_path()) fs::create_directories(path.parent_path(), ec);
-    RemoveStaleTemporaries(path);
+    const PrefsSaveLock lock(path);
+    if (lock.held()) RemoveLeftTemporaries(path);
     std::string tmpl = path.string() + kTemporaryInfix + "XXXXXX";
     int fd = ::mkstemp(tmpl.data());
     if (fd < 0) return "Prefs: cannot write " + path.string() + ": " + std::strerror(errno);
-    // Invalid UTF-8 in a stored string is replaced instead of failing every later save.
-    const std::string data = s.values.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+    const std::string data = PrefsText(s.values);
     bool ok = WriteAll(fd, data) && ::fsync(fd) == 0;
     int err = errno;
     ok = (::close(fd) == 0) && ok;

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "Engine/Core/Application.h"
+#include "Engine/Core/JsonNesting.h"
 #include "Engine/Core/Log.h"
 
 namespace engine {
@@ -34,6 +35,10 @@ Data Load() {
     buf << in.rdbuf();
     const std::string text = buf.str();
     auto bad = [&](const std::string& what) { Log::Error(file + ": " + what); };
+    if (const std::string deep = JsonNestingError(text); !deep.empty()) {
+        bad(deep + "; project layers ignored");
+        return d;
+    }
     nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
     if (!j.is_object()) {
         bad("not a JSON object; project layers ignored");

@@ -20,6 +20,9 @@ constexpr float kMultiTapPixels = 40.0f;
 struct State {
     std::set<KeyCode> held, down, up;
     Vector2 mouse, mousePrev, mouseDelta, wheel;
+    // A pointer position has been seen since the start (or since the pointer
+    // left the window): the first one is where the pointer is, not a movement.
+    bool mouseKnown = false;
     std::vector<Touch> touches;
     std::vector<InputEvent> queue;
     std::vector<std::shared_ptr<InputSource>> sources;
@@ -41,6 +44,15 @@ State& S() {
 }
 
 bool g_hooked = false;
+
+void InputSetMousePosition(const Vector2& p) {
+    auto& s = S();
+    if (!s.mouseKnown) {
+        s.mousePrev = p;
+        s.mouseKnown = true;
+    }
+    s.mouse = p;
+}
 
 void AppendUtf8(std::string& out, char32_t c) {
     if (c < 0x80) {
@@ -118,12 +130,12 @@ bool Apply(const InputEvent& e) {
             KeyUp(e.key);
             break;
         case InputEventType::MouseMove:
-            s.mouse = e.position;
+            InputSetMousePosition(e.position);
             if (s.mouseTouch)
                 if (Touch* t = FindTouch(0)) MoveTouch(*t, e.position);
             break;
         case InputEventType::MouseDown:
-            s.mouse = e.position;
+            InputSetMousePosition(e.position);
             KeyDown(MouseButtonKey(e.button));
             if (e.button == 0 && s.mouseAsTouch && s.touches.empty()) {
                 BeginTouch(0, e.position);
@@ -137,7 +149,7 @@ bool Apply(const InputEvent& e) {
                 if (t) EndTouch(*t, e.position, TouchPhase::Ended);
                 s.mouseTouch = false;
             }
-            s.mouse = e.position;
+            InputSetMousePosition(e.position);
             KeyUp(MouseButtonKey(e.button));
             break;
         case InputEventType::MouseWheel:
@@ -147,14 +159,14 @@ bool Apply(const InputEvent& e) {
             BeginTouch(e.fingerId, e.position);
             if (s.simulateMouse && s.primaryFinger < 0 && FindTouch(e.fingerId)) {
                 s.primaryFinger = e.fingerId;
-                s.mouse = e.position;
+                InputSetMousePosition(e.position);
                 KeyDown(KeyCode::Mouse0);
             }
             break;
         case InputEventType::TouchMove:
             if (Touch* t = FindTouch(e.fingerId)) {
                 MoveTouch(*t, e.position);
-                if (s.primaryFinger == e.fingerId) s.mouse = e.position;
+                if (s.primaryFinger == e.fingerId) InputSetMousePosition(e.position);
             }
             break;
         case InputEventType::TouchEnd:
@@ -165,9 +177,11 @@ bool Apply(const InputEvent& e) {
                 EndTouch(*t, pos,
                          e.type == InputEventType::TouchEnd ? TouchPhase::Ended : TouchPhase::Canceled);
                 if (s.primaryFinger == e.fingerId) {
-                    s.mouse = pos;
+                    InputSetMousePosition(pos);
                     KeyUp(KeyCode::Mouse0);
                     s.primaryFinger = -1;
+                    // The next finger is a fresh pointer, not a jump from here.
+                    s.mouseKnown = false;
                 }
             }
             break;
@@ -182,6 +196,11 @@ bool Apply(const InputEvent& e) {
                     t.phase = TouchPhase::Canceled;
             s.primaryFinger = -1;
             s.mouseTouch = false;
+            s.mouseKnown = false;
+            break;
+        }
+        case InputEventType::PointerLeft: {
+            s.mouseKnown = false;
             break;
         }
     }

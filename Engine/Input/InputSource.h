@@ -21,6 +21,7 @@ enum class InputEventType {
     TouchCancel,  // fingerId
     Text,         // character (UTF-32)
     FocusLost,    // releases every held key and button
+    PointerLeft,  // the pointer left the window: its next position is no movement
 };
 
 // One input event: a key, a button, a pointer move or a touch.

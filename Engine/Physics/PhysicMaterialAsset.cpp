@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Engine/Assets/AssetLoaders.h"
+#include "Engine/Core/JsonNesting.h"
 #include "Engine/Core/Log.h"
 #include "Engine/Physics/PhysicMaterial.h"
 
@@ -47,6 +48,12 @@ bool ReadFraction(const nlohmann::json& j, const char* key, const std::string& p
 }
 
 Object* LoadPhysicMaterial(const std::string& path, const std::vector<uint8_t>& bytes) {
+    const std::string deep =
+        JsonNestingError(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    if (!deep.empty()) {
+        Log::Error(path + ": /: " + deep);
+        return nullptr;
+    }
     nlohmann::json j = nlohmann::json::parse(bytes.begin(), bytes.end(), nullptr, false);
     if (j.is_discarded() || !j.is_object()) {
         Log::Error(path + ": /: malformed physic material file");

@@ -211,6 +211,10 @@ std::vector<InputEvent> SdlInput::Translate(const SDL_Event& e) const {
                 InputEvent ev;
                 ev.type = InputEventType::FocusLost;
                 out.push_back(ev);
+            } else if (e.window.event == SDL_WINDOWEVENT_LEAVE) {
+                InputEvent ev;
+                ev.type = InputEventType::PointerLeft;
+                out.push_back(ev);
             }
             break;
         default:

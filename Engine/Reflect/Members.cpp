@@ -103,6 +103,20 @@ rttr::variant GetMemberValue(const MemberInfo& m, const rttr::instance& obj) {
     return m.property.get_value(obj);
 }
 
+namespace {
+union MembersNullPointerStorage {
+    void* pointer;
+    std::nullptr_t null;
+};
+MembersNullPointerStorage g_membersNullPointer{nullptr};
+}  // namespace
+
+rttr::argument NullPointerArgument() { return rttr::argument(g_membersNullPointer.null); }
+
+bool IsNullPointerValue(const rttr::variant& value) {
+    return value.get_type() == rttr::type::get<std::nullptr_t>();
+}
+
 bool SetMemberValue(const MemberInfo& m, const rttr::instance& obj, const rttr::variant& value) {
     if (m.property.is_readonly()) {
         if (MetaInt(m.property, kMetaSetter, 0) == 0) return false;
@@ -113,6 +127,8 @@ bool SetMemberValue(const MemberInfo& m, const rttr::instance& obj, const rttr::
         rttr::instance target = obj;
         return it->second(target, value);
     }
+    if (IsNullPointerValue(value))
+        return m.valueType.is_pointer() && m.property.set_value(obj, NullPointerArgument());
     if (m.property.set_value(obj, value)) return true;
     rttr::variant copy = value;
     if (copy.get_type() != m.valueType && copy.convert(m.valueType)) return m.property.set_value(obj, copy);

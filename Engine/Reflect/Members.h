@@ -73,6 +73,13 @@ const MemberInfo* FindMember(const rttr::type& t, const std::string& name, const
 // Metadata of one property, with the defaults above for plain RTTR registrations.
 MemberInfo DescribeMember(const rttr::property& p);
 
+// RTTR lets a std::nullptr_t value stand for any pointer type and reads the
+// pointer from the value's storage, which a nullptr_t variant never writes.
+// This argument's storage holds a null pointer: pass it to set an empty one.
+rttr::argument NullPointerArgument();
+// True when `value` holds std::nullptr_t (a JSON null read for a pointer).
+bool IsNullPointerValue(const rttr::variant& value);
+
 // Reads / writes a member. Unlike rttr::property::set_value, SetMemberValue
 // also writes properties whose getter and setter differ in type (by const
 // reference / by value), and converts arithmetic values to the member's type.

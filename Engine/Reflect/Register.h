@@ -293,6 +293,13 @@ private:
                     std::invoke(setter, *target, value.get_value<A>());
                     return true;
                 }
+                if constexpr (std::is_pointer_v<A>) {
+                    // A JSON null read for a pointer: an empty one.
+                    if (value.get_type() == rttr::type::get<std::nullptr_t>()) {
+                        std::invoke(setter, *target, static_cast<A>(nullptr));
+                        return true;
+                    }
+                }
                 rttr::variant copy = value;
                 if (!copy.convert(rttr::type::get<A>())) return false;
                 std::invoke(setter, *target, copy.get_value<A>());

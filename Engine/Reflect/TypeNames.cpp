@@ -1,5 +1,6 @@
 #include "Engine/Reflect/TypeNames.h"
 
+#include <mutex>
 #include <unordered_map>
 
 #include "Engine/Core/Decimal.h"
@@ -153,18 +154,27 @@ rttr::type FindType(const std::string& name) {
     std::string bare = StartsWith(name, "System.") ? name.substr(7) : name;
     for (const auto& p : Primitives())
         if (bare == p.shortName) return p.type;
-    // A registered class or enum by its short name, when only one has it.
-    rttr::type found = rttr::type::get_by_name("");
-    int matches = 0;
-    for (const rttr::type& c : rttr::type::get_types()) {
-        if (!(c.is_class() || c.is_enumeration()) || c.is_template_instantiation() || c.is_pointer())
-            continue;
-        if (LastSegment(std::string(c.get_name())) == name) {
-            found = c;
-            ++matches;
+    // A registered class or enum by its short name, when only one has it. The
+    // names are indexed once (again when more types were registered since): a
+    // file may name thousands of unknown types, each a scan of every type.
+    static std::mutex indexMutex;
+    static std::unordered_map<std::string, std::pair<rttr::type, int>> byShortName;
+    static size_t indexedTypes = 0;
+    std::lock_guard lock(indexMutex);
+    const auto all = rttr::type::get_types();
+    if (all.size() != indexedTypes) {
+        byShortName.clear();
+        for (const rttr::type& c : all) {
+            if (!(c.is_class() || c.is_enumeration()) || c.is_template_instantiation() || c.is_pointer())
+                continue;
+            auto [it, added] =
+                byShortName.try_emplace(LastSegment(std::string(c.get_name())), std::make_pair(c, 0));
+            ++it->second.second;
         }
+        indexedTypes = all.size();
     }
-    return matches == 1 ? found : rttr::type::get_by_name("");
+    auto it = byShortName.find(name);
+    return it != byShortName.end() && it->second.second == 1 ? it->second.first : rttr::type::get_by_name("");
 }
 
 }  // namespace engine::reflect

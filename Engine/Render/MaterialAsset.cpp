@@ -6,6 +6,7 @@
 
 #include "Engine/Assets/AssetLoaders.h"
 #include "Engine/Assets/Resources.h"
+#include "Engine/Core/JsonNesting.h"
 #include "Engine/Core/Log.h"
 #include "Engine/Render/Material.h"
 #include "Engine/Render/Shader.h"
@@ -25,6 +26,12 @@ Color ReadColor(const nlohmann::json& v) {
 }
 
 Object* LoadMaterial(const std::string& path, const std::vector<uint8_t>& bytes) {
+    const std::string deep =
+        JsonNestingError(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    if (!deep.empty()) {
+        Log::Error(path + ": /: " + deep);
+        return nullptr;
+    }
     nlohmann::json j = nlohmann::json::parse(bytes.begin(), bytes.end(), nullptr, false);
     if (j.is_discarded() || !j.is_object()) {
         Log::Error(path + ": /: malformed material file");

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include "Engine/Reflect/AutoRegistration.h"
 
 #include "Engine/Core/PlayerLoop.h"
@@ -143,6 +144,9 @@ void ParticleSystem::Simulate(float t, bool withChildren, bool restart) {
 }
 
 void ParticleSystem::Emit(int count) {
+    // No more tries than the room left: a count of two billion fills the system at once.
+    const int room = main_.maxParticles - static_cast<int>(particles_.size());
+    count = std::min(count, std::max(room, 0));
     for (int i = 0; i < count; ++i) EmitOne();
 }
 
@@ -227,8 +231,11 @@ void ParticleSystem::EmitBursts(float from, float to) {
             ++done;
             if (at < from) continue;
             if (b.probability < 1.0f && Rand01() > b.probability) continue;
-            int n = b.minCount + static_cast<int>(Rand01() * static_cast<float>(b.maxCount - b.minCount + 1));
-            Emit(std::min(n, b.maxCount));
+            // Drawn in 64 bits: the counts may span the whole int range.
+            const int64_t lo = std::min(b.minCount, b.maxCount), hi = std::max(b.minCount, b.maxCount);
+            const double span = static_cast<double>(hi - lo + 1);
+            const int64_t n = std::min<int64_t>(hi, lo + static_cast<int64_t>(Rand01() * span));
+            if (n > 0) Emit(static_cast<int>(n));
         }
     }
 }

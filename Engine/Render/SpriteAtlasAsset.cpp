@@ -15,6 +15,7 @@
 #include "Engine/Assets/AssetBundle.h"
 #include "Engine/Assets/AssetLoaders.h"
 #include "Engine/Assets/Resources.h"
+#include "Engine/Core/JsonNesting.h"
 #include "Engine/Core/Log.h"
 #include "Engine/Render/Sprite.h"
 #include "Engine/Render/Texture.h"
@@ -62,6 +63,12 @@ std::vector<float> Numbers(const nlohmann::json& v, size_t count, std::vector<fl
 }
 
 Object* LoadAtlas(const std::string& path, const std::vector<uint8_t>& bytes) {
+    const std::string deep =
+        JsonNestingError(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    if (!deep.empty()) {
+        Log::Error(path + ": /: " + deep);
+        return nullptr;
+    }
     nlohmann::json j = nlohmann::json::parse(bytes.begin(), bytes.end(), nullptr, false);
     if (j.is_discarded() || !j.is_object()) {
         Log::Error(path + ": /: malformed sprite atlas file");

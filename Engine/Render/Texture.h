@@ -10,6 +10,7 @@
 #include "Engine/Core/Object.h"
 #include "Engine/Math/Color.h"
 #include "Engine/Math/Rect.h"
+#include "Engine/Render/ImageFormat.h"
 
 namespace engine {
 
@@ -80,12 +81,18 @@ public:
     bool Resize(int width, int height) { return Reinitialize(width, height); }
 
     // Decodes PNG (or JPEG, BMP, TGA) bytes into this texture, replacing size and pixels.
-    // False (texture unchanged) for bytes that are not an image.
+    // False (texture unchanged) for bytes that are not an image of `format` (any
+    // of the four: told by the header, see ImageFormat.h; other formats the image
+    // library knows are never decoded).
     // Images wider or taller than kMaxImageSide pixels are refused before they are
     // decoded (a small file can decode to gigabytes); `why` gets the reason.
     static constexpr int kMaxImageSide = 8192;
+    // Nor more pixels than 4096 x 4096 in all (a 54-byte header of 8192 x 8192
+    // took 512 MB: the decoded picture and the texture's copy of it).
+    static constexpr long long kMaxImagePixels = 4096LL * 4096;
     bool LoadImage(const std::vector<std::uint8_t>& bytes, bool markNonReadable = false);
-    bool LoadImage(const std::uint8_t* data, size_t size, std::string* why = nullptr);
+    bool LoadImage(const std::uint8_t* data, size_t size, std::string* why = nullptr,
+                   ImageFileFormat format = ImageFileFormat::Any);
     std::vector<std::uint8_t> EncodeToPNG() const;
     // Copies a rectangle of the active render texture (RenderTexture::active())
     // to (destX, destY). Without an active render texture nothing is copied and

@@ -75,12 +75,16 @@ bool Texture2D::LoadImage(const std::vector<std::uint8_t>& bytes, bool) {
     return LoadImage(bytes.data(), bytes.size());
 }
 
-bool Texture2D::LoadImage(const std::uint8_t* data, size_t size, std::string* why) {
+bool Texture2D::LoadImage(const std::uint8_t* data, size_t size, std::string* why, ImageFileFormat format) {
     auto fail = [why](std::string reason) {
         if (why) *why = std::move(reason);
         return false;
     };
     if (!data || size == 0 || size > static_cast<size_t>(INT32_MAX)) return fail("not an image");
+    // The header is checked first: only the named format reaches the decoder.
+    const ImageFileFormat found = DetectImageFormat(data, size);
+    if (found == ImageFileFormat::Any || (format != ImageFileFormat::Any && found != format))
+        return fail(std::string("not a ") + ImageFormatName(format) + " image");
     int w = 0, h = 0, channels = 0;
     if (!stbi_info_from_memory(data, static_cast<int>(size), &w, &h, &channels))
         return fail(std::string("not a readable image (") + stbi_failure_reason() + ")");
@@ -90,6 +94,11 @@ bool Texture2D::LoadImage(const std::uint8_t* data, size_t size, std::string* wh
     if (side_w > kMaxImageSide || side_h > kMaxImageSide)
         return fail(std::to_string(side_w) + " x " + std::to_string(side_h) + " pixels; images above " +
                     std::to_string(kMaxImageSide) + " x " + std::to_string(kMaxImageSide) + " are refused");
+    // The decoder's picture and the texture's copy are both held at once.
+    if (side_w * side_h > kMaxImagePixels)
+        return fail(std::to_string(side_w) + " x " + std::to_string(side_h) +
+                    " pixels; images of more than " + std::to_string(kMaxImagePixels) +
+                    " pixels are refused");
     stbi_uc* img = stbi_load_from_memory(data, static_cast<int>(size), &w, &h, &channels, 4);
     if (!img) return fail(std::string("not a readable image (") + stbi_failure_reason() + ")");
     if (w <= 0 || h <= 0) {  // stb_image takes a BMP header of no rows for an image
@@ -149,7 +158,7 @@ Texture2D* Texture2D::LoadFromFile(const std::string& path) {
     std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     auto* t = new Texture2D(0, 0);
     std::string why;
-    if (!t->LoadImage(bytes.data(), bytes.size(), &why)) {
+    if (!t->LoadImage(bytes.data(), bytes.size(), &why, ImageFormatOfPath(path))) {
         Log::Error("Texture2D: cannot load image " + path + ": " + why);
         delete t;
         return nullptr;

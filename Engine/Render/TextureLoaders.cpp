@@ -17,7 +17,7 @@ namespace {
 std::unique_ptr<Texture2D> Decode(const std::string& path, const std::vector<uint8_t>& bytes) {
     auto tex = std::make_unique<Texture2D>(0, 0);
     std::string why;
-    if (!tex->LoadImage(bytes.data(), bytes.size(), &why)) {
+    if (!tex->LoadImage(bytes.data(), bytes.size(), &why, ImageFormatOfPath(path))) {
         Log::Error("Texture2D: cannot decode image '" + path + "': " + why);
         SceneFile::NoteAssetFailureReported();  // no "not found" line after this one
         return nullptr;

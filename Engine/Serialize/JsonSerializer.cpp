@@ -1,5 +1,6 @@
 #include "Engine/Serialize/JsonSerializer.h"
 
+#include "Engine/Core/JsonNesting.h"
 #include "Engine/Core/Log.h"
 #include "Engine/Reflect/Members.h"
 #include "Engine/Reflect/RefTypes.h"
@@ -57,6 +58,10 @@ bool JsonSerializer::FromJsonValue(const nlohmann::ordered_json& value, const rt
 
 bool JsonSerializer::FromJson(const std::string& text, const rttr::instance& obj) {
     serialize::Json value;
+    if (std::string deep = JsonNestingError(text); !deep.empty()) {
+        Log::Error("JsonSerializer: " + deep);
+        return false;
+    }
     try {
         value = serialize::Json::parse(text);
     } catch (const serialize::Json::exception& e) {

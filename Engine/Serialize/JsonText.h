@@ -4,12 +4,13 @@
 #include <string>
 #include <string_view>
 
+#include "Engine/Core/JsonNesting.h"
 #include "Engine/Serialize/ValueConvert.h"
 
 namespace engine::serialize {
 
 // Arrays and objects nest at most this deep in a scene, template or data file.
-constexpr int kMaxJsonDepth = 512;
+constexpr int kMaxJsonDepth = kMaxJsonNesting;
 // Scene objects nest ("children") at most this deep.
 constexpr int kMaxChildDepth = 100;
 

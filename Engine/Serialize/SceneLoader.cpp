@@ -47,6 +47,12 @@ bool SceneLoader::Parse(const std::string& text, Json& out) {
 }
 
 void SceneLoader::Problem(const std::string& path, const std::string& message, bool warning) {
+    // A broken file may hold any number of problems: the first ones tell what
+    // is wrong, the rest are counted (each line costs a stack trace).
+    if (++problems_ > kMaxProblemsShown) {
+        hiddenErrors_ = hiddenErrors_ || !warning;
+        return;
+    }
     std::string line = ProblemText(source_, path, message);
     if (warning) {
         Log::Warning(line);
@@ -62,6 +68,7 @@ std::vector<SceneObject*> SceneLoader::Build(const Json& doc, Scene* scene, bool
     if (objects == doc.end() || !objects->is_array()) {
         Problem("/objects", "missing \"objects\" array", false);
         failed_ = true;
+        ReportHiddenProblems();
         return roots;
     }
     size_t count = objects->size();
@@ -80,7 +87,21 @@ std::vector<SceneObject*> SceneLoader::Build(const Json& doc, Scene* scene, bool
         ReadMembers(d.values, rttr::instance(*target), this, d.path, nullptr, true);
     }
     deferred_.clear();
+    ReportHiddenProblems();
     return roots;
+}
+
+void SceneLoader::ReportHiddenProblems() {
+    if (problems_ <= kMaxProblemsShown) return;
+    std::string line =
+        ProblemText(source_, "", std::to_string(problems_ - kMaxProblemsShown) + " more problems not shown");
+    if (hiddenErrors_) {
+        Log::Error(line);
+    } else {
+        Log::Warning(line);
+    }
+    problems_ = 0;
+    hiddenErrors_ = false;
 }
 
 SceneObject* SceneLoader::BuildObject(const Json& o, Transform* parent, const std::string& path, int depth) {

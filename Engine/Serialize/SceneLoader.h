@@ -38,6 +38,10 @@ public:
 
     const std::string& source() const { return source_; }
 
+    // Problems reported per file; the rest are counted in one closing line
+    // ("N more problems not shown").
+    static constexpr int kMaxProblemsShown = 100;
+
 private:
     struct Deferred {
         Ref<Object> target;  // component (or transform) whose member is set
@@ -57,7 +61,12 @@ private:
                     const std::vector<std::string>& skip);
     void RememberId(const Json& o, SceneObject* obj, const std::string& path);
 
+    // The closing line for the problems past kMaxProblemsShown.
+    void ReportHiddenProblems();
+
     std::string source_;
+    int problems_ = 0;
+    bool hiddenErrors_ = false;
     std::unordered_map<int64_t, SceneObject*> ids_;
     std::vector<Deferred> deferred_;
     Scene* scene_ = nullptr;

@@ -193,7 +193,10 @@ bool ReadSequence(const Json& json, rttr::variant& value, const rttr::type& type
         rttr::variant e = view.get_value(i).extract_wrapped_value();
         std::string p = path + "/" + std::to_string(i);
         if (ReadValue(json[i], e, elem, ctx, p)) {
-            if (!view.set_value(i, e)) all = Fail(ctx, p, "cannot store element");
+            bool stored = reflect::IsNullPointerValue(e)
+                              ? elem.is_pointer() && view.set_value(i, reflect::NullPointerArgument())
+                              : view.set_value(i, e);
+            if (!stored) all = Fail(ctx, p, "cannot store element");
         } else {
             all = false;
         }
@@ -300,13 +303,16 @@ bool ReadValue(const Json& json, rttr::variant& value, const rttr::type& typeIn,
     if (type.is_pointer() && type.get_raw_type().is_derived_from(rttr::type::get<Object>())) {
         Object* o = nullptr;
         if (!ReadObjectLink(json, type.get_raw_type(), ctx, path, o)) return false;
-        rttr::variant v = o;
-        if (o && !v.convert(type))
-            return Fail(ctx, path, o->ToString() + " is not a " + reflect::ShortTypeName(type));
         if (!o) {
-            v = nullptr;
-            v.convert(type);
+            // RTTR cannot make a null of a pointer type it only knows at run
+            // time: a std::nullptr_t, which the setters take as an empty pointer
+            // (reflect::SetMemberValue, reflect::NullPointerArgument).
+            value = nullptr;
+            return true;
         }
+        rttr::variant v = o;
+        if (!v.convert(type))
+            return Fail(ctx, path, o->ToString() + " is not a " + reflect::ShortTypeName(type));
         value = v;
         return true;
     }

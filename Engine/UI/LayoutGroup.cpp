@@ -100,10 +100,10 @@ void GridLayoutGroup::CellCounts(int n, int& cols, int& rows) const {
     }
     if (constraint == Constraint::FixedColumnCount) {
         cols = std::max(1, constraintCount);
-        rows = (n + cols - 1) / cols;
+        rows = n / cols + (n % cols != 0 ? 1 : 0);  // rounded up without overflowing
     } else if (constraint == Constraint::FixedRowCount) {
         rows = std::max(1, constraintCount);
-        cols = (n + rows - 1) / rows;
+        cols = n / rows + (n % rows != 0 ? 1 : 0);
     } else if (startAxis == Axis::Horizontal) {
         float w = r.width - padding.horizontal() + spacing.x + 0.001f;
         cols = std::max(1, static_cast<int>(std::floor(w / (cellSize.x + spacing.x))));

@@ -10,6 +10,13 @@ struct LevelCounts {
     int cratesBroken = 0;
     // (tank object name, hits taken), in scene order.
     std::vector<std::pair<std::string, int>> hitsTaken;
+    // The chasers' rams, crates they hit, and the longest time a tank stood on one (seconds).
+    int chasers = 0;
+    int chaserRams = 0;
+    int chaserCratesHit = 0;
+    double chaserLongestRide = 0.0;
+    // (tank object name, rams by a chaser), in the order first rammed.
+    std::vector<std::pair<std::string, int>> chaserRamsOn;
 
     // Counts over the loaded scenes.
     static LevelCounts Collect();

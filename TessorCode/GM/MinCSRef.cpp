@@ -9,7 +9,6 @@
 #include <cstdlib>
 #include <limits>
 #include <memory>
-#include <regex>
 #include <string_view>
 #include <typeinfo>
 
@@ -149,6 +148,37 @@ T ParseInteger(const std::string& raw, const char* typeName) {
             break;
     }
     throw FormatException();
+}
+
+// Text matching checked by plain loops: the texts come from the network and may
+// be any length (a regular expression recursed once per character).
+bool MinCSRefIsDigits(const std::string& s, size_t from, size_t to) {
+    if (from >= to) return false;
+    for (size_t i = from; i < to; ++i)
+        if (s[i] < '0' || s[i] > '9') return false;
+    return true;
+}
+
+// [+-]? digits? [.]? digits? (the empty text too).
+bool MinCSRefIsPlainNumber(const std::string& s) {
+    size_t i = 0;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+    while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i;
+    if (i < s.size() && s[i] == '.') ++i;
+    while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i;
+    return i == s.size();
+}
+
+// digits+ [.]* digits* followed by `suffix` in either case ("2.5f", "3D").
+bool MinCSRefIsSuffixedReal(const std::string& s, char suffix) {
+    if (s.size() < 2 || std::tolower(static_cast<unsigned char>(s.back())) != suffix) return false;
+    const size_t end = s.size() - 1;
+    size_t i = 0;
+    while (i < end && s[i] >= '0' && s[i] <= '9') ++i;
+    if (i == 0) return false;
+    while (i < end && s[i] == '.') ++i;
+    while (i < end && s[i] >= '0' && s[i] <= '9') ++i;
+    return i == end;
 }
 
 double ParseReal(const std::string& raw) {
@@ -315,8 +345,7 @@ rttr::variant MinCSRef::ConvertValue(const std::string& typeName, const std::str
     }
     if (typeName == "Double") return ParseReal(text);
     if (typeName == "Boolean") {
-        static const std::regex number(R"(^[+-]?\d*[.]?\d*$)");
-        if (std::regex_match(text, number)) return text != "0";
+        if (MinCSRefIsPlainNumber(text)) return text != "0";
         const std::string l = Lower(text);
         if (l == "true") return true;
         if (l == "false") return false;
@@ -334,9 +363,6 @@ rttr::variant MinCSRef::ConvertValue(const std::string& typeName, const std::str
 
 std::vector<rttr::type> MinCSRef::ConvertArgs(const std::vector<std::string>& args,
                                               std::vector<rttr::variant>& values) {
-    static const std::regex singleRe(R"(^\d+\.*\d*[fF]$)");
-    static const std::regex doubleRe(R"(^\d+\.*\d*[dD]$)");
-    static const std::regex intRe(R"(^\d+$)");
     std::vector<rttr::type> types;
     values.clear();
     for (const std::string& a : args) {
@@ -344,11 +370,11 @@ std::vector<rttr::type> MinCSRef::ConvertArgs(const std::vector<std::string>& ar
         const std::string l = Lower(a);
         if (l == "true" || l == "false") {
             v = l == "true";
-        } else if (std::regex_match(a, singleRe)) {
+        } else if (MinCSRefIsSuffixedReal(a, 'f')) {
             v = static_cast<float>(ParseReal(a.substr(0, a.size() - 1)));
-        } else if (std::regex_match(a, doubleRe)) {
+        } else if (MinCSRefIsSuffixedReal(a, 'd')) {
             v = ParseReal(a.substr(0, a.size() - 1));
-        } else if (std::regex_match(a, intRe)) {
+        } else if (MinCSRefIsDigits(a, 0, a.size())) {
             v = ParseInteger<int32_t>(a, "Int32");
         } else if (a.size() == 3 && a.front() == '\'' && a.back() == '\'') {
             v = a[1];
@@ -452,6 +478,11 @@ void MinCSRef::RunOnNamedObject(const std::string& code) {
 }
 
 void MinCSRef::RunCode(engine::SceneObject* go, const std::string& code) {
+    if (code.size() > MaxCommandLength) {
+        engine::Log::Error("GM: a command of " + std::to_string(code.size()) + " bytes is longer than " +
+                           std::to_string(MaxCommandLength) + "; not run");
+        return;
+    }
     if (!go && !code.empty() && code[0] == '@') {
         RunOnNamedObject(code);
         return;

@@ -52,6 +52,8 @@ public:
     static inline int bindSet =
         BindingFlags::Instance | BindingFlags::Static | BindingFlags::Public | BindingFlags::NonPublic;
     static inline engine::Ref<engine::SceneObject> selectGO;
+    // Longest command line run; a longer one is refused with one error line.
+    static constexpr size_t MaxCommandLength = 4096;
 
     // Without an object, "@Name:command" runs `command` with the scene object
     // Name (or path) given; other commands name their object in their first

@@ -1,5 +1,6 @@
 #include "TessorCode/GM/WebGMControl.h"
 
+#include <sstream>
 #include <stdexcept>
 
 #include "Engine/Core/PlayerLoop.h"
@@ -37,6 +38,25 @@ uint16_t ParsePort(const std::string& text) {
     return static_cast<uint16_t>(v);
 }
 
+struct WebGMListenPolicy {
+    std::string address;  // empty: the console's own curIP, loopback only
+    std::string token;
+};
+
+WebGMListenPolicy& ListenPolicy() {
+    static WebGMListenPolicy policy;
+    return policy;
+}
+
+// Compares in time that depends on the length of `given` only.
+bool WebGMTokenMatches(const std::string& given, const std::string& wanted) {
+    if (wanted.empty()) return false;
+    size_t diff = given.size() ^ wanted.size();
+    for (size_t i = 0; i < given.size(); ++i)
+        diff |= static_cast<unsigned char>(given[i]) ^ static_cast<unsigned char>(wanted[i % wanted.size()]);
+    return diff == 0;
+}
+
 uint32_t DeclaredLength(const BufferVerify::BufferInfo& info) {
     if (info.headAry.size() < 4) return 0;
     return static_cast<uint32_t>(info.headAry[0]) | static_cast<uint32_t>(info.headAry[1]) << 8 |
@@ -53,6 +73,30 @@ WebGMControl* WebGMControl::Place(const std::string& port) {
     return gm;
 }
 
+bool WebGMControl::IsLoopback(const std::string& address) {
+    if (address == "::1") return true;
+    if (address.rfind("127.", 0) != 0) return false;
+    // Dotted IPv4 only: digits and three dots.
+    int dots = 0;
+    for (char c : address) {
+        if (c == '.') {
+            ++dots;
+        } else if (c < '0' || c > '9') {
+            return false;
+        }
+    }
+    return dots == 3;
+}
+
+void WebGMControl::AllowListening(const std::string& address, const std::string& token) {
+    if (!IsLoopback(address) && token.empty())
+        throw std::invalid_argument("the GM console listens on " + address +
+                                    " only with a token for the tools to present");
+    ListenPolicy() = {address, token};
+}
+
+void WebGMControl::ResetListening() { ListenPolicy() = {}; }
+
 void WebGMControl::Awake() {
     curStyle = engine::GUIStyle();
     curStyle.fontSize = 22;
@@ -68,7 +112,17 @@ void WebGMControl::Start() {
 
 engine::Routine WebGMControl::StartMonitor() {
     const uint16_t p = ParsePort(port);
-    client = std::make_shared<engine::TcpListener>(curIP, p);
+    std::string address = ListenPolicy().address;
+    if (address.empty()) {
+        address = curIP;
+        if (!IsLoopback(address)) {
+            engine::Log::Warning("GM console: curIP " + curIP +
+                                 " is not a loopback address; listening beyond this machine is allowed "
+                                 "only from the command line (--gm-listen); listening on 127.0.0.1");
+            address = "127.0.0.1";
+        }
+    }
+    client = std::make_shared<engine::TcpListener>(address, p);
     client->Start();
     StartRoutine(AcceptConnection());
     co_return;
@@ -84,9 +138,12 @@ engine::Routine WebGMControl::AcceptConnection() {
         throw std::runtime_error("GM console: accepting a connection failed: " + accept.error());
     }
     tcpStream = *accept.result();
+    tokenPending_ = !ListenPolicy().token.empty();
+    dropped_ = false;
+    lastHeard_ = std::chrono::steady_clock::now();
     // One tool only: without reaccept nobody else is ever served, so a later tool
-    // is refused at once instead of waiting unread.
-    if (!reaccept) listener->Stop();
+    // is refused at once instead of waiting unread (once it has shown its token).
+    if (!reaccept && !tokenPending_) listener->Stop();
     curBufferInfo.Reset();
     outgoing_.clear();
     outgoingStart_ = 0;
@@ -104,18 +161,15 @@ engine::Routine WebGMControl::ReceiveInfo() {
         auto read = stream->ReadAsync(ReadSize);
         co_await read;
         if (!self) co_return;
+        if (dropped_) break;  // closed here (idle, no token): the read fails, no error
         if (read.failed()) {
             error = "GM console: reading the connection failed: " + read.error();
             break;
         }
         const std::vector<uint8_t>& bytes = *read.result();
         if (bytes.empty()) break;  // the tool closed the connection
+        lastHeard_ = std::chrono::steady_clock::now();
         BufferVerify::ReceiveStream(bytes, curBufferInfo);
-        if (!reaccept) {
-            // Errors end the routine and go to the engine's log.
-            if (!DeliverFrames() || !self) co_return;
-            continue;
-        }
         try {
             if (!DeliverFrames() || !self) break;
         } catch (const std::exception& e) {
@@ -127,7 +181,8 @@ engine::Routine WebGMControl::ReceiveInfo() {
         }
     }
     if (!self) co_return;
-    if (!reaccept || !isMonitor) {
+    // A connection the console dropped itself never ends the serving.
+    if (!(reaccept || dropped_) || !isMonitor) {
         if (!error.empty()) throw std::runtime_error(error);
         co_return;
     }
@@ -136,6 +191,8 @@ engine::Routine WebGMControl::ReceiveInfo() {
     if (!self) co_return;
     CloseConnection();
     tcpStream.reset();
+    dropped_ = false;
+    tokenPending_ = false;
     isReceive = true;
     StartRoutine(AcceptConnection());
 }
@@ -154,15 +211,52 @@ bool WebGMControl::DeliverFrames() {
         }
         if (!curBufferInfo.isFull) return true;
         const std::string text(curBufferInfo.contentAry.begin(), curBufferInfo.contentAry.end());
-        WebGMJson json = WebGMJson::FromJson(text);
         // Consumed before handling, so a handler that raises leaves no stale frame.
         curBufferInfo.Clear();
-        EventMa::Notify(WebGMJsonArgs::EventId, json);
-        if (!self || !isReceive || !tcpStream) return false;
+        if (!HandleFrame(text) || !self || !isReceive || !tcpStream) return false;
         // Frames that arrived in the same read are delivered now, not after the
         // tool happens to send more.
         BufferVerify::ReceiveStream(nullptr, 0, curBufferInfo);
     }
+}
+
+bool WebGMControl::HandleFrame(const std::string& text) {
+    WebGMJson json;
+    bool parsed = true;
+    try {
+        json = WebGMJson::FromJson(text);
+    } catch (const std::exception& e) {
+        parsed = false;
+        if (!tokenPending_) {
+            // One bad message is answered and the console goes on serving.
+            engine::Log::Error(std::string("GM console: ") + e.what());
+            return true;
+        }
+    }
+    if (tokenPending_) {
+        if (parsed && json.msgId == WebGMJson::Token &&
+            WebGMTokenMatches(json.content, ListenPolicy().token)) {
+            tokenPending_ = false;
+            if (!reaccept && client) client->Stop();
+            AppendLine("GM console: the tool presented its token");
+            return true;
+        }
+        engine::Log::Error(
+            "GM console: the tool's first message was not the console's token; connection closed");
+        dropped_ = true;
+        CloseConnection();
+        return false;
+    }
+    const engine::Ref<WebGMControl> self(this);
+    try {
+        EventMa::Notify(WebGMJsonArgs::EventId, json);
+    } catch (const std::exception& e) {
+        // A failed command is answered with its error line; later commands still run.
+        engine::Log::Error(std::string("GM console: the command failed: ") + e.what());
+    } catch (...) {
+        engine::Log::Error("GM console: a message raised an unknown error");
+    }
+    return static_cast<bool>(self);
 }
 
 void WebGMControl::OnWeb(WebGMJson json) {
@@ -208,6 +302,19 @@ void WebGMControl::OnLog(const std::string& condition, const std::string& stackT
 
 void WebGMControl::Update() {
     if (pendingBytes() > 0 && !Flush() && isMonitorLog) StopForwarding("the connection cannot be written");
+    if (tcpStream && !dropped_ && (reaccept || tokenPending_) && idleTimeoutSeconds > 0) {
+        const double idle =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - lastHeard_).count();
+        if (idle > idleTimeoutSeconds) {
+            std::ostringstream seconds;
+            seconds << idleTimeoutSeconds;
+            engine::Log::Warning("GM console: nothing came from the tool for " + seconds.str() +
+                                 " s; connection closed");
+            // The pending read fails; the receiving routine then serves the next tool.
+            dropped_ = true;
+            tcpStream->Close();
+        }
+    }
 }
 
 bool WebGMControl::Flush() {
@@ -275,6 +382,8 @@ void WebGMControl::CloseConnection() {
 }
 
 uint16_t WebGMControl::listeningPort() const { return client ? client->localPort() : 0; }
+
+std::string WebGMControl::listeningAddress() const { return client ? client->ip() : std::string(); }
 
 void WebGMControl::AppendLine(const std::string& line) {
     sb += line;

@@ -5,6 +5,10 @@
 // message handling and commands run between frames.
 //
 // Place it with a port: WebGMControl::Place("9098") (listens on 127.0.0.1).
+// Listening beyond this machine is for the program to allow (AllowListening,
+// from its command line), never for scene data: a `curIP` that is not a
+// loopback address is replaced by 127.0.0.1.
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -48,6 +52,9 @@ public:
     // for the next one (still one tool at a time). Off: only the first connection
     // is ever served, and the console stops listening once it has it.
     bool reaccept = false;
+    // With reaccept (and while a token is awaited): a tool that sends nothing for
+    // this long is disconnected, so a silent connection cannot hold the console.
+    double idleTimeoutSeconds = 60.0;
 
     static inline BufferVerify::BufferInfo curBufferInfo;
     // The panel's text: the latest lines. Past twice PanelTextLimit bytes the oldest
@@ -59,6 +66,17 @@ public:
     // Creates a scene object "WebGMControl" that survives scene loads, with the
     // console listening on 127.0.0.1 and `port`.
     static WebGMControl* Place(const std::string& port);
+
+    // Lets every console listen on `address` (numeric IPv4 or IPv6) instead of its
+    // `curIP`; `token` (not empty for an address beyond loopback) is then what a
+    // tool must send first (msgId WebGMJson::Token), or its connection is closed.
+    // A token given with a loopback address is asked for too. Throws
+    // std::invalid_argument for an address beyond loopback without a token.
+    static void AllowListening(const std::string& address, const std::string& token);
+    // Back to loopback only, no token.
+    static void ResetListening();
+    // Whether `address` is a loopback address (127.x.x.x, ::1).
+    static bool IsLoopback(const std::string& address);
 
     void Awake() override;
     void Start() override;
@@ -78,12 +96,16 @@ public:
     size_t pendingBytes() const { return outgoing_.size() - outgoingStart_; }
     // The bound port once listening (useful when constructed with "0").
     uint16_t listeningPort() const;
+    // The address listened on ("" before listening).
+    std::string listeningAddress() const;
 
 private:
     static void AppendLine(const std::string& line);
     void SetLogHook(bool on);
     // Delivers every complete frame in the buffer; false when the frame is refused.
     bool DeliverFrames();
+    // Handles one frame's content; false when the connection was dropped.
+    bool HandleFrame(const std::string& text);
     void CloseConnection();
     engine::Routine AcceptConnection();
     // Writes what the connection takes now; false when the write failed.
@@ -94,6 +116,11 @@ private:
     size_t outgoingStart_ = 0;
     int logListener_ = 0;
     bool registered_ = false;
+    // The connection has not presented the token yet.
+    bool tokenPending_ = false;
+    // The console closed the connection itself (idle, no token): serve the next tool.
+    bool dropped_ = false;
+    std::chrono::steady_clock::time_point lastHeard_;
 };
 
 }  // namespace Tessor

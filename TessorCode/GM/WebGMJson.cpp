@@ -1,4 +1,5 @@
 #include "TessorCode/GM/WebGMJson.h"
+#include "Engine/Core/JsonNesting.h"
 
 #include <utf8.h>
 
@@ -25,6 +26,8 @@ WebGMJson WebGMJson::FromJson(const std::string& text) {
         utf8::replace_invalid(text.begin(), text.end(), std::back_inserter(clean));
     }
     nlohmann::ordered_json j;
+    if (std::string deep = engine::JsonNestingError(clean); !deep.empty())
+        throw std::invalid_argument("GM message is not JSON: " + deep);
     try {
         j = nlohmann::ordered_json::parse(clean);
     } catch (const nlohmann::json::exception& e) {

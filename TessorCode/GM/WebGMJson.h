@@ -12,6 +12,8 @@ public:
     // Message kinds.
     static constexpr int32_t RunCode = 0;
     static constexpr int32_t SwitchLog = 1;
+    // The tool's first message when the console asks for a token: `content` is the token.
+    static constexpr int32_t Token = 2;
     static constexpr int32_t Say = 5;
     static constexpr int32_t LogLine = 1000;
 

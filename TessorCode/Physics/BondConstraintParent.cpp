@@ -14,8 +14,9 @@ void BondConstraintParent::CalOffset() {
     Transform* s = source.TryGet();
     if (!c || !s) return;
     offset = c->position() - s->position();
-    // Source rotation times constrained rotation, as the designers' rigs expect.
-    offsetQuater = s->rotation() * c->rotation();
+    // The constrained rotation relative to the source's: source x offset gives
+    // it back, so a source that starts turned keeps the pair's relative turn.
+    offsetQuater = Quaternion::Inverse(s->rotation()) * c->rotation();
 }
 
 void BondConstraintParent::ConstraintPos() {

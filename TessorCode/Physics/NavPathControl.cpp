@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "TessorCode/Debug/VxDebug.h"
+#include "TessorCode/Utility/FiniteCheck.h"
 
 using namespace engine;
 
@@ -15,7 +16,6 @@ std::vector<Vector3> findPathToEnd;
 std::vector<Vector3> findPathOnPath;
 std::vector<Vector3> findPathFromStart;
 
-bool Finite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 Vector3 Flat(Vector3 v) {
     v.y = 0.0f;
     return v;
@@ -68,14 +68,48 @@ bool NavPathControl::NearRestricted(const NavMeshPath& path, size_t corner, cons
     return NavMesh::SamplePosition(p, hit, 0.5f, kRestrictedAreas);
 }
 
+bool NavPathControl::CornerFits(const Vector3& before, Vector3& corner, const Vector3& after) {
+    // Exactly on the mesh (no more than a millimetre away across, its height
+    // taken from the mesh), and both legs walk straight over it unblocked.
+    NavMeshHit on;
+    if (!NavMesh::SamplePosition(corner, on, 0.5f, kAllAreas)) return false;
+    if (Vector3::Distance(Flat(on.position), Flat(corner)) > 1e-3f) return false;
+    NavMeshHit blocked;
+    if (NavMesh::Raycast(before, on.position, blocked, kAllAreas)) return false;
+    if (NavMesh::Raycast(on.position, after, blocked, kAllAreas)) return false;
+    corner = on.position;
+    return true;
+}
+
 void NavPathControl::KeepClearOfEdges(std::vector<Vector3>& corners, float radius) {
+    if (!IsPositiveFinite(radius)) return;
     int count = static_cast<int>(corners.size());
     for (int i = 1; i <= count - 3; ++i) {
+        Vector3& corner = corners[static_cast<size_t>(i)];
         NavMeshHit hit;
-        if (!NavMesh::FindClosestEdge(corners[static_cast<size_t>(i)], hit, kAllAreas)) continue;
+        if (!NavMesh::FindClosestEdge(corner, hit, kAllAreas)) continue;
         // An edge point without a direction (a corner exactly on a vertex) gives no way out.
-        if (!Finite(hit.normal) || hit.normal.sqrMagnitude() < 1e-6f) continue;
-        if (hit.distance < radius) corners[static_cast<size_t>(i)] = hit.position + hit.normal * radius;
+        if (!AllFinite(hit.normal) || hit.normal.sqrMagnitude() < 1e-6f) continue;
+        if (hit.distance >= radius) continue;
+        // The corner moves `radius` out from its edge where that place is on the
+        // mesh and both its legs stay walkable; where the mesh is narrower (a
+        // corridor less than twice the radius wide) a shorter move that leaves
+        // the corner further from every edge than before is taken, or none.
+        float bestClear = hit.distance;
+        Vector3 best = corner;
+        for (float f : {1.0f, 0.75f, 0.5f, 0.25f}) {
+            Vector3 candidate = hit.position + hit.normal * (radius * f);
+            if (!CornerFits(corners[static_cast<size_t>(i - 1)], candidate,
+                            corners[static_cast<size_t>(i + 1)]))
+                continue;
+            NavMeshHit edge;
+            const float clear = NavMesh::FindClosestEdge(candidate, edge, kAllAreas) ? edge.distance : 0.0f;
+            if (clear > bestClear + 1e-4f) {
+                bestClear = clear;
+                best = candidate;
+            }
+        }
+        corner = best;
     }
 }
 
@@ -98,7 +132,7 @@ std::vector<Vector3> NavPathControl::FindPath(const Vector3& startPos, const Vec
     findPathToEnd.clear();
     findPathOnPath.clear();
     findPathFromStart.clear();
-    if (!Finite(startPos) || !Finite(endPos)) {
+    if (!AllFinite(startPos, endPos)) {
         VxDebug::LogError("NavPathControl.FindPath: the start or the goal is not a finite point");
         return {};
     }

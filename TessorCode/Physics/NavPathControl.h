@@ -53,8 +53,15 @@ public:
     engine::Vector3 mEndPos;
 
     // Moves corners 1 .. count - 3 (the first and the last two stay) that lie closer
-    // than `radius` to a mesh edge to the edge point + the edge's normal x radius.
+    // than `radius` to a mesh edge to the edge point + the edge's normal x radius,
+    // where that place is on the mesh and both legs stay walkable; in a passage
+    // too narrow for that, to the place of a shorter move that is furthest from
+    // every edge, or not at all.
     static void KeepClearOfEdges(std::vector<engine::Vector3>& corners, float radius);
+    // Whether `corner` lies on the mesh with straight, unblocked legs from
+    // `before` and to `after`; on success it takes the mesh's height there.
+    static bool CornerFits(const engine::Vector3& before, engine::Vector3& corner,
+                           const engine::Vector3& after);
 
 private:
     // Whether corner `corner` of `path` lies within 0.5 of the restricted areas

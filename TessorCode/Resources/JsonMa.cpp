@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Engine/Core/Application.h"
+#include "Engine/Core/JsonNesting.h"
 #include "Engine/Core/Log.h"
 
 namespace Tessor {
@@ -58,10 +59,14 @@ bool JsonMa::ReadFile(const std::string& file, std::string& text) {
 }
 
 bool JsonMa::ReadInto(const std::string& json, const rttr::instance& obj, const std::string& file) {
-    auto value = nlohmann::ordered_json::parse(json, nullptr, false);
+    // Reading a record walks the document once per level: deep nesting is corrupt.
+    const std::string deep = engine::JsonNestingError(json);
+    auto value = deep.empty() ? nlohmann::ordered_json::parse(json, nullptr, false)
+                              : nlohmann::ordered_json(nlohmann::ordered_json::value_t::discarded);
     if (value.is_discarded() || !value.is_object()) {
-        engine::Log::Error(file.empty() ? std::string("JsonMa: the text is not a JSON object")
-                                        : "JsonMa: corrupt JSON file " + file + " (kept as " + file +
+        const std::string why = deep.empty() ? std::string() : " (" + deep + ")";
+        engine::Log::Error(file.empty() ? "JsonMa: the text is not a JSON object" + why
+                                        : "JsonMa: corrupt JSON file " + file + why + " (kept as " + file +
                                               ".bad; a new record is used)");
         return false;
     }

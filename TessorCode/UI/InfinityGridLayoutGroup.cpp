@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 #include "Engine/Core/Log.h"
 #include "Engine/Core/SceneObject.h"
@@ -32,7 +33,7 @@ int InfinityGridLayoutGroup::Columns() const {
 
 int InfinityGridLayoutGroup::RowCount() const {
     const int c = Columns();
-    return amount <= 0 ? 0 : (amount + c - 1) / c;
+    return amount <= 0 ? 0 : amount / c + (amount % c != 0 ? 1 : 0);
 }
 
 float InfinityGridLayoutGroup::RowHeight() const {
@@ -50,12 +51,15 @@ int InfinityGridLayoutGroup::Rows() const {
     RectTransform* content = Content();
     if (cell <= 0.0f || !content) return 1;
     const float h = content->rect().height - g->padding.vertical() + g->spacing.y + 0.001f;
-    return std::max(1, static_cast<int>(std::floor(h / cell)));
+    const double fit = std::floor(static_cast<double>(h) / cell);
+    if (!(fit >= 1.0)) return 1;
+    return fit >= static_cast<double>(std::numeric_limits<int>::max()) ? std::numeric_limits<int>::max()
+                                                                       : static_cast<int>(fit);
 }
 
 int InfinityGridLayoutGroup::ColumnCount() const {
     const int r = Rows();
-    return amount <= 0 ? 0 : (amount + r - 1) / r;
+    return amount <= 0 ? 0 : amount / r + (amount % r != 0 ? 1 : 0);
 }
 
 float InfinityGridLayoutGroup::ColumnWidth() const {
@@ -83,6 +87,56 @@ void InfinityGridLayoutGroup::Init(int count) {
     if (gameObject()->activeInHierarchy()) StartRoutine(InitChildren());
 }
 
+int InfinityGridLayoutGroup::PoolLines(float view) const {
+    // Enough lines for the margin line before the view, every line a view can
+    // straddle (one more than it holds whole) and `offsetHeight` beyond: never
+    // fewer than the view needs, however tall a cell is against the offset.
+    // Worked out in double and capped at the lines the items take, so no size
+    // or count from a scene can overflow.
+    const double step = std::max(static_cast<double>(LineStep()), 1.0);
+    const double v = std::isfinite(view) ? std::max(static_cast<double>(view), 0.0) : 0.0;
+    const double o = std::max(offsetHeight, 0);
+    const double lines = std::max(std::ceil((v + o) / step) + 1.0, std::ceil(v / step) + 2.0);
+    const int all = LineCount();
+    return lines >= static_cast<double>(all) ? all : static_cast<int>(lines);
+}
+
+void InfinityGridLayoutGroup::RestoreRecordedOrder(RectTransform* content) {
+    // The recorded order, sorted by index (a map keyed by pointer walks in
+    // address order): setting the indexes from the lowest up puts every
+    // recorded cell back in place; cells without a record follow them.
+    std::vector<std::pair<int, Transform*>> order;
+    for (size_t i = 0; i < content->childCount(); ++i) {
+        Transform* c = content->GetChild(i);
+        auto it = childsSiblingIndex.find(c);
+        if (it != childsSiblingIndex.end()) order.emplace_back(it->second, c);
+    }
+    std::stable_sort(order.begin(), order.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [index, c] : order) c->SetSiblingIndex(index);
+}
+
+void InfinityGridLayoutGroup::RecordNewCells(RectTransform* content) {
+    // Records of cells no longer under the content go (a freed cell's address
+    // may be reused); cells made since the last set-up get theirs.
+    std::map<const Transform*, Vector2> positions;
+    std::map<const Transform*, int> indexes;
+    for (size_t i = 0; i < content->childCount(); ++i) {
+        Transform* c = content->GetChild(i);
+        auto pos = childsAnchoredPos.find(c);
+        auto idx = childsSiblingIndex.find(c);
+        if (pos != childsAnchoredPos.end() && idx != childsSiblingIndex.end()) {
+            positions[c] = pos->second;
+            indexes[c] = idx->second;
+            continue;
+        }
+        if (auto* rt = dynamic_cast<RectTransform*>(c)) positions[c] = rt->anchoredPosition();
+        indexes[c] = c->GetSiblingIndex();
+    }
+    childsAnchoredPos = std::move(positions);
+    childsSiblingIndex = std::move(indexes);
+}
+
 engine::Routine InfinityGridLayoutGroup::InitChildren() {
     engine::Ref<InfinityGridLayoutGroup> self(this);
     co_await engine::NextFrame{};
@@ -97,22 +151,23 @@ engine::Routine InfinityGridLayoutGroup::InitChildren() {
     WarnCount();
     // Only the lines that fit the view and a margin are made: the rest is recycled.
     const bool sideways = Sideways();
-    const int perLine = PerLine();
     float view = 0.0f;
     if (auto* parentRect = dynamic_cast<RectTransform*>(content->parent()))
         view = sideways ? parentRect->rect().width : parentRect->rect().height;
-    const float step = std::max(LineStep(), 1.0f);
-    const int poolLines =
-        static_cast<int>(std::ceil((view + static_cast<float>(std::max(offsetHeight, 0))) / step)) + 1;
-    const int pool = std::min(amount, poolLines * perLine);
-    while (static_cast<int>(content->childCount()) < pool) {
+    const long long pool =
+        std::min(static_cast<long long>(amount), static_cast<long long>(PoolLines(view)) * PerLine());
+    // A later set-up lays the cells out in their recorded order, so the cells
+    // made now (and at any set-up since the first) come after them in data order.
+    if (hasInit) RestoreRecordedOrder(content);
+    // All copies in this frame: the template never shows on its own for long.
+    engine::Ref<RectTransform> contentRef(content);
+    while (static_cast<long long>(content->childCount()) < pool) {
         engine::Instantiate(content->GetChild(0)->gameObject(), content, true);
-        co_await engine::NextFrame{};
-        if (!self) co_return;
-        content = Content();
+        if (!self || !contentRef) co_return;
+        if (content->childCount() == 0) co_return;
     }
     g = grid_.TryGet();
-    if (!g || !content) co_return;
+    if (!g) co_return;
     g->set_enabled(true);
     // A sideways grid fills its columns top to bottom: the pool is laid out column by column.
     const engine::GridLayoutGroup::Axis startAxis = g->startAxis;
@@ -142,19 +197,14 @@ engine::Routine InfinityGridLayoutGroup::InitChildren() {
                 });
             }
         }
-        for (size_t i = 0; i < content->childCount(); ++i) {
-            Transform* c = content->GetChild(i);
-            if (auto* rt = dynamic_cast<RectTransform*>(c)) childsAnchoredPos[c] = rt->anchoredPosition();
-            childsSiblingIndex[c] = c->GetSiblingIndex();
-        }
+        RecordNewCells(content);
     } else {
+        RecordNewCells(content);
         content->set_anchoredPosition(gridLayoutPos);
         content->set_sizeDelta(gridLayoutSize);
         children.clear();
         realIndex = realIndexUp = -1;
-        for (auto& [t, index] : childsSiblingIndex)
-            for (size_t i = 0; i < content->childCount(); ++i)
-                if (content->GetChild(i) == t) content->GetChild(i)->SetSiblingIndex(index);
+        RestoreRecordedOrder(content);
         for (size_t i = 0; i < content->childCount(); ++i) {
             Transform* c = content->GetChild(i);
             auto it = childsAnchoredPos.find(c);
@@ -170,7 +220,7 @@ engine::Routine InfinityGridLayoutGroup::InitChildren() {
     std::vector<engine::Ref<RectTransform>> kids;
     for (size_t i = 0; i < content->childCount(); ++i)
         if (auto* rt = dynamic_cast<RectTransform*>(content->GetChild(i))) kids.emplace_back(rt);
-    engine::Ref<RectTransform> contentRef(content);
+    contentRef = content;
     for (const engine::Ref<RectTransform>& kid : kids) {
         RectTransform* rt = kid.TryGet();
         if (!rt) continue;
@@ -203,13 +253,15 @@ void InfinityGridLayoutGroup::ScrollCallback(Vector2) {
     const float step = LineStep();
     if (step <= 0.0f) return;
     const int perLine = PerLine();
-    const int poolLines = (static_cast<int>(children.size()) + perLine - 1) / perLine;
+    const int pooled = static_cast<int>(children.size());
+    const int poolLines = pooled / perLine + (pooled % perLine != 0 ? 1 : 0);
     // How far the content has moved towards its end (up for rows, left for columns);
     // the pool should start one line before the view's first line.
     const int axis = Axis();
     const float scrolled = (content->anchoredPosition()[axis] - gridLayoutPos[axis]) * -Forward();
-    int wantFirst = static_cast<int>(std::floor(scrolled / step)) - 1;
-    wantFirst = std::clamp(wantFirst, 0, std::max(0, LineCount() - poolLines));
+    const int lastFirst = std::max(0, LineCount() - poolLines);
+    const double line = std::floor(static_cast<double>(scrolled) / step) - 1.0;
+    const int wantFirst = !(line > 0.0) ? 0 : line >= lastFirst ? lastFirst : static_cast<int>(line);
     engine::Ref<InfinityGridLayoutGroup> self(this);
     if (std::abs(wantFirst - realIndexUp / perLine) >= poolLines) {
         // A jump past the whole pool: every child is placed and refilled once.

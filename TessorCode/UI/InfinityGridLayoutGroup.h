@@ -73,6 +73,10 @@ private:
     int LineCount() const { return Sideways() ? ColumnCount() : RowCount(); }
     float Forward() const { return Sideways() ? 1.0f : -1.0f; }
     void WarnCount();
+    // Lines of cells to keep for a view `view` long along the scrolling axis.
+    int PoolLines(float view) const;
+    void RestoreRecordedOrder(engine::RectTransform* content);
+    void RecordNewCells(engine::RectTransform* content);
     void MoveFirstLineToEnd();
     void MoveLastLineToFront();
     // Places the whole pool at data line `firstLine` at once (a far jump).

@@ -5,6 +5,7 @@
 #include "Engine/Core/Log.h"
 #include "Engine/Core/SceneObject.h"
 #include "Engine/Input/Input.h"
+#include "Engine/UI/EventSystem.h"
 
 namespace Tessor {
 
@@ -14,8 +15,11 @@ engine::SceneObject* UGUIOverGUI::GetOverUI(engine::GraphicRaycaster* ray) {
     engine::PointerEventData e;
     const engine::Vector3 m = engine::Input::mousePosition();
     e.position = engine::Vector2(m.x, m.y);
+    // Every raycaster, topmost first, as the event system sees the pointer: a
+    // dialog on its own canvas above the HUD is what a tap reaches, so it is
+    // what the pointer is over.
     std::vector<engine::RaycastResult> hits;
-    ray->Raycast(e, hits);
+    engine::EventSystem::RaycastAll(e, hits);
     if (isStaticDebug && !hits.empty()) {
         std::string line = "鼠标点击的UGUI ";
         for (const auto& h : hits) line += (h.gameObject ? h.gameObject->name() : std::string()) + "\n";

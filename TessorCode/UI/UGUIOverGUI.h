@@ -1,5 +1,5 @@
 #pragma once
-// Finds the topmost UI element under the pointer through a UI raycaster.
+// Finds the topmost UI element under the pointer, over every UI raycaster.
 #include "Engine/Core/Behaviour.h"
 #include "Engine/Core/SceneObject.h"
 #include "Engine/UI/GraphicRaycaster.h"
@@ -16,7 +16,9 @@ public:
     static inline engine::Ref<engine::GraphicRaycaster> staticGR;
     static inline bool isStaticDebug = false;
 
-    // The topmost hit under the pointer through `gr` (or staticGR); null when none.
+    // The topmost hit under the pointer over every raycaster, topmost first (as
+    // the event system orders them); null when none, or when neither `gr` nor
+    // staticGR is set.
     static engine::SceneObject* GetOverUI(engine::GraphicRaycaster* gr = nullptr);
 
     void Start() override;

@@ -4,6 +4,7 @@
 #include "Engine/Core/Behaviour.h"
 #include "Engine/Core/Transform.h"
 #include "Engine/Math/AnimationCurve.h"
+#include "TessorCode/Utility/WarnOnce.h"
 
 namespace Tessor {
 
@@ -23,7 +24,7 @@ public:
 
 private:
     void Aim(engine::Transform* t);
-    bool warned_ = false;
+    WarnOnce warnTime_;
 };
 
 }  // namespace Tessor

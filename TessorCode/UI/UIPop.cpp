@@ -56,10 +56,7 @@ UIPopText* UIPop::GetNode() {
         }
     }
     UIPopText* tmpl = mNode.TryGet();
-    if (!tmpl) {
-        engine::Log::Error("UIPop: no floating-text template (mNode)");
-        return nullptr;
-    }
+    if (!tmpl) return nullptr;
     UIPopText* n = engine::Instantiate(tmpl, transform());
     if (!n) return nullptr;
     n->gameObject()->SetActive(true);
@@ -72,7 +69,18 @@ void UIPop::Update() {
     if (mQueue.empty() || isShowLoading || mTimeCounter.timeCounter <= kSpacing) return;
     engine::Ref<UIPop> self(this);
     UIPopText* node = GetNode();
-    if (!node || !self) return;
+    if (!self) return;
+    if (!node) {
+        // Nothing to show the texts with: said once, and the waiting texts are
+        // dropped rather than kept (and reported) frame after frame.
+        if (!warnedNoTemplate_)
+            engine::Log::Error("UIPop: no floating-text template (mNode); " + std::to_string(mQueue.size()) +
+                               " queued text(s) dropped");
+        warnedNoTemplate_ = true;
+        mQueue.clear();
+        return;
+    }
+    warnedNoTemplate_ = false;
     PopText pop = mQueue.front();
     mQueue.pop_front();
     node->gameObject()->SetActive(true);

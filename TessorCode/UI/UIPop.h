@@ -38,6 +38,7 @@ public:
 private:
     UIPopText* GetNode();
     bool registered_ = false;
+    bool warnedNoTemplate_ = false;
 };
 
 }  // namespace Tessor

@@ -3,6 +3,7 @@
 #include "Engine/Core/Time.h"
 #include "Engine/Math/Mathf.h"
 #include "Engine/Reflect/Register.h"
+#include "TessorCode/Utility/FiniteCheck.h"
 
 using namespace engine;
 
@@ -19,7 +20,9 @@ void CameraFollow::SetTarget(Transform* p) {
 
 void CameraFollow::CalOffset() {
     Transform* target = player.TryGet();
-    if (isStartOffset && target) offsetStation = transform()->position() - target->position();
+    if (!isStartOffset || !target) return;
+    const Vector3 offset = transform()->position() - target->position();
+    if (AllFinite(offset)) offsetStation = offset;
 }
 
 void CameraFollow::Update() {
@@ -28,6 +31,9 @@ void CameraFollow::Update() {
     float k = Mathf::Clamp(speedRate * Time::deltaTime(), 0.0f, 1.0f);
     Vector3 followed = transform()->position() - offsetStation;
     Vector3 goal = target->position();
+    // A target (or offset) that is not a finite place is skipped for the frame:
+    // one NaN would otherwise stay in the camera's position for good.
+    if (!AllFinite(goal, followed, k)) return;
     if (Vector3::Distance(followed, goal) < ignoreDistance) return;
     transform()->set_position(followed + (goal - followed) * k + offsetStation);
 }

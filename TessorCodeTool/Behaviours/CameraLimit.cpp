@@ -12,6 +12,7 @@
 #include "Engine/Reflect/Register.h"
 #include "TessorCode/Debug/VxDebug.h"
 #include "TessorCode/GM/VxGUITools.h"
+#include "TessorCode/Utility/FiniteCheck.h"
 
 using namespace engine;
 
@@ -37,11 +38,9 @@ void CameraLimit::Update() {
 
 void CameraLimit::Rotate() {
     if (!limitTarget) {
-        if (!missingWarned_) {
-            missingWarned_ = true;
+        if (warnMissing_.First())
             VxDebug::LogWarning("CameraLimit on " + gameObject()->name() +
                                 ": no limitTarget, nothing is turned");
-        }
         return;
     }
     CalCamera();
@@ -54,9 +53,20 @@ void CameraLimit::CalCamera() {
     if (isMouseInput) {
         dx = Input::GetAxis("Mouse X") * xSpeed * dt;
         dy = Input::GetAxis("Mouse Y") * ySpeed * dt;
-    } else if (isTouchInput && Input::touchCount() > 0) {
+    } else if (isTouchInput) {
+        // A finger's first place is where the drag starts, not a drag from the
+        // last finger's place (or from the corner at the start).
+        if (Input::touchCount() == 0) {
+            hasTouchPos_ = false;
+            return;
+        }
         Vector2 pos = Input::GetTouch(0).position;
-        if (!std::isfinite(pos.x) || !std::isfinite(pos.y)) return;
+        if (!AllFinite(pos)) return;
+        if (!hasTouchPos_) {
+            lastPos = pos;
+            hasTouchPos_ = true;
+            return;
+        }
         Vector2 d = pos - lastPos;
         if (d.magnitude() < ignoreDistance) return;
         if (d.sqrMagnitude() > 1.0f) d = d.normalized();
@@ -69,7 +79,12 @@ void CameraLimit::CalCamera() {
 
 void CameraLimit::ApplyChange(float x, float y) {
     Transform* target = limitTarget.TryGet();
-    if (!target || !std::isfinite(x) || !std::isfinite(y)) return;
+    if (!target || !AllFinite(x, y)) return;
+    // The goal position starts where the target is, not at the world origin.
+    if (!hasCurPos_) {
+        curPos = target->position();
+        hasCurPos_ = true;
+    }
     float prevX = addUpX, prevY = addUpY;
     addUpX += x;
     addUpY += y;
@@ -137,6 +152,7 @@ void CameraLimit::ClearOperationData() {
     isSetLastRot = false;
     addUpX = addUpY = oldX = oldY = 0.0f;
     curRot = Quaternion::identity;
+    hasCurPos_ = false;
 }
 
 }  // namespace Tessor

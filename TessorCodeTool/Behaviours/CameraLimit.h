@@ -8,6 +8,7 @@
 #include "Engine/Math/Quaternion.h"
 #include "Engine/Math/Vector2.h"
 #include "Engine/Math/Vector3.h"
+#include "TessorCode/Utility/WarnOnce.h"
 
 namespace Tessor {
 
@@ -42,7 +43,7 @@ public:
     float oldX = 0.0f;
     float oldY = 0.0f;
     engine::Quaternion curRot = engine::Quaternion::identity;
-    // Goal position of limitTarget.
+    // Goal position of limitTarget (taken from the target at its first change).
     engine::Vector3 curPos;
     bool isMouseInput = false;
     bool isTouchInput = false;
@@ -73,7 +74,11 @@ public:
     void ClearOperationData();
 
 private:
-    bool missingWarned_ = false;
+    WarnOnce warnMissing_;
+    // curPos has been taken from the target (at its first change).
+    bool hasCurPos_ = false;
+    // lastPos holds the place of the finger now down.
+    bool hasTouchPos_ = false;
 };
 
 }  // namespace Tessor

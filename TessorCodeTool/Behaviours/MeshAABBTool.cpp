@@ -8,22 +8,17 @@
 #include "Engine/Core/Transform.h"
 #include "Engine/Render/Mesh.h"
 #include "Engine/Render/MeshFilter.h"
+#include "TessorCode/Utility/FiniteCheck.h"
 
 using engine::Vector3;
 
 namespace Tessor {
 
-namespace {
-bool FiniteInMeshAABBTool(const Vector3& v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
-}  // namespace
-
 MeshAABB MeshAABBTool::CalAABB(const std::vector<Vector3>& vList, const Vector3& origin) {
     bool any = false;
     Vector3 lo, hi;
     for (const Vector3& v : vList) {
-        if (!FiniteInMeshAABBTool(v)) continue;
+        if (!AllFinite(v)) continue;
         if (!any) {
             lo = hi = v;
             any = true;

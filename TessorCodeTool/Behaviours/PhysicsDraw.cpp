@@ -8,6 +8,7 @@
 #include "Engine/Physics/Physics.h"
 #include "Engine/Reflect/Register.h"
 #include "Engine/Render/DebugDraw.h"
+#include "TessorCode/Utility/FiniteCheck.h"
 
 using namespace engine;
 
@@ -23,7 +24,7 @@ PhysicsDraw* PhysicsDraw::I() {
 
 bool PhysicsDraw::Usable(bool sphere) {
     std::string why;
-    if (!(maxDistance > 0.0f) || !std::isfinite(maxDistance))
+    if (!IsPositiveFinite(maxDistance))
         why = "maxDistance is not above zero";
     else if (layerMask == 0)
         why = "layerMask names no layer";
@@ -33,15 +34,14 @@ bool PhysicsDraw::Usable(bool sphere) {
         why = "sphereRadius is not above zero";
     else if (!sphere && !(halfExtens.x > 0.0f && halfExtens.y > 0.0f && halfExtens.z > 0.0f))
         why = "halfExtens is not above zero on every axis";
-    bool& warned = sphere ? warnedSphere_ : warnedBox_;
+    WarnOnce& warn = sphere ? warnSphere_ : warnBox_;
     if (why.empty()) {
-        warned = false;
+        warn.Reset();
         return true;
     }
-    if (!warned)
+    if (warn.First())
         Log::Warning("PhysicsDraw on '" + gameObject()->name() + "': " + (sphere ? "sphere" : "box") +
                      " sweep skipped, " + why);
-    warned = true;
     return false;
 }
 

@@ -7,6 +7,7 @@
 #include "Engine/Math/Quaternion.h"
 #include "Engine/Math/Vector3.h"
 #include "Engine/Physics/RaycastHit.h"
+#include "TessorCode/Utility/WarnOnce.h"
 
 namespace Tessor {
 
@@ -37,8 +38,8 @@ public:
 private:
     bool Usable(bool sphere);
     void Record(bool hit, const engine::RaycastHit& h);
-    bool warnedSphere_ = false;
-    bool warnedBox_ = false;
+    WarnOnce warnSphere_;
+    WarnOnce warnBox_;
 };
 
 }  // namespace Tessor

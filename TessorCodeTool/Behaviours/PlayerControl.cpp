@@ -12,6 +12,7 @@
 #include "Engine/Physics/Physics.h"
 #include "Engine/Reflect/Register.h"
 #include "TessorCode/GM/VxGUITools.h"
+#include "TessorCode/Utility/FiniteCheck.h"
 
 using namespace engine;
 
@@ -53,13 +54,16 @@ void PlayerControl::ControlRotate() {
     if (Transform* cam = playerCamera.TryGet()) target += cam->eulerAngles().y;
     float yaw = Mathf::SmoothDampAngle(transform()->eulerAngles().y, target, turnSmotthVelocity,
                                        smoothRotateTime, Time::deltaTime());
-    if (!std::isfinite(yaw)) return;
+    if (!AllFinite(yaw)) return;
     transform()->set_rotation(Quaternion::Euler(0.0f, yaw, 0.0f));
 }
 
 void PlayerControl::SmoothMoveFixed() {
     Rigidbody* rb = body.TryGet();
     if (!rb) return;
+    // The controller owns the facing: contact torques would otherwise tip the
+    // body over where it stands on a slope.
+    if (!rb->freezeRotation()) rb->set_freezeRotation(true);
     UpdateState();
     AdjustVelocity();
     if (desiredJump) {

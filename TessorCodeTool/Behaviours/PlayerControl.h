@@ -4,7 +4,8 @@
 // and a limited number in the air (Space), and a facing that eases toward the
 // input direction turned by the camera's yaw. Input is read every frame; the
 // body's velocity is computed and written every physics step from the ground
-// contacts gathered since the step before.
+// contacts gathered since the step before. The body's rotation is frozen: the
+// controller alone turns the character, so it stays upright on slopes.
 #include "Engine/Core/Behaviour.h"
 #include "Engine/Core/Transform.h"
 #include "Engine/Math/Vector2.h"

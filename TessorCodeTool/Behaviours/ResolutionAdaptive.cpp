@@ -8,14 +8,14 @@
 #include "Engine/Core/Screen.h"
 #include "Engine/Reflect/Register.h"
 #include "TessorCode/Debug/VxDebug.h"
+#include "TessorCode/Utility/FiniteCheck.h"
 
 using namespace engine;
 
 namespace Tessor {
 
 bool ResolutionAdaptive::ReferenceIsValid(const char* operation) const {
-    if (std::isfinite(width) && std::isfinite(height) && width > 0.0f && height > 0.0f &&
-        Screen::width() > 0 && Screen::height() > 0)
+    if (IsPositiveFinite(width) && IsPositiveFinite(height) && Screen::width() > 0 && Screen::height() > 0)
         return true;
     VxDebug::LogError(std::string("ResolutionAdaptive.") + operation + ": the reference " +
                       text::FormatSingle(width) + " x " + text::FormatSingle(height) + " or the screen " +
@@ -53,10 +53,19 @@ void ResolutionAdaptive::MainCameraAdjust() {
         return;
     }
     if (!ReferenceIsValid("MainCameraAdjust")) return;
-    float f = cam->fieldOfView;
-    fieldOfView_ = f;
+    // The camera's own value (its field of view, or its orthographic size when
+    // orthographic) as first found: each call widens that, so calls do not
+    // compound, and an orthographic size never comes from a field of view.
+    if (baseCamera_.TryGet() != cam || baseOrthographic_ != cam->orthographic) {
+        baseCamera_ = cam;
+        baseOrthographic_ = cam->orthographic;
+        baseValue_ = cam->orthographic ? cam->orthographicSize : cam->fieldOfView;
+    }
+    fieldOfView_ = cam->fieldOfView;
+    const float f = baseValue_;
     float r = (width / height) / (static_cast<float>(Screen::width()) / static_cast<float>(Screen::height()));
     float v = std::max(f, r * f);
+    if (!AllFinite(v)) return;
     if (cam->orthographic)
         cam->orthographicSize = v;
     else

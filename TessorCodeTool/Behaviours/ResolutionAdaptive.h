@@ -20,7 +20,9 @@ public:
 
     // The fit before the first frame (`camera` must be set).
     void MainCameraAdjust2();
-    // The fit for callers: `camera`, or the main camera.
+    // The fit for callers: `camera`, or the main camera. It widens the camera's
+    // field of view (or orthographic size) as first found, so repeated calls
+    // give the same result.
     void MainCameraAdjust();
 
     // The camera's field of view as found by the last fit.
@@ -29,6 +31,9 @@ public:
 private:
     bool ReferenceIsValid(const char* operation) const;
     float fieldOfView_ = 0.0f;
+    engine::Ref<engine::Camera> baseCamera_;
+    bool baseOrthographic_ = false;
+    float baseValue_ = 0.0f;
 };
 
 }  // namespace Tessor

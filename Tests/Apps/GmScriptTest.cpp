@@ -60,7 +60,7 @@ protected:
 
     // Starts a headless game paced to the wall clock with its console on `port`,
     // and waits until its first frame has run (the console listens from then on).
-    void StartGame(bool reaccept) {
+    void StartGame(bool reaccept, const std::vector<std::string>& extra = {}) {
         port = FreePort();
         std::vector<std::string> args = {TANK_RACE_BIN,
                                          "--headless",
@@ -72,6 +72,7 @@ protected:
                                          "--gm-port",
                                          std::to_string(port)};
         if (reaccept) args.push_back("--gm-reaccept");
+        args.insert(args.end(), extra.begin(), extra.end());
         std::vector<char*> argv;
         for (auto& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
@@ -117,6 +118,37 @@ protected:
 const std::string kExample = std::string(TANK_SOURCE_DIR) + "/examples/gm/race-conveyor.gm";
 
 }  // namespace
+
+// A console that asks for a token runs nothing of a tool without it; a tool with
+// it is served, and a failed command is answered while the next ones still run.
+TEST_F(GmScriptTest, ATokenGuardedConsoleServesTheToolWithTheTokenPastAFailedCommand) {
+    setenv("TANK_GM_TOKEN", "t0ken-for-test", 1);
+    StartGame(true, {"--gm-listen", "127.0.0.1"});
+    unsetenv("TANK_GM_TOKEN");
+    Client(Port() + " --send '@Conveyor:speed = 9' --wait 0.5");
+    const fs::path script = dir / "token.gm";
+    Write(script,
+          ":log\n:expect 手机开启监听日志\n@Conveyor:speed = abc\n"
+          ":expect ^GM console: the command failed: Input string was not in a correct format\\.$\n"
+          "@Conveyor:speed\n:expect ^字段:4$\n@Conveyor:speed = 6.5\n:expect ^设置成功: 6.5$\n");
+    const ClientRun r = Client(Port() + " --token t0ken-for-test --script " + script.string());
+    EXPECT_EQ(r.status, 0) << r.err << r.out;
+    StopGame();
+    const std::string game = engine::test::ReadWholeFile(dir / "game.out");
+    EXPECT_NE(game.find("the tool's first message was not the console's token"), std::string::npos) << game;
+    EXPECT_EQ(game.find("t0ken-for-test"), std::string::npos);
+}
+
+// Forwarded lines may be any length: a pattern searches a 200,000-character line
+// (a regular expression that recursed per character overflowed the client's stack).
+TEST_F(GmScriptTest, AnExpectationSearchesAVeryLongForwardedLine) {
+    StartGame(false);
+    const fs::path script = dir / "long.gm";
+    Write(script, ":log\n:expect 手机开启监听日志\n:say " + std::string(200000, 'a') +
+                      "\n:expect ^收到服务器发送过来的消息: a+$\n");
+    const ClientRun r = Client(Port() + " --script " + script.string());
+    EXPECT_EQ(r.status, 0) << r.err.substr(0, 300);
+}
 
 TEST_F(GmScriptTest, ScriptsRunInTurnOnAGameThatReaccepts) {
     StartGame(true);

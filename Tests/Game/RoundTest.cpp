@@ -1,12 +1,17 @@
 // One race: countdown and release, the live ranking, the finish line.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
+
+#include "Engine/Core/Prefs.h"
 
 #include "Engine/Core/Time.h"
 #include "Engine/UI/Image.h"
 #include "Engine/UI/Text.h"
 #include "Game/GameInit.h"
+#include "Game/LevelList.h"
+#include "Game/LevelProgress.h"
 #include "Game/TankAI.h"
 #include "Game/TankWheel.h"
 #include "Game/Terminus.h"
@@ -23,6 +28,10 @@ namespace {
 
 class RoundTest : public GameTest {
 protected:
+    void SetUp() override {
+        GameTest::SetUp();
+        Prefs::DeleteAll();  // no progress from an earlier test
+    }
     // Canvas, finish at the origin, the player 12 from it and rivals at 10 and 15;
     // `withInit` adds the race's entry object.
     void MakeRace(bool withInit = true, bool withTerminus = true, int rivals = 2) {
@@ -97,9 +106,12 @@ TEST_F(RoundTest, CountdownShowsThreeTwoOneAndStartsTheRaceAtFourSeconds) {
         EXPECT_FALSE(player->isOperation) << "at " << m.time;
     }
     StepSeconds(0.2f, 0.02f);
-    EXPECT_FALSE(NumShown());
-    EXPECT_EQ(StartScreen()->Num()->transform()->localScale(), Vector3::one);
+    EXPECT_EQ(NumText(), "GO!") << "the race starts with GO!";
+    EXPECT_TRUE(NumShown());
     EXPECT_TRUE(player->isOperation);
+    StepSeconds(1.0f, 0.02f);
+    EXPECT_FALSE(NumShown()) << "GO! stands for a second";
+    EXPECT_EQ(StartScreen()->Num()->transform()->localScale(), Vector3::one);
     for (TankAI* ai : rival) EXPECT_TRUE(ai->isStart);
     EXPECT_EQ(init->downTime, 0);
 }
@@ -162,7 +174,7 @@ TEST_F(RoundTest, RankingOrdersByStraightDistanceAndMarksThePlayer) {
     EXPECT_EQ(ui->ranks[1].tank.TryGet(), player);
     EXPECT_EQ(ui->ranks[2].tank.TryGet(), rival[1]);
     EXPECT_NEAR(ui->ranks[1].distance, 12.0f, 1e-3f);
-    const char* texts[3] = {"", "YOU ", ""};
+    const char* texts[3] = {"1 Rival0", "2 YOU", "3 Rival1"};
     const int sizes[3] = {50, 28, 28};
     for (size_t i = 0; i < 3; ++i) {
         RectTransform* rt = ui->ranks[i].rt.TryGet();
@@ -179,7 +191,7 @@ TEST_F(RoundTest, RankingOrdersByStraightDistanceAndMarksThePlayer) {
     player->transform()->set_position({0.0f, 0.0f, 3.0f});
     StepSeconds(0.1f, 0.02f);
     EXPECT_EQ(ui->ranks[0].tank.TryGet(), player);
-    EXPECT_EQ(ui->ranks[0].rt->GetComponentInChildren<Text>()->text(), "YOU ");
+    EXPECT_EQ(ui->ranks[0].rt->GetComponentInChildren<Text>()->text(), "1 YOU");
     EXPECT_EQ(ui->ranks[0].rt->GetComponentInChildren<Text>()->fontSize(), 50);
 }
 
@@ -287,6 +299,106 @@ TEST_F(RoundTest, PlayerDeathShowsTheResultWithItsSoundAndAnEndlessPulse) {
     StepSeconds(5.0f, 0.02f);
     EXPECT_TRUE(TweenEngine::IsTweening(button));
     EXPECT_TRUE(StartScreen()->gameObject()->activeSelf()) << "the start screen stays open";
+}
+
+// Finished tanks rank first, in the order they finished, wherever they stand;
+// the result screen of a finish tells the place, the time and the best time.
+TEST_F(RoundTest, FinishedTanksRankFirstInFinishingOrderAndTheResultTellsThePlace) {
+    MakeRace();
+    FreezeRivals();
+    StepSeconds(4.2f, 0.02f);
+    ASSERT_TRUE(player->isOperation);
+    UIStart* ui = StartScreen();
+    EXPECT_EQ(ui->ranks[0].tank.TryGet(), rival[0]) << "nearest first while nobody has finished";
+    // The far rival finishes first, then the player; the near rival is still racing.
+    StepSeconds(1.0f, 0.02f);
+    terminus->OnTriggerEnter(rival[1]->GetComponent<Collider>());
+    const double rivalTime = init->RaceTime();
+    StepSeconds(2.0f, 0.02f);
+    terminus->OnTriggerEnter(player->GetComponent<Collider>());
+    const double playerTime = init->RaceTime();
+    terminus->OnTriggerEnter(rival[1]->GetComponent<Collider>());  // a second entry changes nothing
+    StepSeconds(0.1f, 0.02f);
+    ASSERT_EQ(terminus->arrivals().size(), 2u);
+    EXPECT_EQ(terminus->FinishTime(rival[1]), rivalTime);
+    EXPECT_EQ(terminus->FinishTime(player), playerTime);
+    EXPECT_NEAR(playerTime - rivalTime, 2.0, 1e-6);
+    const BaseTank* order[3] = {rival[1], player, rival[0]};
+    const char* labels[3] = {"1 Rival1", "2 YOU", "3 Rival0"};
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(ui->ranks[i].tank.TryGet(), order[i]) << "place " << i + 1;
+        EXPECT_EQ(ui->ranks[i].rt->GetComponentInChildren<Text>()->text(), labels[i]);
+    }
+
+    auto* result = Tessor::UIBasicsMa::GetUI<UIResult>();
+    ASSERT_NE(result, nullptr) << "a finish opens the result screen";
+    EXPECT_EQ(result->mTitle->text(), "FINISHED!");
+    EXPECT_EQ(result->mPlace->text(), "Place 2 of 3");
+    char time[32];
+    std::snprintf(time, sizeof time, "Time %.1f s", playerTime);
+    EXPECT_EQ(result->mTime->text(), time);
+    EXPECT_EQ(result->mBest->text(), "New best time!");
+    EXPECT_TRUE(result->mBtnNext->gameObject()->activeSelf()) << "the next level opened";
+    EXPECT_EQ(LevelProgress::BestPlace("Test"), 2);
+    EXPECT_EQ(LevelProgress::BestTime("Test"), playerTime) << "kept exactly";
+    std::vector<LevelEntry> levels = LevelList::Load();
+    EXPECT_TRUE(LevelList::Unlocked(levels, 1));
+}
+
+TEST_F(RoundTest, DeathResultSaysGameOverWithTheStoredBestAndNoNextLevelYet) {
+    MakeRace();
+    ASSERT_FALSE(LevelList::Unlocked(LevelList::Load(), 1)) << "locked until the first is finished";
+    Step(1, 0.02f);
+    player->Death();
+    StepSeconds(0.1f, 0.02f);
+    auto* result = Tessor::UIBasicsMa::GetUI<UIResult>();
+    ASSERT_NE(result, nullptr);
+    EXPECT_EQ(result->mTitle->text(), "GAME OVER");
+    EXPECT_EQ(result->mPlace->text(), "Out of the race");
+    EXPECT_EQ(result->mBest->text(), "");
+    EXPECT_FALSE(result->mBtnNext->gameObject()->activeSelf());
+    // A best time from before shows, and a finish does not make it worse.
+    LevelProgress::RecordFinish("Test", 1, 50.25);
+    EXPECT_FALSE(LevelProgress::RecordFinish("Test", 3, 60.0));
+    EXPECT_EQ(LevelProgress::BestPlace("Test"), 1);
+    result->Refresh();
+    EXPECT_EQ(result->mBest->text(), "Best 50.2 s");
+    EXPECT_TRUE(result->mBtnNext->gameObject()->activeSelf());
+}
+
+// A dead tank sliding over the line has not finished.
+TEST_F(RoundTest, DeadTankEnteringTheFinishIsNotFinished) {
+    MakeRace();
+    Step(1, 0.02f);
+    rival[0]->Death();
+    terminus->OnTriggerEnter(rival[0]->GetComponent<Collider>());
+    EXPECT_EQ(terminus->FinishPlace(rival[0]), -1);
+}
+
+// The first-race hint shows until the player's first shot, and never again after it.
+TEST_F(RoundTest, HintShowsUntilThePlayersFirstShotEver) {
+    MakeRace();
+    Step(1, 0.02f);
+    Text* hint = StartScreen()->mHint.TryGet();
+    ASSERT_NE(hint, nullptr);
+    EXPECT_TRUE(hint->gameObject()->activeSelf());
+    StepSeconds(4.2f, 0.02f);
+    EXPECT_TRUE(hint->gameObject()->activeSelf()) << "still there at GO";
+    TapFrame();
+    Step(1, 0.02f);
+    EXPECT_TRUE(player->isLaunchHeight);
+    EXPECT_FALSE(hint->gameObject()->activeSelf());
+    EXPECT_TRUE(LevelProgress::HasFired());
+    // The next race's start screen has it hidden from the start.
+    Object::Destroy(StartScreen()->gameObject());
+    Step(1, 0.02f);
+    Tessor::UIBasicsMa::Reset();
+    Tessor::UIBasicsMa::path = "Prefabs/UI/";
+    Tessor::UIBasicsMa::mUIRoot = SceneObject::Find("Canvas");
+    Tessor::UIBasicsMa::ShowUI<UIStart>();
+    Step(1, 0.02f);
+    ASSERT_NE(StartScreen(), nullptr);
+    EXPECT_FALSE(StartScreen()->mHint->gameObject()->activeSelf());
 }
 
 }  // namespace

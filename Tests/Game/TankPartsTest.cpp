@@ -93,16 +93,46 @@ TEST_F(TankPartsTest, CarOnItsBackIsRightedAfterThreeSeconds) {
     EXPECT_NEAR(e.y, 30.0f, 0.01f);
 }
 
-TEST_F(TankPartsTest, MovingCarIsNotRighted) {
+struct SlideCase {
+    const char* name;
+    float roll;        // degrees: 180 on its back, 90 on its side
+    Vector3 velocity;  // the slide it is in
+};
+
+class FlipCarSlideTest : public GameTest, public ::testing::WithParamInterface<SlideCase> {};
+
+// Sliding or being pushed along does not count as fine: only the tank's attitude does.
+TEST_P(FlipCarSlideTest, SlidingCarLyingBadlyIsRightedAfterThreeSeconds) {
     SceneObject* car = SceneObject::Create("Car");
-    car->transform()->set_rotation(Quaternion::Euler(0.0f, 0.0f, 180.0f));
+    car->transform()->set_rotation(Quaternion::Euler(0.0f, 0.0f, GetParam().roll));
     auto* body = car->AddComponent<Rigidbody>();
     body->set_useGravity(false);
-    body->set_velocity({0.0f, 0.0f, 2.0f});
+    body->set_velocity(GetParam().velocity);
     car->AddComponent<FlipCar>();
-    StepSeconds(4.0f, 0.02f);
-    EXPECT_LT(car->transform()->up().y, 0.0f);
+    StepSeconds(2.9f, 0.02f);
+    EXPECT_LT(car->transform()->up().y, 0.5f);
+    StepSeconds(0.2f, 0.02f);
+    EXPECT_NEAR(car->transform()->up().y, 1.0f, 1e-4f);
+    EXPECT_EQ(body->velocity(), Vector3::zero) << "the slide it lay in stops";
 }
+
+// Standing on its nose, a tank has no heading in its forward direction: it is set
+// upright once, not lifted again frame after frame.
+TEST_F(TankPartsTest, CarOnItsNoseIsRightedOnceAndLevel) {
+    SceneObject* car = SceneObject::Create("Car");
+    car->transform()->SetPositionAndRotation({0.0f, 1.0f, 0.0f}, Quaternion::Euler(90.0f, 0.0f, 0.0f));
+    car->AddComponent<Rigidbody>()->set_useGravity(false);
+    car->AddComponent<FlipCar>();
+    StepSeconds(3.1f, 0.02f);
+    StepSeconds(1.0f, 0.02f);
+    EXPECT_NEAR(car->transform()->up().y, 1.0f, 1e-4f);
+    EXPECT_NEAR(car->transform()->position().y, 1.5f, 1e-4f) << "lifted once";
+}
+
+INSTANTIATE_TEST_SUITE_P(Slides, FlipCarSlideTest,
+                         ::testing::Values(SlideCase{"on_its_back_fast", 180.0f, {0.0f, 0.0f, 8.0f}},
+                                           SlideCase{"on_its_side", 90.0f, {3.0f, 0.0f, -2.0f}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct FitCase {
     int width, height;

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "Engine/Core/Application.h"
 #include "Engine/Core/Screen.h"
+#include "Engine/Input/InputSource.h"
 #include "Engine/Input/ScriptedInput.h"
 #include "Engine/Render/Camera.h"
 #include "TessorCode/GM/VxGUITools.h"
+#include "TessorCodeTool/Behaviours/CameraFollow.h"
 #include "TessorCodeTool/Behaviours/CameraLimit.h"
 #include "TessorCodeTool/Behaviours/ResolutionAdaptive.h"
 #include "Tests/Support/EngineTest.h"
@@ -85,8 +89,9 @@ TEST_F(CameraRigsTest, TouchDragsOnAPhone) {
     auto touch = ScriptedInput::Install();
     touch->TouchBegin(0, {300, 300});
     Step();
-    // A large move counts as a move of length 1 pixel: 30 per second x one frame.
-    EXPECT_NEAR(std::hypot(rig->addUpX, rig->addUpY), 30.0f * kFrame, 1e-4f);
+    // The finger's first place is where the drag starts: no turn yet.
+    EXPECT_EQ(rig->addUpX, 0.0f);
+    EXPECT_EQ(rig->addUpY, 0.0f);
     EXPECT_EQ(rig->lastPos, Vector2(300, 300));
     float x = rig->addUpX, y = rig->addUpY;
     touch->TouchMove(0, {300.05f, 300});
@@ -96,10 +101,64 @@ TEST_F(CameraRigsTest, TouchDragsOnAPhone) {
     EXPECT_EQ(rig->lastPos, Vector2(300, 300));
     touch->TouchMove(0, {900, 300});
     Step();
+    // A large move counts as a move of length 1 pixel: 30 per second x one frame.
     EXPECT_NEAR(rig->addUpX - x, 30.0f * kFrame, 1e-4f);
     EXPECT_EQ(rig->addUpY, y);
     // The target turns toward the goal angles.
     EXPECT_GT(rig->limitTarget->eulerAngles().y, 0.0f);
+    // A later finger far away starts a new drag, not a jump from the last one.
+    touch->TouchEnd(0, {900, 300});
+    Step(2);
+    x = rig->addUpX;
+    touch->TouchBegin(1, {100, 900});
+    Step();
+    EXPECT_EQ(rig->addUpX, x);
+    EXPECT_EQ(rig->lastPos, Vector2(100, 900));
+}
+
+// The first pointer position (at start, and after the pointer left the window)
+// is where the pointer is: no drag, so the camera does not start turned.
+TEST_F(CameraRigsTest, TheFirstPointerPositionIsNoDrag) {
+    CameraLimit* rig = Rig();
+    rig->isMouseInput = true;
+    rig->isUpdate = true;
+    auto mouse = ScriptedInput::Install();
+    mouse->MoveMouse({500, 700});
+    Step();
+    EXPECT_FLOAT_EQ(Input::GetAxis("Mouse X"), 0.0f);
+    EXPECT_EQ(rig->addUpX, 0.0f);
+    EXPECT_EQ(rig->addUpY, 0.0f);
+    mouse->MoveMouse({510, 700});
+    Step();
+    EXPECT_FLOAT_EQ(Input::GetAxis("Mouse X"), 1.0f);
+    EXPECT_GT(rig->addUpX, 0.0f);
+    const float x = rig->addUpX;
+    InputEvent left;
+    left.type = InputEventType::PointerLeft;
+    mouse->Event(left);
+    Step();
+    mouse->MoveMouse({100, 100});  // back in the window elsewhere
+    Step();
+    EXPECT_FLOAT_EQ(Input::GetAxis("Mouse X"), 0.0f);
+    EXPECT_EQ(rig->addUpX, x);
+    EXPECT_EQ(rig->limitTarget->eulerAngles(), Vector3(0, rig->limitTarget->eulerAngles().y, 0));
+}
+
+// Moving the target: the goal starts where the target stands, not at the origin.
+TEST_F(CameraRigsTest, PositionFollowingStartsAtTheTargetsPlace) {
+    CameraLimit* rig = Rig();
+    rig->limitTarget->set_position({5, 6, 7});
+    rig->isLimitPosition = true;
+    rig->isLimitRotation = false;
+    for (int i = 0; i < 60; ++i) rig->ApplyChange(0.1f, 0.0f);  // six units to the right in all
+    const Vector3 p = rig->limitTarget->position();
+    EXPECT_NEAR(rig->curPos.x, 11.0f, 1e-3f);
+    EXPECT_NEAR(rig->curPos.y, 6.0f, 1e-4f);
+    EXPECT_NEAR(rig->curPos.z, 7.0f, 1e-4f);
+    EXPECT_GT(p.x, 5.0f);
+    EXPECT_LE(p.x, 11.0f);
+    EXPECT_NEAR(p.y, 6.0f, 1e-4f);
+    EXPECT_NEAR(p.z, 7.0f, 1e-4f);
 }
 
 TEST_F(CameraRigsTest, DesktopRigWithoutTargetSaysSoOnce) {
@@ -161,13 +220,52 @@ TEST_F(CameraRigsTest, CallerFitAndMissingCameras) {
     fit.MainCameraAdjust2();
     EXPECT_EQ(log->Count(LogType::Error), errors + 2);
 
+    // Repeated calls give the same fit; an orthographic size widens the size.
+    SceneObject* o3 = SceneObject::Create("Main Camera");
+    auto* ortho = o3->AddComponent<Camera>();
+    ortho->orthographic = true;
+    ortho->orthographicSize = 5;
+    ortho->fieldOfView = 60;
+    for (int i = 0; i < 3; ++i) {
+        fit.MainCameraAdjust();
+        EXPECT_NEAR(ortho->orthographicSize, 5 * 1.21875f, 1e-4f) << "call " << i;
+        EXPECT_EQ(ortho->fieldOfView, 60.0f);
+    }
+    Object::DestroyImmediate(o3);
+    SceneObject* o4 = SceneObject::Create("Main Camera");
+    auto* persp = o4->AddComponent<Camera>();
+    fit.MainCameraAdjust();
+    fit.MainCameraAdjust();
+    EXPECT_NEAR(persp->fieldOfView, 60 * 1.21875f, 1e-3f);
+    Object::DestroyImmediate(o4);
+    errors = log->Count(LogType::Error);
+
     SceneObject* o2 = SceneObject::Create("Camera");
     auto* cam2 = o2->AddComponent<Camera>();
     fit.camera = Ref<Camera>(cam2);
     fit.height = 0;  // not a size
     fit.MainCameraAdjust2();
     EXPECT_EQ(cam2->fieldOfView, 60.0f);
-    EXPECT_EQ(log->Count(LogType::Error), errors + 3);
+    EXPECT_EQ(log->Count(LogType::Error), errors + 1);
+}
+
+// One frame with a target that is not a finite place: the camera waits it out
+// and follows again, instead of keeping a NaN position for good.
+TEST_F(CameraRigsTest, FollowSkipsAFrameWithANaNTarget) {
+    SceneObject* player = SceneObject::Create("Player");
+    SceneObject* camObj = SceneObject::Create("Camera");
+    camObj->transform()->set_position({0, 5, -10});
+    auto* follow = camObj->AddComponent<CameraFollow>();
+    follow->SetTarget(player->transform());
+    player->transform()->set_position({NAN, 0, 0});
+    Step(1);
+    EXPECT_EQ(camObj->transform()->position(), Vector3(0, 5, -10));
+    player->transform()->set_position({0, 0, 4});
+    Step(60);
+    const Vector3 p = camObj->transform()->position();
+    EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z));
+    EXPECT_GT(p.z, -10.0f);
+    EXPECT_EQ(follow->offsetStation, Vector3(0, 5, -10));
 }
 
 }  // namespace

@@ -133,6 +133,20 @@ TEST_F(PlayerControlTest, AirJumpsAsManyAsMaxAirJumps) {
     }
 }
 
+// Standing still for ten seconds on a 10 degree ramp (with friction, as the
+// Playground's capsule stands): the character stays upright and keeps its facing.
+TEST_F(PlayerControlTest, StandingOnARampForTenSecondsStaysUpright) {
+    Floor(10.0f);
+    PlayerControl* pc = Character({0, 1.2f, 0});
+    pc->GetComponent<CapsuleCollider>()->material()->staticFriction = 0.6f;
+    pc->GetComponent<CapsuleCollider>()->material()->dynamicFriction = 0.6f;
+    pc->GetComponent<CapsuleCollider>()->material()->frictionCombine = PhysicMaterialCombine::Average;
+    StepSeconds(10.0f);
+    const Vector3 up = pc->transform()->up();
+    EXPECT_GT(up.y, 0.9999f) << "up " << up.x << ", " << up.y << ", " << up.z;
+    EXPECT_NEAR(pc->transform()->forward().z, 1.0f, 1e-4f);
+}
+
 TEST_F(PlayerControlTest, NoGroundOnASlopeSteeperThanTheLimit) {
     Floor(30.0f);
     PlayerControl* pc = Character({0, 1.6f, 0});

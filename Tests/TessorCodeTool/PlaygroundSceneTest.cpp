@@ -88,5 +88,18 @@ TEST_F(PlaygroundSceneTest, MouseDragsTurnTheCameraPivot) {
     EXPECT_GT(rig->addUpX, 0.0f);
 }
 
+// The pointer appears over the window and stays still for ten seconds: the
+// camera does not turn (its first position is no drag) and the character
+// stands upright.
+TEST_F(PlaygroundSceneTest, AStillPointerLeavesTheCameraStraightAndTheCharacterUpright) {
+    const Quaternion start = rig->limitTarget->rotation();
+    input->MoveMouse({600, 1000});
+    StepSeconds(10.0f);
+    EXPECT_EQ(rig->addUpX, 0.0f);
+    EXPECT_EQ(rig->addUpY, 0.0f);
+    EXPECT_LT(Quaternion::Angle(rig->limitTarget->rotation(), start), 0.01f);
+    EXPECT_GT(player->transform()->up().y, 0.9999f);
+}
+
 }  // namespace
 }  // namespace Tessor

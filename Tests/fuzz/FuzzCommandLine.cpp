@@ -1,5 +1,6 @@
-// The GM console's command runner: a command line run against one object whose
-// only component has fields, a property, a nested record and methods.
+// The GM console's command runner: a command line run against one object with a
+// behaviour that has fields, a property, a nested record and methods, and an
+// engine component (a box collider) as on a game's objects. Linked with the game.
 // The runner's documented errors are expected answers to bad lines.
 #include <cstdint>
 #include <string>
@@ -9,6 +10,7 @@
 #include "Engine/Core/Log.h"
 #include "Engine/Core/Scene.h"
 #include "Engine/Core/SceneObject.h"
+#include "Engine/Physics/BoxCollider.h"
 #include "Engine/Reflect/Register.h"
 #include "TessorCode/GM/GMErrors.h"
 #include "TessorCode/GM/MinCSRef.h"
@@ -75,6 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static engine::SceneObject* player = [] {
         auto* go = engine::SceneObject::Create("Player");
         go->AddComponent<FuzzTarget>();
+        go->AddComponent<engine::BoxCollider>();
         return go;
     }();
     Tessor::MinCSRef::isIgnoreCase = size > 0 && (data[0] & 1);

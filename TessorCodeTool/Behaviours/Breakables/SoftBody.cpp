@@ -8,14 +8,11 @@
 #include "Engine/Core/Transform.h"
 #include "Engine/Reflect/Register.h"
 #include "Engine/Render/MeshFilter.h"
+#include "TessorCode/Utility/FiniteCheck.h"
 
 using namespace engine;
 
 namespace Tessor {
-
-namespace {
-bool Finite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
-}  // namespace
 
 void SoftBody::JellyVertex::Shake(const Vector3& target, float m, float k, float d) {
     force = (target - position) * k;
@@ -35,6 +32,7 @@ void SoftBody::Start() {
     Mesh* copy = Mesh::Copy(*shared);
     copy_ = copy;
     mf->set_sharedMesh(copy);
+    filter_ = mf;
     renderer_ = GetComponent<MeshRenderer>();
     const Matrix4x4& toWorld = transform()->localToWorldMatrix();
     const auto& verts = shared->vertices();
@@ -45,16 +43,21 @@ void SoftBody::Start() {
 }
 
 void SoftBody::OnDestroy() {
-    if (Mesh* m = copy_.TryGet()) Object::DestroyImmediate(m);
+    // The filter shows the original mesh again (when it still shows our copy):
+    // removing the wobble must not leave the object with no mesh.
+    MeshFilter* mf = filter_.TryGet();
+    Mesh* copy = copy_.TryGet();
+    if (mf && copy && mf->sharedMesh() == copy) mf->set_sharedMesh(source_.TryGet());
+    if (copy) Object::DestroyImmediate(copy);
 }
 
 void SoftBody::FixedUpdate() {
     Mesh* src = source_.TryGet();
     Mesh* shown = copy_.TryGet();
     if (!src || !shown || jv_.empty()) return;
-    if (!(mass > 0.0f) || !std::isfinite(stiffness) || !std::isfinite(damping)) {
-        if (!warned_) Log::Warning("SoftBody on '" + gameObject()->name() + "': mass must be above zero");
-        warned_ = true;
+    if (!(mass > 0.0f) || !AllFinite(mass, stiffness, damping)) {
+        warnSettings_.Warning("SoftBody on '" + gameObject()->name() +
+                              "': mass must be above zero (and the settings finite numbers)");
         return;
     }
     work_ = src->vertices();
@@ -85,11 +88,11 @@ void SoftBody::FixedUpdate() {
     const float full = std::clamp(intensity, 0.0f, 1.0f);
     for (JellyVertex& j : jv_) {
         Vector3& v = work_[static_cast<size_t>(j.index)];
-        if (!Finite(v)) continue;
+        if (!AllFinite(v)) continue;
         const Vector3 t = toWorld.MultiplyPoint3x4(v);
         const float h = flat ? full : std::clamp(intensity * (1.0f - (top - t.y) / height), 0.0f, 1.0f);
         j.Shake(t, mass, stiffness, damping);
-        if (!Finite(j.position)) j = JellyVertex(j.index, t);
+        if (!AllFinite(j.position)) j = JellyVertex(j.index, t);
         v = Vector3::Lerp(v, toLocal.MultiplyPoint3x4(j.position), h);
     }
     shown->set_vertices(work_);

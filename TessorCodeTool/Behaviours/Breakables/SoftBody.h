@@ -6,7 +6,9 @@
 
 #include "Engine/Core/Behaviour.h"
 #include "Engine/Render/Mesh.h"
+#include "Engine/Render/MeshFilter.h"
 #include "Engine/Render/MeshRenderer.h"
+#include "TessorCode/Utility/WarnOnce.h"
 
 namespace Tessor {
 
@@ -31,7 +33,7 @@ public:
 
     void Start() override;
     void FixedUpdate() override;
-    // The shown copy belongs to the component.
+    // The shown copy belongs to the component; the filter gets the original back.
     void OnDestroy() override;
 
     const std::vector<JellyVertex>& jellyVertices() const { return jv_; }
@@ -43,7 +45,8 @@ private:
     engine::Ref<engine::MeshRenderer> renderer_;
     std::vector<JellyVertex> jv_;
     std::vector<engine::Vector3> work_;
-    bool warned_ = false;
+    engine::Ref<engine::MeshFilter> filter_;
+    WarnOnce warnSettings_;
 };
 
 }  // namespace Tessor

@@ -25,8 +25,7 @@ void BulletItem::Start() { bullet = GetComponent<OUBullet>(); }
 void BulletItem::Update() {
     OUBullet* b = bullet.TryGet();
     if (!b) {
-        if (!warned_) Log::Warning("BulletItem on '" + gameObject()->name() + "': no OUBullet beside it");
-        warned_ = true;
+        warnNoBullet_.Warning("BulletItem on '" + gameObject()->name() + "': no OUBullet beside it");
         return;
     }
     if (b->direction.sqrMagnitude() < 1e-12f) return;
@@ -41,7 +40,7 @@ void BulletItem::Update() {
     if (isExplode)
         Explode();
     else
-        SingleEntity(struck.TryGet());
+        SingleEntity(struck.TryGet(), hit);
     // A receiver may have removed the bullet already.
     if (self.IsNull()) return;
     HitFx(point);
@@ -51,10 +50,16 @@ void BulletItem::Update() {
     }
 }
 
-void BulletItem::SingleEntity(SceneObject* go) {
+void BulletItem::SingleEntity(SceneObject* go) { Hurt(go, nullptr); }
+
+void BulletItem::SingleEntity(SceneObject* go, const RaycastHit& hit) { Hurt(go, &hit); }
+
+void BulletItem::Hurt(SceneObject* go, const RaycastHit* hit) {
     if (!go) return;
     const std::string text = std::to_string(attack);
     if (auto* d = go->GetComponent<RayParentDelivery>()) {
+        // The receiver reads where it was struck from the delivery's hit record.
+        if (hit) d->hit3D = *hit;
         d->rayArgs = text;
         d->Execute();
         return;

@@ -4,6 +4,8 @@
 // effect is spawned and the bullet goes.
 #include "Engine/Core/Behaviour.h"
 #include "Engine/Core/SceneObject.h"
+#include "Engine/Physics/RaycastHit.h"
+#include "TessorCode/Utility/WarnOnce.h"
 #include "TessorCodeTool/Behaviours/Shooting/OUBullet.h"
 
 namespace Tessor {
@@ -24,10 +26,13 @@ public:
     void Explode();
     // Hurts `go`: through its RayParentDelivery, else the IAttackItem on it or an ancestor.
     void SingleEntity(engine::SceneObject* go);
+    // The same for the object a ray hit: its delivery also gets the hit record.
+    void SingleEntity(engine::SceneObject* go, const engine::RaycastHit& hit);
     void HitFx(const engine::Vector3& point);
 
 private:
-    bool warned_ = false;
+    void Hurt(engine::SceneObject* go, const engine::RaycastHit* hit);
+    WarnOnce warnNoBullet_;
 };
 
 }  // namespace Tessor

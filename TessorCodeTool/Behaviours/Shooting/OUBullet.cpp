@@ -23,9 +23,8 @@ void OUBullet::Update() {
     }
     if (!isRay) return;
     if (direction.sqrMagnitude() < 1e-12f) {
-        if (!warned_)
-            Log::Warning("OUBullet on '" + gameObject()->name() + "': direction has no length, no ray");
-        warned_ = true;
+        warnNoDirection_.Warning("OUBullet on '" + gameObject()->name() +
+                                 "': direction has no length, no ray");
         return;
     }
     RaycastHit hit;

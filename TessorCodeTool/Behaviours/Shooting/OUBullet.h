@@ -5,6 +5,7 @@
 
 #include "Engine/Core/Behaviour.h"
 #include "Engine/Physics/RaycastHit.h"
+#include "TessorCode/Utility/WarnOnce.h"
 
 namespace Tessor {
 
@@ -25,7 +26,7 @@ public:
     void Update() override;
 
 private:
-    bool warned_ = false;
+    WarnOnce warnNoDirection_;
 };
 
 }  // namespace Tessor

@@ -6,6 +6,7 @@
 #include "Engine/Core/Transform.h"
 #include "Engine/Physics/Physics.h"
 #include "Engine/Reflect/Register.h"
+#include "TessorCode/Utility/FiniteCheck.h"
 
 using namespace engine;
 
@@ -37,11 +38,30 @@ void OUBulletGravity::Update() {
 }
 
 void OUBulletGravity::FixedUpdate() {
+    const Vector3 now = transform()->position();
+    if (!AllFinite(now)) return;
+    // The whole path since the last test is swept: a ray |v0| x step long
+    // misses what the shell passes once it falls faster than it was fired, or
+    // when a frame moves it further than one physics step. A flight started
+    // again (time set back, as a pooled shell is) starts a new path.
+    if (!hasTested_ || time < testedTime_) lastTested_ = now;
+    const Vector3 from = lastTested_;
+    lastTested_ = now;
+    testedTime_ = time;
+    hasTested_ = true;
     RaycastHit hit;
-    if (!Physics::Raycast(transform()->position(), FlightDirection(), hit,
-                          initialVelocity.magnitude() * Time::fixedDeltaTime(), Physics::AllLayers,
-                          QueryTriggerInteraction::Ignore))
-        return;
+    bool found = false;
+    const Vector3 path = now - from;
+    const float travelled = path.magnitude();
+    if (travelled > 1e-6f)
+        found = Physics::Raycast(from, path / travelled, hit, travelled, Physics::AllLayers,
+                                 QueryTriggerInteraction::Ignore);
+    // Then the look-ahead along the flight, as long as the first step.
+    if (!found)
+        found = Physics::Raycast(now, FlightDirection(), hit,
+                                 initialVelocity.magnitude() * Time::fixedDeltaTime(), Physics::AllLayers,
+                                 QueryTriggerInteraction::Ignore);
+    if (!found) return;
     // A listener may remove listeners or the bullet itself.
     Ref<OUBulletGravity> self(this);
     auto listeners = onHit_;

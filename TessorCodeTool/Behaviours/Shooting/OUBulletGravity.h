@@ -1,6 +1,7 @@
 #pragma once
-// A bullet on a ballistic arc from `initialPosition`; every physics step a
-// short ray along its flight tells the hit listeners what it meets.
+// A bullet on a ballistic arc from `initialPosition`; every physics step the
+// path flown since the last step (and a short look-ahead) is swept, and the hit
+// listeners are told what it meets.
 #include <functional>
 #include <vector>
 
@@ -36,6 +37,10 @@ public:
 private:
     std::vector<std::pair<int, HitListener>> onHit_;
     int nextId_ = 1;
+    // Where and when the last hit test was made.
+    engine::Vector3 lastTested_;
+    double testedTime_ = 0.0;
+    bool hasTested_ = false;
 };
 
 }  // namespace Tessor

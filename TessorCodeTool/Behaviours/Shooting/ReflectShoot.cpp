@@ -21,8 +21,7 @@ constexpr float kBounceOffset = 1e-3f;
 void ReflectShoot::Update() {
     LineRenderer* line = lineRenderer.TryGet();
     if (!line) {
-        if (!warned_) Log::Warning("ReflectShoot on '" + gameObject()->name() + "': no line renderer");
-        warned_ = true;
+        warnNoLine_.Warning("ReflectShoot on '" + gameObject()->name() + "': no line renderer");
         return;
     }
     std::vector<Vector3> pts{transform()->position()};

@@ -3,6 +3,7 @@
 // colliders tagged "Mirror", drawn by a line renderer.
 #include "Engine/Core/Behaviour.h"
 #include "Engine/Render/LineRenderer.h"
+#include "TessorCode/Utility/WarnOnce.h"
 
 namespace Tessor {
 
@@ -17,7 +18,7 @@ public:
     void Update() override;
 
 private:
-    bool warned_ = false;
+    WarnOnce warnNoLine_;
 };
 
 }  // namespace Tessor

@@ -1,9 +1,10 @@
 #pragma once
 // A turret head that turns toward a target at `speed` degrees per second,
-// its yaw kept within leftAngle..rightAngle and its pitch within
-// bottomAngle..upAngle of the frame of reference `goal`.
+// its yaw kept within leftAngle..rightAngle and its elevation within
+// bottomAngle (below, negative) ..upAngle (above) of the frame of reference `goal`.
 #include "Engine/Core/Behaviour.h"
 #include "Engine/Core/Transform.h"
+#include "TessorCode/Utility/WarnOnce.h"
 
 namespace Tessor {
 
@@ -28,7 +29,9 @@ public:
     engine::Quaternion UpdateRotationY(const engine::Vector3& point);
 
 private:
-    bool warned_ = false;
+    // Turns the running yaw (or pitch) toward `point` and returns it clamped to its limits.
+    engine::Quaternion TurnToward(const engine::Vector3& point, bool pitch);
+    WarnOnce warnMissing_;
 };
 
 }  // namespace Tessor

@@ -96,11 +96,9 @@ void FieldOfView::DrawFieldOfView() {
     const float fSteps = std::nearbyint(viewAngle * meshResolution);  // halves to the even one
     const int steps = std::isfinite(fSteps) && fSteps > 0 && fSteps < 1e6f ? static_cast<int>(fSteps) : 0;
     points_.clear();
-    if (steps == 0 && !warnedSteps_) {
-        Log::Warning("FieldOfView on '" + gameObject()->name() +
-                     "': viewAngle x meshResolution gives no ray, the fan is empty");
-        warnedSteps_ = true;
-    }
+    if (steps == 0)
+        warnSteps_.Warning("FieldOfView on '" + gameObject()->name() +
+                           "': viewAngle x meshResolution gives no ray, the fan is empty");
     if (steps > 0) {
         const float stepAngle = viewAngle / static_cast<float>(steps);
         const float yaw = transform()->eulerAngles().y;
@@ -136,9 +134,7 @@ void FieldOfView::DrawFieldOfView() {
 void FieldOfView::FindVisibleTargets() {
     visibleTargets.clear();
     if (targetMask == 0) {
-        if (!warnedMask_)
-            Log::Warning("FieldOfView on '" + gameObject()->name() + "': targetMask names no layer");
-        warnedMask_ = true;
+        warnMask_.Warning("FieldOfView on '" + gameObject()->name() + "': targetMask names no layer");
         return;
     }
     Transform* self = transform();

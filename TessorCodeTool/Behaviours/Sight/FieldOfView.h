@@ -10,6 +10,7 @@
 #include "Engine/Render/Mesh.h"
 #include "Engine/Render/MeshFilter.h"
 #include "TessorCode/Timer/FloatTimeCounter.h"
+#include "TessorCode/Utility/WarnOnce.h"
 #include "TessorCodeTool/Behaviours/Sight/ViewCastInfo.h"
 
 namespace Tessor {
@@ -55,8 +56,8 @@ private:
     std::vector<engine::Vector3> points_;
     std::vector<engine::Vector3> vertices_;
     std::vector<int> triangles_;
-    bool warnedSteps_ = false;
-    bool warnedMask_ = false;
+    WarnOnce warnSteps_;
+    WarnOnce warnMask_;
 };
 
 }  // namespace Tessor

@@ -2,6 +2,7 @@
 
 #include "Engine/Core/SceneObject.h"
 #include "Engine/Reflect/Register.h"
+#include "TessorCode/Utility/FiniteCheck.h"
 
 using namespace engine;
 
@@ -27,13 +28,17 @@ void OUUIFollow::Place() {
     RectTransform* rt = rectTrans.TryGet();
     Camera* cam = main.TryGet();
     if (!t || !rt || !cam) return;
-    Vector3 p = cam->WorldToScreenPoint(t->position());
+    const Vector3 screen = cam->WorldToScreenPoint(t->position());
     const Vector3 now = rt->position();
+    // A kept axis stays where it is: the offset applies to the followed axes
+    // only (added to the kept one it would move the widget every frame).
+    Vector3 p(screen.x + offsetX, screen.y + offsetY, 0);
     if (isIgnoreY)
         p.y = now.y;
     else if (isIgnoreX)
         p.x = now.x;
-    rt->set_position({p.x + offsetX, p.y + offsetY, 0});
+    if (!AllFinite(p)) return;
+    rt->set_position(p);
 }
 
 }  // namespace Tessor

@@ -78,3 +78,46 @@ TEST_F(AudioClipTest, ClipsMadeInCode) {
 
 }  // namespace
 }  // namespace engine::test
+
+namespace engine::test {
+
+namespace {
+
+// A FLAC stream header alone (42 bytes) whose STREAMINFO claims `frames` samples.
+std::vector<uint8_t> FlacHeaderClaiming(uint64_t frames, uint32_t rate = 44100) {
+    std::vector<uint8_t> b = {'f', 'L', 'a', 'C', 0x80, 0, 0, 34};
+    b.insert(b.end(), {0x10, 0x00, 0x10, 0x00, 0, 0, 0, 0, 0, 0});  // block sizes 4096, frame sizes unknown
+    // 20 bits rate, 3 bits channels - 1 (0), 5 bits bits per sample - 1 (15), 36 bits of frames.
+    const uint64_t packed = (uint64_t(rate) << 44) | (uint64_t(15) << 36) | (frames & 0xFFFFFFFFFull);
+    for (int i = 7; i >= 0; --i) b.push_back(static_cast<uint8_t>(packed >> (8 * i)));
+    b.resize(b.size() + 16, 0);  // MD5
+    return b;
+}
+
+long PeakKilobytes() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
+    return 0;
+}
+
+}  // namespace
+
+// A header may claim any length: it is held to the clip's bounds before anything
+// is allocated (2^30 frames in 42 bytes once took 2 GB).
+TEST_F(AudioClipTest, AHeaderClaimingMoreThanTheFileCanHoldIsRefusedBeforeDecoding) {
+    const std::vector<uint8_t> flac = FlacHeaderClaiming(uint64_t(1) << 30);
+    ASSERT_EQ(flac.size(), 42u);
+    const long before = PeakKilobytes();
+    std::string error;
+    EXPECT_EQ(AudioClip::Decode("claim", flac, error), nullptr);
+    EXPECT_NE(error.find("the header claims 1073741824 sample frames, more than"), std::string::npos)
+        << error;
+    EXPECT_LT(PeakKilobytes() - before, 64 * 1024);
+    // Ten minutes is the longest clip, whatever the file's size.
+    EXPECT_EQ(AudioClip::MaxFrames(48000, 2, size_t(1) << 40), 600 * 48000);
+    EXPECT_EQ(AudioClip::MaxFrames(48000, 2, 100), 100 * 512 / 2);
+}
+
+}  // namespace engine::test

@@ -27,6 +27,10 @@ TEST(PrefsKillTest, KilledWhileSavingLeavesOneWholeFile) {
     EXPECT_GT(r.changed, 0) << "the child never finished a save before it was killed";
     Prefs::Reload();
     EXPECT_TRUE(Prefs::GetString("pad") == pads[0] || Prefs::GetString("pad") == pads[1]);
+    // The temporaries the killed saves left are gone after the next save.
+    Prefs::SetInt("after", 1);
+    for (const auto& e : fs::directory_iterator(dir))
+        EXPECT_EQ(e.path().filename().string().find(".tmp-"), std::string::npos) << e.path();
     Prefs::SetFilePath({});
     std::error_code ec;
     fs::remove_all(dir, ec);

@@ -72,8 +72,11 @@ TEST_F(PrefsTest, ValuesRoundTripThroughTheFile) {
     Prefs::Reload();
     EXPECT_FALSE(Prefs::HasKey("name"));
     EXPECT_EQ(nlohmann::json::parse(ReadFile(file_)), nlohmann::json::object());
-    // No temporary files are left beside the settings.
-    EXPECT_EQ(std::distance(fs::directory_iterator(file_.parent_path()), fs::directory_iterator()), 1);
+    // No temporary files are left beside the settings (and the save lock's file).
+    std::set<std::string> left;
+    for (const auto& e : fs::directory_iterator(file_.parent_path()))
+        left.insert(e.path().filename().string());
+    EXPECT_EQ(left, (std::set<std::string>{"prefs.json", "prefs.json.lock"}));
 }
 
 TEST_F(PrefsTest, CorruptFileWarnsOnceAndIsKeptUntilTheNextSave) {
@@ -94,24 +97,45 @@ TEST_F(PrefsTest, CorruptFileWarnsOnceAndIsKeptUntilTheNextSave) {
     EXPECT_TRUE(capture.Contains(file_.string() + ".bad"));
 }
 
-TEST_F(PrefsTest, NextSaveRemovesStaleTemporariesOfInterruptedSaves) {
+// Every save holds the store's lock while its temporary exists, so the next save
+// removes every temporary of the store's own name, however young.
+TEST_F(PrefsTest, NextSaveRemovesEveryTemporaryOfInterruptedSaves) {
     fs::create_directories(file_.parent_path());
     const fs::path folder = file_.parent_path();
     auto make = [&](const std::string& name, std::chrono::minutes age) {
         std::ofstream(folder / name) << "{\"pad\": \"xx";
         fs::last_write_time(folder / name, fs::file_time_type::clock::now() - age);
     };
-    make("prefs.json.tmp-a1B2c3", std::chrono::minutes(90));  // an interrupted save
+    make("prefs.json.tmp-a1B2c3", std::chrono::minutes(90));  // interrupted saves
     make("prefs.json.tmp-Zz9Yy8", std::chrono::minutes(2));
-    make("prefs.json.tmp-young1", std::chrono::minutes(0));  // maybe another process saving now
-    make("prefs.json.backup", std::chrono::minutes(90));     // the player's own files stay
+    make("prefs.json.tmp-young1", std::chrono::minutes(0));
+    make("prefs.json.backup", std::chrono::minutes(90));  // the player's own files stay
     make("other.json.tmp-a1B2c3", std::chrono::minutes(90));
     make("prefs.json.tmp-toolong1", std::chrono::minutes(90));
     Prefs::SetInt("TessorAudio", 0);
     std::set<std::string> left;
     for (const auto& e : fs::directory_iterator(folder)) left.insert(e.path().filename().string());
-    EXPECT_EQ(left, (std::set<std::string>{"prefs.json", "prefs.json.tmp-young1", "prefs.json.backup",
+    EXPECT_EQ(left, (std::set<std::string>{"prefs.json", "prefs.json.lock", "prefs.json.backup",
                                            "other.json.tmp-a1B2c3", "prefs.json.tmp-toolong1"}));
+}
+
+// Settings nest no deeper than the scene files' limit: a deeper file counts as
+// corrupt (kept aside) and saving stays flat (20,000 levels once took 2.65 GB).
+TEST_F(PrefsTest, DeeplyNestedSettingsCountAsCorruptAndSavingStaysFlat) {
+    fs::create_directories(file_.parent_path());
+    const std::string deep = "{\"k\": " + std::string(20000, '[') + std::string(20000, ']') + "}";
+    std::ofstream(file_) << deep;
+    LogCapture capture(true);
+    EXPECT_EQ(Prefs::GetInt("k", 7), 7);
+    EXPECT_TRUE(capture.Contains("is not a JSON object"));
+    EXPECT_EQ(ReadFile(file_.string() + ".bad"), deep);
+    // Exactly at the limit it loads and saves one member a line.
+    const std::string atLimit = "{\"k\": " + std::string(511, '[') + std::string(511, ']') + "}";
+    std::ofstream(file_, std::ios::trunc) << atLimit;
+    Prefs::Reload();
+    Prefs::SetInt("n", 3);
+    EXPECT_EQ(ReadFile(file_),
+              "{\n  \"k\": " + std::string(511, '[') + std::string(511, ']') + ",\n  \"n\": 3\n}\n");
 }
 
 TEST_F(PrefsTest, NonObjectJsonCountsAsCorrupt) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "Engine/Render/ParticleSystem.h"
 #include "Tests/Support/EngineTest.h"
 
@@ -104,4 +106,26 @@ TEST_F(ParticleSystemTest, MaxParticlesCapsTheCount) {
     ps->Play();
     StepSeconds(1.0f);
     EXPECT_EQ(ps->particleCount(), 25);
+}
+
+// Burst counts from files span the whole int range: the count is drawn without
+// overflow, and a burst of two billion fills the system up to its cap at once.
+TEST_F(ParticleSystemTest, BurstCountsAcrossTheIntRangeDrawWithinTheirBounds) {
+    const int lo = std::numeric_limits<int>::min(), hi = std::numeric_limits<int>::max();
+    struct Case {
+        int minCount, maxCount, expected;
+    } cases[] = {{0, hi, 100}, {lo, hi, -1}, {hi, hi, 100}, {lo, lo, 0}, {5, 5, 5}};
+    for (const Case& c : cases) {
+        Make(5, 10, false, 0);
+        ps->main().maxParticles = 100;
+        ps->emission().SetBursts({ParticleSystem::Burst(0.0f, c.minCount, c.maxCount, 1, 1.0f)});
+        ps->Play();
+        StepSeconds(0.1f);
+        if (c.expected >= 0) {
+            EXPECT_EQ(ps->particleCount(), c.expected) << c.minCount << ".." << c.maxCount;
+        } else {
+            EXPECT_LE(ps->particleCount(), 100);
+        }
+        Object::DestroyImmediate(ps->gameObject());
+    }
 }

@@ -81,6 +81,13 @@ TEST(TextureTest, TopDownBmpIsHeldToTheSideLimit) {
         << why;
     EXPECT_EQ(tex.height(), 2);
 
+    // 8192 x 8192 passes the side limit but not the pixel count (512 MB decoded from 58 bytes).
+    std::vector<std::uint8_t> square = bmp;
+    square[18] = 0x00, square[19] = 0x20, square[20] = square[21] = 0;
+    square[22] = 0x00, square[23] = 0xe0, square[24] = square[25] = 0xff;  // -8192: top row first
+    EXPECT_FALSE(tex.LoadImage(square.data(), square.size(), &why));
+    EXPECT_EQ(why, "8192 x 8192 pixels; images of more than 16777216 pixels are refused");
+
     // The same header with a height of -1 (one row, top row first) is a picture.
     bmp[22] = bmp[23] = bmp[24] = bmp[25] = 0xff;
     EXPECT_TRUE(tex.LoadImage(bmp.data(), bmp.size(), &why)) << why;
@@ -176,4 +183,47 @@ TEST(TextureTest, OversizedImageInTheAssetStoreIsOneErrorHoweverOftenAskedFor) {
     Resources::UnloadAll();
     Application::SetDataPath({});
     std::filesystem::remove_all(dir);
+}
+
+// The image library decodes every format it knows, whatever the file's name: a
+// 16-bit PNM named .png read past its buffer inside the library, an HDR header
+// of 8192 x 8192 took 1.35 GB. Only the format the extension names is decoded,
+// and only after its header is checked.
+TEST(TextureTest, OnlyTheFormatTheExtensionNamesIsDecoded) {
+    const std::string pnm16 = "P5\n2 2\n65535\n\x01\x02\x03";  // 16 bytes, pixels cut short
+    const std::string hdr = "#?RADIANCE\nFORMAT=32-bit_rle_rgbe\n\n-Y 8192 +X 8192\n";
+    Texture2D red(2, 2);
+    red.SetPixel(0, 0, Color::red);
+    const std::vector<std::uint8_t> png = red.EncodeToPNG();
+    const std::string pngText(png.begin(), png.end());
+    struct Case {
+        std::string bytes;
+        ImageFileFormat format;
+        bool loads;
+    } cases[] = {
+        {pnm16, ImageFileFormat::Png, false},
+        {pnm16, ImageFileFormat::Any, false},
+        {hdr, ImageFileFormat::Png, false},
+        {hdr, ImageFileFormat::Any, false},
+        {"GIF89a\x01\x00\x01\x00\x00\x00\x00", ImageFileFormat::Any, false},
+        {pngText, ImageFileFormat::Png, true},
+        {pngText, ImageFileFormat::Any, true},
+        {pngText, ImageFileFormat::Jpeg, false},
+        {pngText, ImageFileFormat::Bmp, false},
+    };
+    for (const Case& c : cases) {
+        Texture2D tex(1, 1);
+        std::string why;
+        EXPECT_EQ(tex.LoadImage(reinterpret_cast<const std::uint8_t*>(c.bytes.data()), c.bytes.size(), &why,
+                                c.format),
+                  c.loads)
+            << ImageFormatName(c.format) << ": " << c.bytes.substr(0, 6);
+        if (!c.loads) {
+            EXPECT_EQ(why, std::string("not a ") + ImageFormatName(c.format) + " image");
+            EXPECT_EQ(tex.width(), 1);
+        }
+    }
+    EXPECT_EQ(ImageFormatOfPath("Textures/Tank.PNG"), ImageFileFormat::Png);
+    EXPECT_EQ(ImageFormatOfPath("a.jpeg"), ImageFileFormat::Jpeg);
+    EXPECT_EQ(ImageFormatOfPath("dir.png/file"), ImageFileFormat::Any);
 }

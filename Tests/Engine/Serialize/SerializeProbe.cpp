@@ -40,4 +40,6 @@ RTTR_REGISTRATION {
         .Field("follow", &SerializeProbe::follow)
         .Field("buddy", &SerializeProbe::buddy)
         .Field("friends", &SerializeProbe::friends);
+    rttr::registration::class_<SerializeProbe>("SerializeProbe")
+        .property("partner", &SerializeProbe::partner, &SerializeProbe::set_partner);
 }

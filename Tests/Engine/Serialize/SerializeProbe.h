@@ -38,6 +38,15 @@ public:
     Ref<SerializeProbe> buddy;
     std::vector<Ref<SerializeProbe>> friends;
 
+    // A plain pointer behind a getter and a setter, registered with RTTR
+    // directly (as the engine's components register theirs).
+    SerializeProbe* partner() const { return partner_; }
+    void set_partner(SerializeProbe* p) {
+        partner_ = p;
+        ++partnerSets;
+    }
+    int partnerSets = 0;
+
     // What Awake saw: whether references were already set.
     bool awakeSawTarget = false;
 
@@ -46,6 +55,9 @@ public:
 
     // "Awake label", "OnEnable label" in call order.
     static std::vector<std::string>& Events();
+
+private:
+    SerializeProbe* partner_ = this;
 };
 
 }  // namespace engine::test

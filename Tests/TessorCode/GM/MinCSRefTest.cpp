@@ -277,3 +277,32 @@ TEST_F(MinCSRefTest, ConvertArgsTypes) {
     EXPECT_EQ(values[5].get_value<std::string>(), "hi");
     EXPECT_EQ(values[2].get_value<float>(), 3.5f);
 }
+
+// Values and arguments come from the network and may be any length: the
+// conversions read them in one pass (a 100,000-digit bool or argument once
+// overflowed the stack), and a command past the limit is refused whole.
+TEST_F(MinCSRefTest, LongValuesAndArgumentsAreReadInOnePass) {
+    const std::string digits(100000, '1');
+    EXPECT_TRUE(MinCSRef::ConvertValue("Boolean", digits).get_value<bool>());
+    EXPECT_TRUE(MinCSRef::ConvertValue("Boolean", "-" + digits + "." + digits).get_value<bool>());
+    EXPECT_THROW(MinCSRef::ConvertValue("Boolean", digits + "x"), Tessor::FormatException);
+    std::vector<rttr::variant> values;
+    EXPECT_THROW(MinCSRef::ConvertArgs({digits}, values), Tessor::OverflowException);
+    auto types = MinCSRef::ConvertArgs({"1." + digits.substr(0, 5000) + "f", digits + "x"}, values);
+    ASSERT_EQ(types.size(), 2u);
+    EXPECT_EQ(types[0], rttr::type::get<float>());
+    EXPECT_FLOAT_EQ(values[0].get_value<float>(), 1.1111111f);
+    EXPECT_EQ(types[1], rttr::type::get<std::string>());  // not a number: a text without its ends
+    EXPECT_THROW(MinCSRef::ConvertArgs({"2..5d"}, values), Tessor::FormatException);
+}
+
+TEST_F(MinCSRefTest, ACommandPastTheLengthLimitIsRefusedWithOneErrorLine) {
+    MinCSRef::RunCode(player, "coins = 5" + std::string(MinCSRef::MaxCommandLength - 9, ' '));
+    EXPECT_EQ(fx->coins, 5);
+    EXPECT_EQ(log->Count(engine::LogType::Error), 0);
+    MinCSRef::RunCode(player, "coins = 6" + std::string(MinCSRef::MaxCommandLength - 8, ' '));
+    EXPECT_EQ(fx->coins, 5);
+    EXPECT_EQ(log->Count(engine::LogType::Error), 1);
+    EXPECT_TRUE(
+        log->Contains("GM: a command of 4097 bytes is longer than 4096; not run", engine::LogType::Error));
+}

@@ -34,6 +34,7 @@ public:
     }
     void Boom() { throw std::runtime_error("Boom went off"); }
     int calls = 0;
+    int coins = 0;
     int frame = -1;
     std::thread::id thread;
 };
@@ -43,6 +44,7 @@ public:
 RTTR_REGISTRATION {
     engine::reflect::Class<GMProbe>("GMProbe")
         .Constructible()
+        .Field("coins", &GMProbe::coins)
         .Method("Reset", &GMProbe::Reset)
         .Method("Boom", &GMProbe::Boom);
 }
@@ -232,11 +234,12 @@ TEST_F(WebGMControlTest, ReacceptServesTheNextToolAfterTheFirstLeaves) {
     auto got = second.Receive(1.0);
     ASSERT_FALSE(got.empty());
     EXPECT_EQ(got[0].content, "手机开启监听日志  \n");
-    // A message that raises ends that connection only; the next tool is served.
+    // A message that raises is answered; the same tool goes on being served.
     second.Send(0, "Boom");
     ASSERT_TRUE(StepUntil([&] { return log->Contains("Boom went off", engine::LogType::Error); }));
-    Settle(3);
-    EXPECT_TRUE(second.ClosedByPeer(1.0));
+    second.Send(5, "still served");
+    ASSERT_TRUE(StepUntil([&] { return log->Contains("still served"); }));
+    second.stream->Close();
     Tool third(port);
     third.Send(5, "from third");
     ASSERT_TRUE(StepUntil([&] { return log->Contains("from third"); }));
@@ -297,7 +300,10 @@ TEST_F(WebGMControlTest, OversizedLengthClosesTheConnectionWithOneError) {
     EXPECT_EQ(log->Count(engine::LogType::Error), 1);
 }
 
-TEST_F(WebGMControlTest, BadContentEndsTheReceivingRoutineWithItsError) {
+// One bad message (not JSON, not an object, a command that fails) is answered
+// with its error line, and the next command is applied: a typo must not end the
+// session.
+TEST_F(WebGMControlTest, ABadMessageIsAnsweredAndTheNextCommandIsApplied) {
     struct Case {
         std::string content;
         std::string error;
@@ -306,21 +312,24 @@ TEST_F(WebGMControlTest, BadContentEndsTheReceivingRoutineWithItsError) {
         {"not json at all", "not JSON"},
         {"[1,2,3]", "not a JSON object"},
         {R"({"msgId":0,"content":"Boom"})", "Boom went off"},  // a command that raises
+        {R"({"msgId":0,"content":"@Reset:coins=abc"})", "not in a correct format"},
     };
-    for (const Case& c : cases) {
+    auto tool = Connect();
+    tool->Send(1, "");
+    ASSERT_TRUE(StepUntil([&] { return gm->isMonitorLog; }));
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
         log->Clear();
-        probe->calls = 0;
-        auto* console = engine::SceneObject::Create("Console")->AddComponent<WebGMControl>();
-        console->port = "0";
-        Step(1);
-        Tool tool(console->listeningPort());
-        ASSERT_TRUE(StepUntil([&] { return console->connected(); }));
-        tool.SendRaw(BufferVerify::SendRPC(0, c.content));
-        ASSERT_TRUE(StepUntil([&] { return log->Contains(c.error); })) << c.content;
-        tool.Send(0, "Reset");
-        Settle();
-        EXPECT_EQ(probe->calls, 0) << c.content;  // the connection is no longer read
-        engine::Object::DestroyImmediate(console->gameObject());
+        tool->Receive();
+        tool->SendRaw(BufferVerify::SendRPC(0, c.content));
+        ASSERT_TRUE(StepUntil([&] { return log->Contains(c.error, engine::LogType::Error); })) << c.content;
+        tool->Send(0, "@Reset:coins=" + std::to_string(i + 1));
+        ASSERT_TRUE(StepUntil([&] { return probe->coins == static_cast<int>(i + 1); })) << c.content;
+        // The tool saw the answer to its bad message, then the good one's.
+        std::string seen;
+        for (const WebGMJson& j : tool->Receive(1.0)) seen += j.content;
+        EXPECT_NE(seen.find(c.error), std::string::npos) << c.content;
+        EXPECT_NE(seen.find("设置成功: " + std::to_string(i + 1)), std::string::npos) << c.content;
     }
 }
 
@@ -353,4 +362,87 @@ TEST_F(WebGMControlTest, PanelTextStaysBoundedWhileForwarding) {
         forwarded += got.size();
     }
     EXPECT_GE(forwarded, 12000u);
+}
+
+// Scene data names the console's address (curIP) but cannot take it beyond this
+// machine: only the program can (AllowListening, from --gm-listen), with a token.
+TEST_F(WebGMControlTest, SceneDataCannotWidenTheListeningAddress) {
+    auto* wide = engine::SceneObject::Create("Wide")->AddComponent<WebGMControl>();
+    wide->curIP = "0.0.0.0";
+    wide->port = "0";
+    Step(1);
+    EXPECT_EQ(wide->listeningAddress(), "127.0.0.1");
+    EXPECT_TRUE(log->Contains("curIP 0.0.0.0 is not a loopback address", engine::LogType::Warning));
+    engine::Object::DestroyImmediate(wide->gameObject());
+
+    EXPECT_THROW(WebGMControl::AllowListening("0.0.0.0", ""), std::invalid_argument);
+    WebGMControl::AllowListening("0.0.0.0", "s3cret");
+    auto* allowed = engine::SceneObject::Create("Allowed")->AddComponent<WebGMControl>();
+    allowed->port = "0";
+    Step(1);
+    WebGMControl::ResetListening();
+    EXPECT_EQ(allowed->listeningAddress(), "0.0.0.0");
+    engine::Object::DestroyImmediate(allowed->gameObject());
+    for (const char* a : {"127.0.0.1", "127.1.2.3", "::1"}) EXPECT_TRUE(WebGMControl::IsLoopback(a)) << a;
+    for (const char* a : {"0.0.0.0", "127.0.0.1.example", "::", "10.0.0.1", ""})
+        EXPECT_FALSE(WebGMControl::IsLoopback(a)) << a;
+}
+
+// With a token, a tool's first message must be that token: anything else closes
+// the connection unserved, and the console waits for the next tool.
+TEST_F(WebGMControlTest, WithATokenOnlyAToolThatPresentsItFirstIsServed) {
+    WebGMControl::AllowListening("127.0.0.1", "s3cret");
+    auto* console = engine::SceneObject::Create("Guarded")->AddComponent<WebGMControl>();
+    console->port = "0";
+    Step(1);
+    const uint16_t port = console->listeningPort();
+    struct Case {
+        int msgId;
+        std::string content;
+    } refused[] = {{0, "@Reset:coins=1"},
+                   {WebGMJson::Token, "wrong"},
+                   {WebGMJson::Token, "s3cre"},
+                   {WebGMJson::Token, "s3cret!"}};
+    for (const Case& c : refused) {
+        log->Clear();
+        Tool tool(port);
+        tool.Send(c.msgId, c.content);
+        tool.Send(0, "@Reset:coins=1");
+        ASSERT_TRUE(StepUntil([&] {
+            return log->Contains("not the console's token", engine::LogType::Error);
+        })) << c.content;
+        EXPECT_TRUE(tool.ClosedByPeer());
+        EXPECT_EQ(probe->coins, 0) << c.content;
+        EXPECT_FALSE(log->Contains("s3cret")) << c.content;  // the token is never logged
+    }
+    Tool good(port);
+    good.Send(WebGMJson::Token, "s3cret");
+    good.Send(0, "@Reset:coins=2");
+    ASSERT_TRUE(StepUntil([&] { return probe->coins == 2; }));
+    // Without reaccept the console serves this tool only, from now on.
+    Settle();
+    EXPECT_THROW(Tool late(port), std::exception);
+    WebGMControl::ResetListening();
+    engine::Object::DestroyImmediate(console->gameObject());
+}
+
+// Under reaccept a tool that connects and stays silent is dropped after the idle
+// time, and the tool waiting behind it is served.
+TEST_F(WebGMControlTest, ASilentToolIsDroppedAfterTheIdleTimeUnderReaccept) {
+    auto* console = engine::SceneObject::Create("Idle")->AddComponent<WebGMControl>();
+    console->port = "0";
+    console->reaccept = true;
+    console->idleTimeoutSeconds = 0.3;
+    Step(1);
+    const uint16_t port = console->listeningPort();
+    Tool silent(port);
+    ASSERT_TRUE(StepUntil([&] { return console->connected(); }));
+    Tool waiting(port);
+    waiting.Send(5, "my turn");
+    ASSERT_TRUE(StepUntil([&] { return log->Contains("my turn"); }, 5000));
+    EXPECT_TRUE(
+        log->Contains("nothing came from the tool for 0.3 s; connection closed", engine::LogType::Warning));
+    EXPECT_TRUE(silent.ClosedByPeer());
+    EXPECT_EQ(log->Count(engine::LogType::Error), 0);
+    engine::Object::DestroyImmediate(console->gameObject());
 }

@@ -136,4 +136,26 @@ TEST_F(DeliveryTest, BondFollowsTheSourceOnFreeAxesAndKeepsItsRelativeTurn) {
     EXPECT_NEAR(follower->transform()->eulerAngles().y, 120, 1e-3f);
 }
 
+// A source that starts turned: the follower keeps its starting rotation, then
+// turns with the source's turns (yaw 90 start, follower at 30: a +30 turn of the
+// source brings the follower to 60).
+TEST_F(DeliveryTest, BondWithASourceThatStartsTurnedKeepsTheRelativeTurn) {
+    SceneObject* src = SceneObject::Create("Source");
+    src->transform()->set_rotation(engine::Quaternion::Euler(0, 90, 0));
+    SceneObject* follower = SceneObject::Create("Follower");
+    follower->transform()->set_rotation(engine::Quaternion::Euler(10, 30, 0));
+    auto* bond = SceneObject::Create("Bond")->AddComponent<BondConstraintParent>();
+    bond->constraint = follower->transform();
+    bond->source = src->transform();
+    Step();
+    EXPECT_LT(
+        engine::Quaternion::Angle(follower->transform()->rotation(), engine::Quaternion::Euler(10, 30, 0)),
+        0.01f);
+    src->transform()->set_rotation(engine::Quaternion::Euler(0, 120, 0));
+    Step();
+    const engine::Quaternion want =
+        engine::Quaternion::Euler(0, 30, 0) * engine::Quaternion::Euler(10, 30, 0);
+    EXPECT_LT(engine::Quaternion::Angle(follower->transform()->rotation(), want), 0.01f);
+}
+
 }  // namespace Tessor::test

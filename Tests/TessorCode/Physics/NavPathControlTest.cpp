@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "Engine/Core/Random.h"
 #include "TessorCode/Physics/NavTool.h"
 #include "Tests/Support/EngineTest.h"
@@ -127,8 +129,9 @@ TEST_F(NavPathControlTest, CornerNearAnEdgeMovesOutToTheRadius) {
     NavMeshHit edge;
     ASSERT_TRUE(NavMesh::FindClosestEdge({-9.0f, 0, -6}, edge, NavMesh::AllAreas));
     EXPECT_NEAR(edge.position.x, -8.5f, 0.4f);
+    // Its neighbours west of the hole, so that both legs stay walkable.
     std::vector<Vector3> corners = {
-        {-12, 0, 5}, edge.position + edge.normal * 0.2f, {-12, 0, 8}, {-12, 0, 9}};
+        {-12, 0, -6}, edge.position + edge.normal * 0.2f, {-12, 0, -5}, {-12, 0, -4.8f}};
     Vector3 before = corners[1];
     NavPathControl::KeepClearOfEdges(corners, 0.5f);
     NavMeshHit after;
@@ -137,8 +140,8 @@ TEST_F(NavPathControlTest, CornerNearAnEdgeMovesOutToTheRadius) {
     EXPECT_NEAR(Vector3::Distance(corners[1], edge.position + edge.normal * 0.5f), 0.0f, 0.05f);
     EXPECT_NE(corners[1].x, before.x);
     // The first and the last two corners stay.
-    EXPECT_EQ(corners[0], Vector3(-12, 0, 5));
-    EXPECT_EQ(corners[3], Vector3(-12, 0, 9));
+    EXPECT_EQ(corners[0], Vector3(-12, 0, -6));
+    EXPECT_EQ(corners[3], Vector3(-12, 0, -4.8f));
 }
 
 TEST_F(NavPathControlTest, SmallQueries) {
@@ -163,6 +166,92 @@ TEST_F(NavPathControlTest, SmallQueries) {
         ASSERT_TRUE(p.has_value());
         EXPECT_TRUE(NavPathControl::IsOnNavMesh(*p, 0)) << p->x << ", " << p->z;
     }
+}
+
+// A zig-zag corridor 1 unit wide once the mesh is eroded by the agent's 0.5
+// (the quads are 2 wide), joining two rooms.
+class NavCorridorTest : public engine::test::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        engine::NavMeshBuildSettings settings;
+        settings.voxelSize = 0.1f;
+        std::vector<NavMeshBuildSource> src = {
+            Quad(-6, -6, 0, 0, 0),                            // the first room
+            Quad(0, -3, 12, -1, 0), Quad(10, -1, 12, 10, 0),  // east, then north
+            Quad(2, 8, 10, 10, 0),  Quad(2, 10, 4, 20, 0),    // west, then north
+            Quad(4, 18, 14, 20, 0), Quad(14, 14, 22, 24, 0),  // east into the second room
+        };
+        ASSERT_TRUE(NavMesh::Build(src, settings));
+    }
+    void TearDown() override {
+        NavMesh::Clear();
+        EngineTest::TearDown();
+    }
+    // On the mesh exactly: inside a triangle of its triangulation (across) and
+    // on its plane (height), within rounding.
+    bool OnMesh(const Vector3& p) {
+        if (tri.indices.empty()) tri = NavMesh::CalculateTriangulation();
+        for (size_t t = 0; t + 2 < tri.indices.size(); t += 3) {
+            const Vector3& a = tri.vertices[static_cast<size_t>(tri.indices[t])];
+            const Vector3& b = tri.vertices[static_cast<size_t>(tri.indices[t + 1])];
+            const Vector3& c = tri.vertices[static_cast<size_t>(tri.indices[t + 2])];
+            const double d =
+                (double(b.z) - c.z) * (double(a.x) - c.x) + (double(c.x) - b.x) * (double(a.z) - c.z);
+            if (std::abs(d) < 1e-12) continue;
+            const double l1 =
+                ((double(b.z) - c.z) * (double(p.x) - c.x) + (double(c.x) - b.x) * (double(p.z) - c.z)) / d;
+            const double l2 =
+                ((double(c.z) - a.z) * (double(p.x) - c.x) + (double(a.x) - c.x) * (double(p.z) - c.z)) / d;
+            const double l3 = 1.0 - l1 - l2;
+            const double eps = 1e-5;
+            if (l1 < -eps || l2 < -eps || l3 < -eps) continue;
+            const double y = l1 * a.y + l2 * b.y + l3 * c.y;
+            if (std::abs(y - p.y) < 1e-3) return true;
+        }
+        return false;
+    }
+    engine::NavMeshTriangulation tri;
+};
+
+TEST_F(NavCorridorTest, EdgeClearanceKeepsCornersOnTheMeshAndLegsWalkable) {
+    for (float radius : {0.3f, 0.8f, 2.0f}) {
+        SCOPED_TRACE(radius);
+        const std::vector<Vector3> path = NavPathControl::FindPath({-3, 0, -3}, {18, 0, 19}, radius);
+        ASSERT_GE(path.size(), 6u);
+        EXPECT_EQ(Vector3::Distance(path.front(), {-3, 0, -3}) < 0.3f, true);
+        int off = 0, blocked = 0;
+        for (size_t i = 0; i < path.size(); ++i) off += OnMesh(path[i]) ? 0 : 1;
+        for (size_t i = 0; i + 1 < path.size(); ++i) {
+            NavMeshHit hit;
+            blocked += NavMesh::Raycast(path[i], path[i + 1], hit, NavMesh::AllAreas) ? 1 : 0;
+        }
+        EXPECT_EQ(off, 0) << "corners off the mesh";
+        EXPECT_EQ(blocked, 0) << "legs through walls";
+    }
+}
+
+TEST_F(NavCorridorTest, RandomLocationsLieOnTheMeshAndSpreadByArea) {
+    engine::Random::InitState(11);
+    int off = 0, inFirstRoom = 0;
+    const int n = 2000;
+    for (int i = 0; i < n; ++i) {
+        auto p = NavTool::GetRandomLocation();
+        ASSERT_TRUE(p.has_value());
+        if (!OnMesh(*p)) ++off;
+        if (p->x < -0.5f && p->z < -0.5f) ++inFirstRoom;
+    }
+    EXPECT_EQ(off, 0);
+    // The first room (5 x 5 once eroded) holds about a sixth of the walkable area.
+    float total = 0, room = 25;
+    for (size_t t = 0; t + 2 < tri.indices.size(); t += 3) {
+        const Vector3& a = tri.vertices[static_cast<size_t>(tri.indices[t])];
+        const Vector3& b = tri.vertices[static_cast<size_t>(tri.indices[t + 1])];
+        const Vector3& c = tri.vertices[static_cast<size_t>(tri.indices[t + 2])];
+        total += 0.5f * Vector3::Cross(b - a, c - a).magnitude();
+    }
+    const float want = room / total * n;
+    EXPECT_NEAR(inFirstRoom, want, 4 * std::sqrt(want)) << "of " << n;
 }
 
 }  // namespace

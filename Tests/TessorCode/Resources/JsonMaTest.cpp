@@ -118,3 +118,21 @@ TEST_F(JsonMaTest, UnwritableFolderLogsAndKeepsGoing) {
 }
 
 }  // namespace Tessor::test
+
+namespace Tessor::test {
+
+// A record file nests no deeper than a scene file: 200,000 levels under a field
+// once overflowed the stack of the reader; now it is a corrupt file, kept aside.
+TEST_F(JsonMaTest, DeeplyNestedRecordFileIsCorruptNotACrash) {
+    fs::create_directories(dir);
+    const std::string deep =
+        R"({"score": 5, "levels": )" + std::string(200000, '[') + std::string(200000, ']') + "}";
+    std::ofstream(file, std::ios::binary) << deep;
+    SaveRecord r = JsonMa::GetObject<SaveRecord>();
+    EXPECT_EQ(r.score, 0);
+    EXPECT_EQ(log->Count(engine::LogType::Error), 1);
+    EXPECT_TRUE(log->Contains("nesting deeper than 512 levels at line 1, column 535"));
+    EXPECT_EQ(Read(file.string() + ".bad"), deep);
+}
+
+}  // namespace Tessor::test

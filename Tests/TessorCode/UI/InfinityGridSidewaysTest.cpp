@@ -116,10 +116,11 @@ TEST_F(InfinityGridSidewaysTest, ItemsFillColumnsTopToBottomAndOnlyTheVisibleCol
         float viewWidth;
         int rows, columns, children;
     } cases[] = {
-        // 300 wide: 3 columns in view, a pool of 4.
-        {Constraint::FixedRowCount, 3, 1000, 300, 3, 334, 12},
+        // 300 wide: 3 columns in view, a pool of 5 (the margin column, and the
+        // 4 columns a view 300 wide can straddle).
+        {Constraint::FixedRowCount, 3, 1000, 300, 3, 334, 15},
         {Constraint::FixedRowCount, 2, 7, 600, 2, 4, 7},  // all fit: one child per item
-        {Constraint::FixedRowCount, 1, 5, 300, 1, 5, 4},
+        {Constraint::FixedRowCount, 1, 5, 300, 1, 5, 5},
         // Without a row count: the rows that fit the content's 200 height.
         {Constraint::Flexible, 0, 10, 300, 4, 3, 10},
     };
@@ -143,21 +144,21 @@ TEST_F(InfinityGridSidewaysTest, ItemsFillColumnsTopToBottomAndOnlyTheVisibleCol
 }
 
 TEST_F(InfinityGridSidewaysTest, ScrollingRefillsOnlyTheColumnsEnteringTheView) {
-    InfinityGridLayoutGroup* g = Make(Constraint::FixedRowCount, 2);  // pool: 4 columns of 2
+    InfinityGridLayoutGroup* g = Make(Constraint::FixedRowCount, 2);  // pool: 5 columns of 2
     Init(g, 1000);
-    ASSERT_EQ(content->childCount(), 8u);
-    EXPECT_EQ(g->realIndex, 7);
+    ASSERT_EQ(content->childCount(), 10u);
+    EXPECT_EQ(g->realIndex, 9);
     struct Move {
         float dx;  // content move (left is negative: the view moves right)
         std::set<int> refilled;
         int first, last;  // realIndexUp, realIndex afterwards
     } moves[] = {
-        {-100, {}, 0, 7},                 // less than the margin column: nothing moves
-        {-175, {8, 9}, 2, 9},             // 2.5 columns: the first column goes behind the last
-        {-220, {10, 11, 12, 13}, 6, 13},  // two more columns
-        {+220, {2, 3, 4, 5}, 2, 9},       // back left: two columns come to the front
-        {+275, {0, 1}, 0, 7},             // back at the start
-        {+500, {}, 0, 7},                 // past the start: stays at the first column
+        {-100, {}, 0, 9},                 // less than the margin column: nothing moves
+        {-175, {10, 11}, 2, 11},          // 2.5 columns: the first column goes behind the last
+        {-220, {12, 13, 14, 15}, 6, 15},  // two more columns
+        {+220, {2, 3, 4, 5}, 2, 11},      // back left: two columns come to the front
+        {+275, {0, 1}, 0, 9},             // back at the start
+        {+500, {}, 0, 9},                 // past the start: stays at the first column
     };
     for (const Move& s : moves) {
         SCOPED_TRACE(testing::Message() << "content moved by " << s.dx);
@@ -183,10 +184,10 @@ TEST_F(InfinityGridSidewaysTest, JumpingToTheEndAndBackShowsTheLastAndFirstItems
         int items;
         std::set<int> atEnd;
     } cases[] = {
-        // 501 columns of 2, the last one half full; a pool of 4 columns.
-        {Constraint::FixedRowCount, 2, {300, 200}, 1001, Range(994, 1000)},
-        // Vertical: 334 rows of 3 in a 100-high view, a pool of 3 rows.
-        {Constraint::FixedColumnCount, 3, {330, 100}, 1000, Range(993, 999)},
+        // 501 columns of 2, the last one half full; a pool of 5 columns.
+        {Constraint::FixedRowCount, 2, {300, 200}, 1001, Range(992, 1000)},
+        // Vertical: 334 rows of 3 in a 100-high view, a pool of 4 rows.
+        {Constraint::FixedColumnCount, 3, {330, 100}, 1000, Range(990, 999)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message()

@@ -176,26 +176,28 @@ TEST_F(GridTest, EightItemsInThreeColumnsTakeThreeRows) {
 }
 
 TEST_F(GridTest, ScrollingRecyclesTheTopRowWithTheNextDataRows) {
-    InfinityGridLayoutGroup* g = MakeGrid(2, 100);  // two rows in view: a pool of three rows
+    // Two rows in view: a pool of four rows (the margin row and the three rows a
+    // view 100 high can straddle).
+    InfinityGridLayoutGroup* g = MakeGrid(2, 100);
     g->Init(1000);
     Step(20);
     ASSERT_TRUE(g->hasInit);
     auto* content = static_cast<RectTransform*>(g->transform());
-    ASSERT_EQ(content->childCount(), 6u);
-    EXPECT_EQ(g->realIndex, 5);
+    ASSERT_EQ(content->childCount(), 8u);
+    EXPECT_EQ(g->realIndex, 7);
     content->set_anchoredPosition(content->anchoredPosition() + Vector2(0, 125));  // 2.5 rows up
     g->ScrollCallback({0, 0});
-    EXPECT_EQ(g->realIndexUp, 2);  // one row recycled: data rows 2..7 are shown
-    EXPECT_EQ(g->realIndex, 7);
+    EXPECT_EQ(g->realIndexUp, 2);  // one row recycled: data items 2..9 are shown
+    EXPECT_EQ(g->realIndex, 9);
     std::set<int> indexes;
     for (auto& r : g->children) indexes.insert(shown[r.TryGet()]);
-    EXPECT_EQ(indexes, (std::set<int>{2, 3, 4, 5, 6, 7}));
+    EXPECT_EQ(indexes, (std::set<int>{2, 3, 4, 5, 6, 7, 8, 9}));
     // The recycled row sits one row below the previous last one.
-    EXPECT_FLOAT_EQ(g->children.back()->anchoredPosition().y, g->children[3]->anchoredPosition().y - 50.0f);
+    EXPECT_FLOAT_EQ(g->children.back()->anchoredPosition().y, g->children[5]->anchoredPosition().y - 50.0f);
     content->set_anchoredPosition(content->anchoredPosition() - Vector2(0, 125));
     g->ScrollCallback({0, 0});
     EXPECT_EQ(g->realIndexUp, 0);
-    EXPECT_EQ(g->realIndex, 5);
+    EXPECT_EQ(g->realIndex, 7);
 }
 
 TEST_F(GridTest, ASecondInitRestoresTheFirstPlacementAndStartsAtRowZero) {
@@ -214,7 +216,7 @@ TEST_F(GridTest, ASecondInitRestoresTheFirstPlacementAndStartsAtRowZero) {
     Step(20);
     EXPECT_EQ(content->anchoredPosition(), startPos);
     EXPECT_EQ(g->realIndexUp, 0);
-    EXPECT_EQ(g->realIndex, 5);
+    EXPECT_EQ(g->realIndex, 7);
     for (size_t i = 0; i < g->children.size(); ++i) {
         Transform* c = g->children[i].TryGet();
         EXPECT_EQ(shown[c], static_cast<int>(i));

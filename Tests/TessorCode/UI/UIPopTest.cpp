@@ -125,6 +125,22 @@ TEST_F(UIPopTest, NodeStackSkipsDestroyedNodes) {
     EXPECT_EQ(Active()[0]->mPop.text, "y");
 }
 
+// Without a template nothing can be shown: one error line, the waiting texts
+// dropped, and a text queued later is dropped too without another line.
+TEST_F(UIPopTest, WithoutATemplateTheQueueIsDroppedWithOneError) {
+    Object::DestroyImmediate(pop->mNode->gameObject());
+    UIPopTool::ShowPop("a");
+    UIPopTool::ShowPop("b");
+    StepSeconds(2.0f);
+    EXPECT_EQ(CountLog("no floating-text template"), 1);
+    EXPECT_TRUE(pop->mQueue.empty());
+    UIPopTool::ShowPop("c");
+    StepSeconds(1.0f);
+    EXPECT_TRUE(pop->mQueue.empty());
+    EXPECT_EQ(CountLog("no floating-text template"), 1);
+    EXPECT_TRUE(Active().empty());
+}
+
 TEST_F(UIPopTest, SystemPopsRiseAndVanishOnTheirOwnClock) {
     SceneObject* first = UIPopTool::SystemPop("one");
     ASSERT_NE(first, nullptr);

@@ -161,3 +161,59 @@ TEST_F(UIWidgetsTest, OverUIGivesTheTopmostHitAndLogsAllHitsInDebug) {
 }
 
 }  // namespace
+
+namespace {
+
+// A dialog on its own canvas above the HUD: the pointer is over the dialog
+// (as the event system sees it), whichever raycaster the query was given.
+TEST_F(UIWidgetsTest, OverUIAsksEveryRaycasterTopmostFirst) {
+    auto script = ScriptedInput::Install();
+    Child("HudButton", nullptr, {400, 400})->gameObject()->AddComponent<Image>();
+    SceneObject* dialogCanvas = SceneObject::CreateUI("DialogCanvas");
+    dialogCanvas->AddComponent<Canvas>()->set_sortingOrder(10);
+    auto* dialogRaycaster = dialogCanvas->AddComponent<GraphicRaycaster>();
+    SceneObject* dialog = SceneObject::CreateUI("Dialog", dialogCanvas->transform());
+    RT(dialog)->set_sizeDelta({300, 300});
+    dialog->AddComponent<Image>();
+    auto* over = SceneObject::Create("Over")->AddComponent<UGUIOverGUI>();
+    over->gr = canvasObj->GetComponent<GraphicRaycaster>();  // the HUD's raycaster
+    script->MoveMouse({360, 640});
+    Step(1);
+    PointerEventData e;
+    e.position = {360, 640};
+    std::vector<RaycastResult> hits;
+    EventSystem::RaycastAll(e, hits);
+    ASSERT_FALSE(hits.empty());
+    ASSERT_EQ(hits.front().gameObject, dialog);
+    EXPECT_EQ(UGUIOverGUI::GetOverUI(), dialog);
+    EXPECT_EQ(UGUIOverGUI::GetOverUI(dialogRaycaster), dialog);
+    EXPECT_EQ(UGUIOverGUI::GetOverUI(canvasObj->GetComponent<GraphicRaycaster>()), dialog);
+    // Outside the dialog, the HUD button is under the pointer.
+    script->MoveMouse({360 + 180, 640});
+    Step(1);
+    ASSERT_NE(UGUIOverGUI::GetOverUI(), nullptr);
+    EXPECT_EQ(UGUIOverGUI::GetOverUI()->name(), "HudButton");
+    UGUIOverGUI::staticGR = nullptr;
+}
+
+TEST_F(UIWidgetsTest, PingPongRefusesANonFiniteLegTime) {
+    for (float bad : {NAN, INFINITY}) {
+        SCOPED_TRACE(bad);
+        Transform* a = SceneObject::Create("A")->transform();
+        Transform* b = SceneObject::Create("B")->transform();
+        b->set_position({100, 0, 0});
+        auto* mover = SceneObject::Create("Mover");
+        mover->transform()->set_position({3, 4, 0});
+        auto* anim = mover->AddComponent<UIAnimaPosition>();
+        anim->originPoint = a;
+        anim->targetPoint = b;
+        anim->time = bad;
+        Step(30);
+        EXPECT_EQ(mover->transform()->position(), Vector3(3, 4, 0));
+        EXPECT_EQ(CountLog("the leg time must be a finite number"), 1);
+        log->Clear();
+        Object::DestroyImmediate(mover);
+    }
+}
+
+}  // namespace

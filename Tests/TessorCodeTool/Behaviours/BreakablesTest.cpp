@@ -196,4 +196,27 @@ TEST_F(BreakablesTest, BrokenRunsOnceWhoeverCallsIt) {
                   speeds[i++]);  // not pushed again
 }
 
+// Removing the wobble (the component alone, or after it ran) gives the
+// object its original mesh back; destroying the whole object frees the copy.
+TEST_F(BreakablesTest, RemovingASoftBodyGivesTheOriginalMeshBack) {
+    SceneObject* go = engine::CreatePrimitive(engine::PrimitiveType::Cube);
+    auto* filter = go->GetComponent<engine::MeshFilter>();
+    engine::Mesh* original = filter->sharedMesh();
+    auto* soft = go->AddComponent<SoftBody>();
+    Steps(2);
+    engine::Ref<engine::Mesh> copy(soft->shownMesh());
+    ASSERT_FALSE(copy.IsNull());
+    ASSERT_EQ(filter->sharedMesh(), copy.TryGet());
+    engine::Object::Destroy(soft);
+    Steps(1);
+    EXPECT_EQ(filter->sharedMesh(), original);
+    EXPECT_TRUE(copy.IsNull()) << "the copy is freed";
+
+    auto* again = go->AddComponent<SoftBody>();
+    Steps(1);
+    engine::Ref<engine::Mesh> second(again->shownMesh());
+    engine::Object::DestroyImmediate(go);
+    EXPECT_TRUE(second.IsNull());
+}
+
 }  // namespace Tessor::test

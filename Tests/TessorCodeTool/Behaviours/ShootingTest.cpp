@@ -27,7 +27,11 @@ struct Target : engine::Behaviour, IAttackItem {
 };
 struct RayTarget : engine::Behaviour, IRayCollision {
     std::vector<std::string> args;
-    void OnRayCollision(RayParentDelivery* d) override { args.push_back(d->rayArgs); }
+    std::vector<engine::RaycastHit> hits;
+    void OnRayCollision(RayParentDelivery* d) override {
+        args.push_back(d->rayArgs);
+        hits.push_back(d->hit3D);
+    }
 };
 }  // namespace
 
@@ -111,6 +115,11 @@ TEST_F(ShootingTest, SingleHitGoesThroughTheRayDeliveryAndSpawnsASelfDestroyingE
     shot->hitEffect = fx;
     Step(20);
     EXPECT_EQ(rec->args, std::vector<std::string>{"2"});
+    // The receiver sees where the ray struck the hull's face.
+    ASSERT_EQ(rec->hits.size(), 1u);
+    EXPECT_EQ(rec->hits[0].collider, hull->GetComponent<engine::BoxCollider>());
+    EXPECT_NEAR(rec->hits[0].point.z, 4.7f, 1e-3f);
+    EXPECT_NEAR(rec->hits[0].normal.z, -1.0f, 1e-3f);
     auto spawned = SceneObject::FindObjectsOfType<OUSelfDestroy>();
     ASSERT_EQ(spawned.size(), 1u);
     EXPECT_TRUE(spawned[0]->gameObject()->activeSelf());
@@ -169,6 +178,57 @@ TEST_F(ShootingTest, GravityBulletFollowsItsArcAndTellsItsListeners) {
     EXPECT_EQ(hits, before);
 }
 
+// Shells fired at a tank-sized box on flat and steep arcs, at 30 frames a
+// second over 50 physics steps a second: each must report the box.
+TEST_F(ShootingTest, GravityShellsAimedAtATankAllReportTheirHit) {
+    const float g = 9.81f, distance = 60.0f;
+    SceneObject* tank = Solid("Tank", {0, 1.25f, distance}, {3, 2.5f, 6});
+    struct Shell {
+        OUBulletGravity* bullet;
+        bool hit = false;
+    };
+    std::vector<Shell> shells(40);
+    for (int i = 0; i < 40; ++i) {
+        const float speed = 26.0f + 1.5f * static_cast<float>(i / 2);
+        // The flat arc for even shells, the steep one for odd: both land on the box's middle.
+        const float flat = 0.5f * std::asin(g * distance / (speed * speed));
+        const float angle = i % 2 == 0 ? flat : 1.5707964f - flat;
+        SceneObject* go = SceneObject::Create("Shell");
+        auto* b = go->AddComponent<OUBulletGravity>();
+        b->gravity = g;
+        b->initialPosition = {0, 1.25f, 0};
+        b->initialVelocity = Vector3(0, std::sin(angle), std::cos(angle)) * speed;
+        go->transform()->set_position(b->initialPosition);
+        shells[i].bullet = b;
+        b->AddOnHit([&shells, i, tank](const engine::RaycastHit& h) {
+            if (h.collider && h.collider->gameObject() == tank) shells[i].hit = true;
+        });
+    }
+    StepSeconds(12.0f, 1.0f / 30.0f);
+    int missed = 0;
+    for (int i = 0; i < 40; ++i)
+        if (!shells[i].hit) ++missed;
+    EXPECT_EQ(missed, 0);
+}
+
+// Dropped from 60 m with no speed: the first-step ray has no length at all.
+TEST_F(ShootingTest, AShellDroppedSixtyMetresReportsTheGroundWhereItLands) {
+    SceneObject* ground = Ground(0.0f);
+    SceneObject* go = SceneObject::Create("Shell");
+    auto* b = go->AddComponent<OUBulletGravity>();
+    b->gravity = 9.81f;
+    b->initialPosition = {2, 60, 3};
+    go->transform()->set_position(b->initialPosition);
+    std::vector<engine::RaycastHit> hits;
+    b->AddOnHit([&hits](const engine::RaycastHit& h) { hits.push_back(h); });
+    StepSeconds(4.0f);  // lands after 3.5 s
+    ASSERT_FALSE(hits.empty());
+    EXPECT_EQ(hits.front().collider->gameObject(), ground);
+    EXPECT_NEAR(hits.front().point.y, 0.0f, 1e-3f);  // the ground's top, within Bullet's ray rounding
+    EXPECT_NEAR(hits.front().point.x, 2.0f, 1e-4f);
+    EXPECT_NEAR(hits.front().point.z, 3.0f, 1e-4f);
+}
+
 TEST_F(ShootingTest, SweepTurnsEveryStepWhenItsLimitsMeet) {
     auto* u = SceneObject::Create("Radar")->AddComponent<OUClampAngle>();
     u->isState = true;  // anglerMin left at 30: curMin == curMax == 30
@@ -198,6 +258,35 @@ TEST_F(ShootingTest, TurretHeadStaysWithinItsLimits) {
     const engine::Quaternion q = headGo->transform()->localRotation();
     EXPECT_TRUE(std::isfinite(q.x) && std::isfinite(q.w));
     EXPECT_GT((headGo->transform()->forward()).x, 0.3f) << "turned toward the target on the right";
+}
+
+// The pitch limits by their names: upAngle above the frame, bottomAngle below.
+TEST_F(ShootingTest, TurretPitchStopsAtUpAngleAboveAndBottomAngleBelow) {
+    struct Case {
+        float targetElevation;  // degrees above the turret's frame
+        float wantElevation;
+    } cases[] = {{30, 30}, {75, 60}, {-5, -5}, {-45, -10}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.targetElevation);
+        SceneObject* base = SceneObject::Create("Base");
+        SceneObject* headGo = SceneObject::Create("Head", base->transform());
+        SceneObject* aim = SceneObject::Create("Aim");
+        const float rad = c.targetElevation * 3.14159265f / 180.0f;
+        aim->transform()->set_position(Vector3(0, std::sin(rad), std::cos(rad)) * 50.0f);
+        auto* t = base->AddComponent<TurretClampAngle>();
+        t->goal = base->transform();
+        t->head = headGo->transform();
+        t->target = aim->transform();
+        t->upAngle = 60;
+        t->bottomAngle = -10;
+        t->speed = 90;
+        StepSeconds(3.0f);
+        const Vector3 f = headGo->transform()->forward();
+        EXPECT_NEAR(std::asin(f.y) * 180.0f / 3.14159265f, c.wantElevation, 0.5f);
+        EXPECT_GT(f.z, 0.0f);
+        engine::Object::DestroyImmediate(base);
+        engine::Object::DestroyImmediate(aim);
+    }
 }
 
 }  // namespace Tessor::test

@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 #include "Engine/Core/Screen.h"
@@ -5,6 +7,7 @@
 #include "Engine/Physics2D/Rigidbody2D.h"
 #include "Engine/Render/Camera.h"
 #include "Engine/Render/SpriteRenderer.h"
+#include "Engine/UI/Canvas.h"
 #include "TessorCodeTool/Behaviours/Units/OUAdsorption.h"
 #include "TessorCodeTool/Behaviours/Units/OUDown.h"
 #include "TessorCodeTool/Behaviours/Units/OUMovePoint.h"
@@ -116,7 +119,9 @@ TEST_F(SmallUnitsTest, AdsorptionRestsOnTheSurfaceOrStaysOverEmptySpaceAndLeaves
     EXPECT_EQ(far->GetComponent<OUAdsorption>(), nullptr);
 }
 
-TEST_F(SmallUnitsTest, UIFollowWithBothIgnoresKeepsOnlyItsY) {
+// Over 60 frames with offsets on both axes: a kept axis stays where it was,
+// a followed one sits at the target's screen place plus its offset.
+TEST_F(SmallUnitsTest, UIFollowKeepsItsIgnoredAxisStillAndOffsetsTheFollowedOne) {
     engine::Screen::SetSize(200, 200);
     auto* cam = SceneObject::Create("Main Camera");
     cam->set_tag("MainCamera");
@@ -124,16 +129,34 @@ TEST_F(SmallUnitsTest, UIFollowWithBothIgnoresKeepsOnlyItsY) {
     cam->AddComponent<engine::Camera>();
     SceneObject* target = SceneObject::Create("Target");
     target->transform()->set_position({2, 3, 0});
-    SceneObject* widget = SceneObject::CreateUI("Label");
-    widget->transform()->set_position({7, 9, 0});
-    auto* f = widget->AddComponent<OUUIFollow>();
-    f->isIgnoreX = f->isIgnoreY = true;
-    f->offsetX = 1;
-    f->SetTarget(target->transform());
-    Vector3 screen = engine::Camera::main()->WorldToScreenPoint({2, 3, 0});
-    Vector3 p = widget->transform()->position();
-    EXPECT_NEAR(p.x, screen.x + 1, 1e-3f);
-    EXPECT_NEAR(p.y, 9, 1e-3f);
+    const Vector3 screen = engine::Camera::main()->WorldToScreenPoint({2, 3, 0});
+    struct Case {
+        bool ignoreX, ignoreY;
+        float wantX, wantY;  // NAN: the screen place plus the offset
+    } cases[] = {
+        {true, true, NAN, 9},  // both: only y is kept
+        {false, true, NAN, 9},
+        {true, false, 7, NAN},
+        {false, false, NAN, NAN},
+    };
+    SceneObject* canvas = SceneObject::CreateUI("Canvas");
+    canvas->AddComponent<engine::Canvas>();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "ignore x " << c.ignoreX << ", y " << c.ignoreY);
+        SceneObject* widget = SceneObject::CreateUI("Label", canvas->transform());
+        widget->transform()->set_position({7, 9, 0});
+        auto* f = widget->AddComponent<OUUIFollow>();
+        f->isIgnoreX = c.ignoreX;
+        f->isIgnoreY = c.ignoreY;
+        f->offsetX = 1;
+        f->offsetY = 5;
+        f->SetTarget(target->transform());
+        Steps(60);
+        const Vector3 p = widget->transform()->position();
+        EXPECT_NEAR(p.x, std::isnan(c.wantX) ? screen.x + 1 : c.wantX, 1e-3f);
+        EXPECT_NEAR(p.y, std::isnan(c.wantY) ? screen.y + 5 : c.wantY, 1e-3f);
+        engine::Object::DestroyImmediate(widget);
+    }
 }
 
 TEST_F(SmallUnitsTest, DownAppearsAfterItsTimeAndKeyAPushesWithItsLogLine) {
