@@ -77,8 +77,9 @@ void RaceWarnings(const Scene* scene, std::vector<std::string>& warnings) {
 
 bool NamesSceneFile(const std::string& sceneOrFile) {
     std::error_code ec;
-    return sceneOrFile.find('/') != std::string::npos || fs::path(sceneOrFile).extension() == ".json" ||
-           fs::is_regular_file(sceneOrFile, ec);
+    // A name stays a name (checked against leaving Scenes/ when it loads) unless
+    // it is plainly a file: a .json path, or a file that exists.
+    return fs::path(sceneOrFile).extension() == ".json" || fs::is_regular_file(sceneOrFile, ec);
 }
 
 std::string SceneFileOf(const std::string& sceneOrFile) {

@@ -234,8 +234,10 @@ int main(int argc, char** argv) {
     StartupClock::Mark("options and set-up");
     Scene* loaded = SceneManager::LoadScene(o.scene);
     if (!loaded) {
+        const std::string inData = Application::dataPath() + "/Scenes";
+        const std::string file = SceneManager::ScenePath(o.scene);
         Log::Error("no race: scene '" + o.scene + "' could not be loaded (searched " +
-                   SceneManager::ScenePath(o.scene) + ")");
+                   (file == inData + "/" + o.scene + ".json" ? inData : file) + ")");
         HttpClient::Flush(2.0);
         return kExitFailure;
     }
