@@ -29,7 +29,7 @@ mkdir "$work/elsewhere"
 cd "$work/elsewhere"
 unset TANK_DATA
 out=$(TANK_AUDIO=null "$prefix/bin/tank-race" --headless --scene NoSuchLevel 2>&1) && fail "a missing scene raced"
-grep -qF "$prefix/share/tank-race/Assets/Scenes/NoSuchLevel.json" <<<"$out" || { echo "$out"; fail "not the installed Assets"; }
+grep -qF "(searched $prefix/share/tank-race/Assets/Scenes)" <<<"$out" || { echo "$out"; fail "not the installed Assets"; }
 out=$(TANK_AUDIO=null "$prefix/bin/tank-race" --headless --autoplay --scene Sprint --seed 2 2>&1) \
     || { echo "$out"; fail "the installed game's race exited non-zero"; }
 grep -q "^outcome: finished" <<<"$out" || { echo "$out"; fail "the installed game's race did not finish"; }
