@@ -46,10 +46,11 @@ bench: deps
 format:
 	find Engine TessorCode TessorCodeTool Game Apps Tests Bench -name '*.h' -o -name '*.cpp' | xargs clang-format -i
 
-# The Debian package of the engine and the framework (build/release/tessor-dev_*.deb).
+# The Debian packages: the engine and the framework (build/release/tessor-dev_*.deb)
+# and the game (build/release/tank-race_*.deb).
 package: deps
 	cmake --preset release
-	cmake --build --preset release -j $(JOBS) --target tessor_tool
+	cmake --build --preset release -j $(JOBS) --target tessor_tool tank-race
 	cd build/release && cpack
 	@ls build/release/*.deb
 

@@ -64,35 +64,47 @@ endfunction()
 tessor_collect_local_deps(tessor_targets engine ${tessor_libs})
 
 install(TARGETS ${tessor_targets} EXPORT TessorTargets
-  LIBRARY DESTINATION ${TESSOR_INSTALL_LIBDIR}
-  ARCHIVE DESTINATION ${TESSOR_INSTALL_LIBDIR}
+  LIBRARY DESTINATION ${TESSOR_INSTALL_LIBDIR} COMPONENT dev
+  ARCHIVE DESTINATION ${TESSOR_INSTALL_LIBDIR} COMPONENT dev
   INCLUDES DESTINATION ${TESSOR_INSTALL_INCLUDEDIR})
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/Engine ${CMAKE_SOURCE_DIR}/TessorCode ${CMAKE_SOURCE_DIR}/TessorCodeTool
-  DESTINATION ${TESSOR_INSTALL_INCLUDEDIR}
+  DESTINATION ${TESSOR_INSTALL_INCLUDEDIR} COMPONENT dev
   FILES_MATCHING PATTERN "*.h")
 
 set(tessor_cmake_dir ${CMAKE_INSTALL_LIBDIR}/cmake/Tessor)
-install(EXPORT TessorTargets NAMESPACE Tessor:: DESTINATION ${tessor_cmake_dir})
+install(EXPORT TessorTargets NAMESPACE Tessor:: DESTINATION ${tessor_cmake_dir} COMPONENT dev)
 configure_package_config_file(${CMAKE_SOURCE_DIR}/cmake/TessorConfig.cmake.in
   ${CMAKE_BINARY_DIR}/TessorConfig.cmake INSTALL_DESTINATION ${tessor_cmake_dir})
 # 0.x: a minor version may change the interface, so only the same minor matches.
 write_basic_package_version_file(${CMAKE_BINARY_DIR}/TessorConfigVersion.cmake
   VERSION ${PROJECT_VERSION} COMPATIBILITY SameMinorVersion)
 install(FILES ${CMAKE_BINARY_DIR}/TessorConfig.cmake ${CMAKE_BINARY_DIR}/TessorConfigVersion.cmake
-  DESTINATION ${tessor_cmake_dir})
-install(FILES ${CMAKE_SOURCE_DIR}/docs/start-a-game.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+  DESTINATION ${tessor_cmake_dir} COMPONENT dev)
+install(FILES ${CMAKE_SOURCE_DIR}/docs/start-a-game.md DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT dev)
 
-# The Debian package (make package): the libraries, the headers and the CMake
-# package, depending on the Debian packages a consumer builds with.
+# The Debian packages (make package): tessor-dev, the libraries, the headers and
+# the CMake package, depending on the Debian packages a consumer builds with;
+# and tank-race, the game (Apps/tank-race's install rules), on the libraries of
+# tessor-dev.
 set(CPACK_GENERATOR DEB)
+set(CPACK_DEB_COMPONENT_INSTALL ON)
+set(CPACK_COMPONENTS_ALL dev)
+if(TARGET tank-race)
+  list(APPEND CPACK_COMPONENTS_ALL game)
+endif()
+set(CPACK_DEBIAN_DEV_PACKAGE_NAME tessor-dev)
+set(CPACK_DEBIAN_GAME_PACKAGE_NAME tank-race)
+set(CPACK_DEBIAN_GAME_PACKAGE_SECTION games)
+set(CPACK_COMPONENT_GAME_DESCRIPTION "Tank Race, a casual 3D tank racing game for touch screens")
+set(CPACK_DEBIAN_GAME_PACKAGE_DEPENDS "tessor-dev (= ${PROJECT_VERSION})")
 set(CPACK_PACKAGE_NAME tessor-dev)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Tessor game framework and its engine (development files)")
 set(CPACK_PACKAGE_CONTACT "Tank Race developers <developers@tank-race.invalid>")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_SECTION libdevel)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS
+set(CPACK_DEBIAN_DEV_PACKAGE_SECTION libdevel)
+set(CPACK_DEBIAN_DEV_PACKAGE_DEPENDS
   "cmake, g++, pkg-config, librttr-dev, libbullet-dev, libbox2d-dev, librecast-dev, nlohmann-json3-dev, \
 libsdl2-dev, libepoxy-dev, libimgui-dev, libstb-dev, libopenal-dev, libsndfile1-dev, libtweeny-dev, \
 libasio-dev, libcpp-httplib-dev, libssl-dev, libzip-dev, libutfcpp-dev, \

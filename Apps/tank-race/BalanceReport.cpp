@@ -9,10 +9,7 @@
 #include <fstream>
 #include <limits>
 
-#include "Engine/Math/Color.h"
-#include "Engine/Render/Texture.h"
-
-using namespace engine;
+#include "Apps/tank-race/RaceMap.h"
 
 bool ReadRaceResult(const std::string& tracePath, RaceResult& out) {
     std::ifstream f(tracePath);
@@ -35,13 +32,23 @@ bool ReadRaceResult(const std::string& tracePath, RaceResult& out) {
                 r.path.emplace_back(p.at(0).get<float>(), p.at(1).get<float>());
             out.tanks.push_back(std::move(r));
         }
-        for (const auto& p : j.value("pieces", nlohmann::json::array())) {
-            TrackPiece piece;
-            piece.kind = p.at("kind").get<std::string>();
-            const auto& box = p.at("box");
-            piece.minX = box.at(0).get<float>(), piece.minZ = box.at(1).get<float>();
-            piece.maxX = box.at(2).get<float>(), piece.maxZ = box.at(3).get<float>();
-            out.pieces.push_back(piece);
+        auto box = [](const nlohmann::json& b) {
+            return TraceBox{b.at(0).get<float>(), b.at(1).get<float>(), b.at(2).get<float>(),
+                            b.at(3).get<float>()};
+        };
+        auto points = [](const nlohmann::json& list, std::vector<std::pair<float, float>>& to) {
+            for (const auto& p : list) to.emplace_back(p.at(0).get<float>(), p.at(1).get<float>());
+        };
+        for (const auto& p : j.value("pieces", nlohmann::json::array()))
+            out.pieces.push_back(
+                {p.value("name", std::string()), p.at("kind").get<std::string>(), box(p.at("box"))});
+        for (const auto& b : j.value("ground", nlohmann::json::array())) out.ground.push_back(box(b));
+        for (const auto& b : j.value("walls", nlohmann::json::array())) out.walls.push_back(box(b));
+        points(j.value("racePath", nlohmann::json::array()), out.racePath);
+        points(j.value("start", nlohmann::json::array()), out.start);
+        if (j.contains("finish")) {
+            out.hasFinish = true;
+            out.finish = box(j["finish"]);
         }
     } catch (...) {
         return false;
@@ -55,61 +62,6 @@ std::string Seconds(double t) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%.1f", t);
     return buf;
-}
-
-// Top view, the race running left to right (z across, x up): water in blue and
-// mines in orange, each tank's path (the player's blue, rivals' grey), deaths as
-// red crosses.
-bool WriteMap(const std::vector<RaceResult>& results, const std::string& path) {
-    float minX = std::numeric_limits<float>::max(), maxX = -minX, minZ = minX, maxZ = -minX;
-    auto grow = [&](float x, float z) {
-        minX = std::min(minX, x), maxX = std::max(maxX, x);
-        minZ = std::min(minZ, z), maxZ = std::max(maxZ, z);
-    };
-    for (const auto& r : results) {
-        for (const auto& t : r.tanks)
-            for (auto [x, z] : t.path) grow(x, z);
-        for (const auto& p : r.pieces) grow(p.minX, p.minZ), grow(p.maxX, p.maxZ);
-    }
-    if (minX > maxX) minX = -10, maxX = 10, minZ = 0, maxZ = 100;
-    minX -= 2, maxX += 2, minZ -= 2, maxZ += 2;
-    const int width = 1600;
-    float scale = width / (maxZ - minZ);
-    int height = std::max(32, static_cast<int>((maxX - minX) * scale));
-    Texture2D map(width, height);
-    std::vector<Color> pixels(static_cast<size_t>(width) * height, Color(0.93f, 0.93f, 0.9f, 1.0f));
-    auto plot = [&](float x, float z, const Color& c) {
-        int px = static_cast<int>((z - minZ) * scale), py = static_cast<int>((x - minX) * scale);
-        if (px >= 0 && px < width && py >= 0 && py < height) pixels[static_cast<size_t>(py) * width + px] = c;
-    };
-    if (!results.empty())
-        for (const auto& p : results.front().pieces) {
-            Color c = p.kind == "water" ? Color(0.55f, 0.75f, 0.95f, 1.0f) : Color(0.95f, 0.6f, 0.2f, 1.0f);
-            for (float x = p.minX; x <= p.maxX; x += 0.5f / scale)
-                for (float z = p.minZ; z <= p.maxZ; z += 0.5f / scale) plot(x, z, c);
-        }
-    for (const auto& r : results)
-        for (const auto& t : r.tanks) {
-            Color c = t.isPlayer ? Color(0.1f, 0.3f, 0.9f, 1.0f) : Color(0.45f, 0.45f, 0.45f, 1.0f);
-            for (size_t i = 1; i < t.path.size(); ++i) {
-                auto [x0, z0] = t.path[i - 1];
-                auto [x1, z1] = t.path[i];
-                int n = std::max(1, static_cast<int>(std::hypot(x1 - x0, z1 - z0) * scale));
-                for (int k = 0; k <= n; ++k) plot(x0 + (x1 - x0) * k / n, z0 + (z1 - z0) * k / n, c);
-            }
-        }
-    for (const auto& r : results)
-        for (const auto& t : r.tanks)
-            if (t.outcome == "dead")
-                for (int d = -4; d <= 4; ++d) {
-                    plot(t.x + d / scale, t.z + d / scale, Color(0.9f, 0.1f, 0.1f, 1.0f));
-                    plot(t.x + d / scale, t.z - d / scale, Color(0.9f, 0.1f, 0.1f, 1.0f));
-                }
-    map.SetPixels(pixels);
-    std::vector<std::uint8_t> png = map.EncodeToPNG();
-    std::ofstream f(path, std::ios::binary);
-    f.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
-    return !png.empty() && static_cast<bool>(f);
 }
 
 }  // namespace
@@ -188,7 +140,7 @@ bool WriteBalanceReport(const std::vector<RaceResult>& results, const std::strin
     std::ofstream ft(fs::path(dir) / "report.txt");
     ft << table;
     bool ok = static_cast<bool>(fj) && static_cast<bool>(ft) &&
-              WriteMap(results, (fs::path(dir) / "map.png").string());
+              WriteRaceMap(results, (fs::path(dir) / "map.png").string());
     if (!ok) std::fprintf(stderr, "cannot write the report into '%s'\n", dir.c_str());
     return ok;
 }

@@ -15,16 +15,27 @@ struct TankRun {
     std::vector<std::pair<float, float>> path;  // (x, z)
 };
 
-struct TrackPiece {
-    std::string kind;  // "mine" or "water"
+// A box of the top view, world units.
+struct TraceBox {
     float minX = 0, minZ = 0, maxX = 0, maxZ = 0;
+};
+
+struct TrackPiece {
+    std::string name;
+    std::string kind;  // "mine", "water", "tornado", "bouncer", "conveyor", "crate", ...
+    TraceBox box;
 };
 
 struct RaceResult {
     int seed = 0;
     bool ran = false;
     std::vector<TankRun> tanks;
+    // The level as the race started.
     std::vector<TrackPiece> pieces;
+    std::vector<TraceBox> ground, walls;
+    std::vector<std::pair<float, float>> racePath, start;  // (x, z)
+    bool hasFinish = false;
+    TraceBox finish;
 };
 
 // Reads a race's trace (written with --trace). False when it is missing or broken.

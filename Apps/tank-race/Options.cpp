@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <iostream>
 
@@ -55,14 +56,19 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o, RaceToolOptio
     });
     app.add_flag("--headless", o.headless, "Run without a window, on the null backends (null audio)");
     app.add_flag("--autoplay", o.autoplay, "A pilot taps for the player");
-    app.add_option("--seconds", o.seconds, "Simulated seconds to run (0: until quit, Ctrl+C or SIGTERM)")
+    app.add_option(
+           "--seconds", o.seconds,
+           "Simulated seconds to run (0: until quit, Ctrl+C or SIGTERM). Default: a headless run ends 3 s "
+           "after the player's outcome (300 s at most), a window stays 120 s")
         ->type_name("S")
-        ->check(Seconds());
+        ->check(Seconds())
+        ->default_str("");
     app.add_option("--seed", o.seed, "Seed of the random numbers")->type_name("N");
     app.add_option("--data", o.data, "The Assets folder (default: TANK_DATA, else the project's Assets)")
         ->type_name("DIR")
         ->check(CLI::Validator(CLI::ExistingDirectory).description(""));
-    app.add_option("--scene", o.scene, "Scene to play, from Assets/Scenes")->type_name("NAME");
+    app.add_option("--scene", o.scene, "Scene to play: a name of Assets/Scenes, or a scene file (FILE.json)")
+        ->type_name("NAME|FILE");
     app.add_option("--gm-port", o.gmPort, "Place the remote GM console on this port (0: none)")
         ->type_name("P")
         ->check(CLI::Range(0, 65535));
@@ -77,6 +83,19 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o, RaceToolOptio
         ->check(ReportUrl());
     app.add_option("--summary", o.summary, "Write the race's result as JSON to this file")->type_name("FILE");
     app.add_option("--screenshot", o.screenshot, "Save a PNG of the last frame")->type_name("FILE");
+    std::string size = "720x1280";
+    app.add_option("--size", size, "The window's size in pixels (portrait 9:16 by default)")
+        ->type_name("WxH")
+        ->check(CLI::Validator(
+            [](std::string& text) -> std::string {
+                int w = 0, h = 0;
+                char rest = 0;
+                if (std::sscanf(text.c_str(), "%dx%d%c", &w, &h, &rest) != 2 || w < 16 || h < 16 ||
+                    w > 8192 || h > 8192)
+                    return "'" + text + "' is not a size WxH (16 to 8192 pixels each way)";
+                return {};
+            },
+            "", "WindowSize"));
     app.add_flag("--realtime", o.realtime, "Pace a headless run to the wall clock");
     app.add_flag("--verbose", o.verbose, "Print the game's information lines and the start-up phases too");
     app.add_flag("--debug-draw", o.debugDraw, "Draw the developer lines (rays, sweeps) over the scene");
@@ -84,6 +103,8 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o, RaceToolOptio
     try {
         app.parse(argc, argv);
         o.secondsGiven = app.count("--seconds") > 0;
+        std::sscanf(size.c_str(), "%dx%d", &o.width, &o.height);
+        o.seedGiven = app.count("--seed") > 0;
         o.sceneGiven = app.count("--scene") > 0;
     } catch (const CLI::CallForHelp& e) {
         return app.exit(e);

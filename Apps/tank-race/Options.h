@@ -13,6 +13,7 @@ struct Options {
     // --seconds was given (a headless run then lasts exactly that long).
     bool secondsGiven = false;
     uint32_t seed = 1;
+    bool seedGiven = false;
     std::string data;
     std::string scene = "Race";
     // --scene was given (a windowed run without it opens the level list).
@@ -23,6 +24,8 @@ struct Options {
     std::string reportUrl;
     std::string summary;
     std::string screenshot;
+    // The window's size in pixels (--size WxH; a desktop window is scaled down to fit).
+    int width = 720, height = 1280;
     bool realtime = false;
     bool verbose = false;
     bool debugDraw = false;

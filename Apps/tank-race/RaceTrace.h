@@ -1,6 +1,8 @@
 #pragma once
 // Follows every tank of a race: its path (a point every half second), its
-// finishing time and where and by which track piece it died.
+// finishing time and where and by which track piece it died (the point of the
+// piece it touched); and the level as it started, for a map: the ground and the
+// walls, the race path, the start, the finish and every track piece.
 #include <string>
 #include <vector>
 
@@ -20,9 +22,10 @@ public:
     // Every tank has finished or died.
     bool AllDone() const;
 
-    // The piece that killed a tank at `at`: the nearest mine or water within
-    // reach, "fall" below the world, else "unknown".
-    static std::string CauseOfDeath(const BaseTank& tank);
+    // The piece that killed a tank: the nearest mine or water within reach,
+    // "fall" below the world, else "unknown". `contact` gets the point of that
+    // piece nearest the tank (where they touched), else the tank's position.
+    static std::string CauseOfDeath(const BaseTank& tank, engine::Vector3* contact = nullptr);
 
 private:
     struct Track {
@@ -36,6 +39,9 @@ private:
         engine::Vector3 where;
         std::string cause;
     };
+    // The level as it started (the first frame).
+    void CaptureLevel();
+    nlohmann::ordered_json level_;
     bool found_ = false;
     std::vector<Track> tracks_;
     double lastSample_ = -1.0;

@@ -13,7 +13,8 @@ using engine::platform::WindowRunOptions;
 
 bool WantsWindow(bool headless) { return !headless && WindowRunner::HasDisplay(); }
 
-WindowedResult RunWindowed(bool headless, const std::string& screenshot, const HeadlessRunOptions& run) {
+WindowedResult RunWindowed(bool headless, const std::string& screenshot, const HeadlessRunOptions& run,
+                           int width, int height) {
     WindowedResult result;
     bool visible = !headless;
     if (visible && !WindowRunner::HasDisplay()) {
@@ -36,8 +37,12 @@ WindowedResult RunWindowed(bool headless, const std::string& screenshot, const H
 
     WindowRunOptions o;
     o.offscreen = !visible;
+    o.width = width;
+    o.height = height;
     o.seconds = run.seconds;
     o.screenshot = screenshot;
+    // A screenshot is a picture to look at: anti-aliased even offscreen.
+    if (!screenshot.empty()) o.antiAliasSamples = 4;
     // On screen frames follow the display; offscreen runs go as fast as they
     // draw (still on the virtual clock) unless asked to keep to the wall clock.
     o.pacing = visible || run.realtime ? FramePacing::Display : FramePacing::Unpaced;

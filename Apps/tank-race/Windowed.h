@@ -16,6 +16,6 @@ struct WindowedResult {
 // Whether this run will have a visible window: not --headless, and a display exists.
 bool WantsWindow(bool headless);
 
-// Runs the loaded scene in a window (or offscreen).
+// Runs the loaded scene in a window (or offscreen) of `width` x `height` pixels.
 WindowedResult RunWindowed(bool headless, const std::string& screenshot,
-                           const engine::HeadlessRunOptions& run);
+                           const engine::HeadlessRunOptions& run, int width = 720, int height = 1280);

@@ -20,6 +20,7 @@
 #include "Apps/tank-race/Options.h"
 #include "Apps/tank-race/RaceObserver.h"
 #include "Apps/tank-race/RaceTools.h"
+#include "Apps/tank-race/SceneValidate.h"
 #include "Apps/tank-race/StopSignals.h"
 #include "Apps/tank-race/Windowed.h"
 #include "Engine/Audio/AudioDevice.h"
@@ -200,14 +201,22 @@ int main(int argc, char** argv) {
         Application::SetDataPath(std::filesystem::absolute(o.data).lexically_normal().string());
     std::vector<std::string> passOn;
     if (!o.data.empty()) passOn.insert(passOn.end(), {"--data", Application::dataPath()});
-    passOn.insert(passOn.end(), {"--scene", o.scene});
-    if (int status = RunStandaloneTool(tools, passOn); status >= 0) return status;
+    // A scene file goes on by its absolute path: the races may run in another folder.
+    passOn.insert(passOn.end(), {"--scene", NamesSceneFile(o.scene) ? SceneFileOf(o.scene) : o.scene});
+    if (int status = RunStandaloneTool(tools, o.scene, passOn); status >= 0) return status;
     // A player starts at the level list; a run without a window races `Race`.
     if (!o.sceneGiven && tools.replay.empty() && WantsWindow(o.headless)) o.scene = "Levels";
     // A player's window stays until it is closed: level after level.
     if (!o.secondsGiven && o.screenshot.empty() && WantsWindow(o.headless)) o.seconds = 0.0f;
     RaceSession session(tools, o.secondsGiven, o.headless);
-    if (!session.Prepare(o.seed, o.scene, o.autoplay, o.seconds)) return 1;
+    if (!session.Prepare(o.seed, o.seedGiven, o.scene, o.sceneGiven, o.autoplay, o.seconds)) return 1;
+    // A level kept outside the data folder loads under its file's name (and
+    // loads again from the same file when the race starts over).
+    if (NamesSceneFile(o.scene)) {
+        std::string file = SceneFileOf(o.scene);
+        o.scene = std::filesystem::path(file).stem().string();
+        SceneManager::UseSceneFile(o.scene, file);
+    }
     Random::InitState(o.seed);
     // Decided before anything can open a device: a run without a window plays
     // no sound, on any machine.
@@ -223,14 +232,25 @@ int main(int argc, char** argv) {
     }
     SceneManager::sceneLoaded().Add([](Scene* s, LoadSceneMode) { RaceRequirements::ReportOnLoad(s); });
     StartupClock::Mark("options and set-up");
-    if (!SceneManager::LoadScene(o.scene)) {
+    Scene* loaded = SceneManager::LoadScene(o.scene);
+    if (!loaded) {
+        const std::string inData = Application::dataPath() + "/Scenes";
+        const std::string file = SceneManager::ScenePath(o.scene);
         Log::Error("no race: scene '" + o.scene + "' could not be loaded (searched " +
-                   Application::dataPath() + "/Scenes)");
+                   (file == inData + "/" + o.scene + ".json" ? inData : file) + ")");
         HttpClient::Flush(2.0);
         return kExitFailure;
     }
+    // A race that misses what it needs is refused before it starts (the line
+    // above said what is missing): it would run but never end as a race.
+    if (!RaceRequirements::Check(loaded).empty()) {
+        Log::Error("no race: scene '" + o.scene + "' is refused");
+        HttpClient::Flush(2.0);
+        PlayerLoop::Shutdown();
+        return kExitFailure;
+    }
     StartupClock::Mark("scene load");
-    session.Start(o.scene);
+    session.Start(SceneManager::ScenePath(o.scene));
     if (o.gmPort > 0 && !o.gmListen.empty()) {
         const char* token = std::getenv("TANK_GM_TOKEN");
         try {
@@ -264,7 +284,7 @@ int main(int argc, char** argv) {
         return go && StopSignal() == 0;
     };
     // A window (or the offscreen GL window for a screenshot) when there can be one.
-    WindowedResult windowed = RunWindowed(o.headless, o.screenshot, run);
+    WindowedResult windowed = RunWindowed(o.headless, o.screenshot, run, o.width, o.height);
     long frames = windowed.frames;
     if (frames < 0) frames = HeadlessRunner::Run(run);
 

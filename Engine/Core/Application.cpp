@@ -87,10 +87,14 @@ std::string Application::dataPath() {
     // Absolute, so paths built on it do not depend on a later working folder.
     if (std::string env = Env("TANK_DATA"); !env.empty()) return Normal(fs::absolute(env));
     std::error_code ec;
-    // The project's Assets from the executable: the build trees put it at
-    // <root>/build/<preset>/bin (and <root>/build/bin, <root>/bin), so the
-    // nearest ancestor holding Assets/Scenes is the project's root.
     fs::path dir = fs::path(executableDir());
+    // An installed program: <prefix>/bin/<name> with <prefix>/share/<name>/Assets.
+    fs::path installed = dir.parent_path() / "share" / productName() / "Assets";
+    if (fs::is_directory(installed / "Scenes", ec)) return Normal(installed);
+    // The project's Assets from the executable: a build folder links it beside
+    // its programs (<build>/bin/Assets, wherever the build folder is); the
+    // build trees inside the project put them at <root>/build/<preset>/bin, so
+    // else the nearest ancestor holding Assets/Scenes is the project's root.
     for (int up = 0; up <= kAssetsSearchDepth && !dir.empty(); ++up) {
         fs::path candidate = dir / "Assets";
         if (fs::is_directory(candidate / "Scenes", ec)) return Normal(candidate);

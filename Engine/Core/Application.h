@@ -7,10 +7,12 @@ namespace engine {
 // Facts about the running application and the quit request.
 class Application {
 public:
-    // The Assets folder: SetDataPath, else env TANK_DATA, else the "Assets" (one
-    // holding "Scenes") of the executable's folder or the nearest of its four
-    // ancestors, else "<cwd>/Assets". Absolute (relative settings are taken from
-    // the working folder when set), no trailing slash.
+    // The Assets folder: SetDataPath, else env TANK_DATA, else an installed
+    // program's "<prefix>/share/tank-race/Assets", else the "Assets" (one holding
+    // "Scenes") of the executable's folder (a build folder links the source
+    // tree's there) or the nearest of its four ancestors, else "<cwd>/Assets".
+    // Absolute (relative settings are taken from the working folder when set),
+    // no trailing slash.
     static std::string dataPath();
     static void SetDataPath(std::string path);  // empty restores the default lookup
 

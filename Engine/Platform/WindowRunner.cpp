@@ -159,14 +159,23 @@ bool WindowRunner::Open(std::string* why) {
     }
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
     if (m.o.resizable) flags |= SDL_WINDOW_RESIZABLE;
-    m.window =
-        SDL_CreateWindow(m.o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+    // Anti-aliased edges: the samples asked for where the driver offers them, else none.
+    const int wanted = m.o.antiAliasSamples >= 0 ? m.o.antiAliasSamples : (m.o.offscreen ? 0 : 4);
+    for (int samples : {wanted, 0}) {
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
+        m.window =
+            SDL_CreateWindow(m.o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+        if (m.window) m.context = SDL_GL_CreateContext(m.window);
+        if (m.context || samples == 0) break;
+        if (m.window) SDL_DestroyWindow(m.window);
+        m.window = nullptr;
+    }
     if (!m.window) {
         if (why) *why = std::string("no window: ") + SDL_GetError();
         Close();
         return false;
     }
-    m.context = SDL_GL_CreateContext(m.window);
     if (!m.context || epoxy_gl_version() < 33) {
         if (why)
             *why = std::string("no OpenGL 3.3 core context: ") +

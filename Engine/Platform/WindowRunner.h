@@ -37,6 +37,10 @@ struct WindowRunOptions {
     int height = 1280;
     bool resizable = true;
     std::string title = "tank-race";
+    // Samples a pixel for anti-aliased edges (where the driver offers them);
+    // -1: 4 on screen, none offscreen (the software renderer of the offscreen
+    // driver pays for every sample; a screenshot asks for them).
+    int antiAliasSamples = -1;
     // Called after every frame; returning false stops the run.
     std::function<bool()> afterFrame;
 };

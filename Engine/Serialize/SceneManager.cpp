@@ -1,6 +1,7 @@
 #include "Engine/Serialize/SceneManager.h"
 
 #include <deque>
+#include <map>
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
@@ -14,7 +15,16 @@
 namespace engine {
 namespace {
 
-std::string SourceName(const std::string& name) { return "Scenes/" + name + ".json"; }
+// Scenes loaded from a file of their own (UseSceneFile), by name.
+std::map<std::string, std::string>& SceneFilesInUse() {
+    static auto* files = new std::map<std::string, std::string>();
+    return *files;
+}
+
+std::string SourceName(const std::string& name) {
+    if (auto it = SceneFilesInUse().find(name); it != SceneFilesInUse().end()) return it->second;
+    return "Scenes/" + name + ".json";
+}
 
 // Scene names stay inside the Scenes folder: "" when `name` does, else why not.
 std::string Refusal(const std::string& name) {
@@ -43,7 +53,9 @@ bool ReadScene(const std::string& name, std::string& text, std::string& error) {
         return false;
     }
     if (!SceneFile::ReadFile(SceneManager::ScenePath(name), text)) {
-        error = NotLoaded(name, SourceName(name) + " not found in " + Application::dataPath());
+        error = NotLoaded(name, SceneFilesInUse().count(name)
+                                    ? SourceName(name) + " not found"
+                                    : SourceName(name) + " not found in " + Application::dataPath());
         return false;
     }
     return true;
@@ -158,7 +170,15 @@ void EnsureHook() {
 
 }  // namespace
 
+void SceneManager::UseSceneFile(const std::string& name, const std::string& file) {
+    if (file.empty())
+        SceneFilesInUse().erase(name);
+    else
+        SceneFilesInUse()[name] = file;
+}
+
 std::string SceneManager::ScenePath(const std::string& name) {
+    if (auto it = SceneFilesInUse().find(name); it != SceneFilesInUse().end()) return it->second;
     return Application::dataPath() + "/Scenes/" + name + ".json";
 }
 

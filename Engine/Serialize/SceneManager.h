@@ -60,8 +60,13 @@ public:
     static Scene* GetSceneAt(int index);
     static Scene* GetSceneByName(const std::string& name);
 
-    // The file a scene name loads from ("<dataPath>/Scenes/<name>.json").
+    // The file a scene name loads from: the one given to UseSceneFile, else
+    // "<dataPath>/Scenes/<name>.json".
     static std::string ScenePath(const std::string& name);
+    // The scene `name` loads from `file` from now on (a level kept outside the
+    // data folder; its templates and assets still come from the data folder).
+    // Empty `file` forgets it.
+    static void UseSceneFile(const std::string& name, const std::string& file);
 
     // Called after a scene loaded and woke.
     static SceneEvent<Scene*, LoadSceneMode>& sceneLoaded();

@@ -100,7 +100,7 @@ TEST_F(TankRaceRun, CommandLineErrorsAreReadableAndHelpShowsDefaults) {
         {{"--seconds", "abc"}, 2, {"--seconds: 'abc' is not a number of seconds", "Usage:"}, {"17976931"}},
         {{"--seconds", "-1"}, 2, {"'-1' is negative"}, {"17976931"}},
         {{"--no-such-option"}, 2, {"--no-such-option", "Usage:", "--scene"}, {}},
-        {{"--help"}, 0, {"--seconds S=120", "--seed N=1", "--scene NAME=Race", "Usage:"}, {"outcome:"}},
+        {{"--help"}, 0, {"--seconds S ", "--seed N=1", "--scene NAME|FILE=Race", "Usage:"}, {"outcome:"}},
         {{"--report-url", "http://user:hunter2@127.0.0.1:9/report"},
          2,
          {"credentials", "http://127.0.0.1:9/report"},

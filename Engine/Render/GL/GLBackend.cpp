@@ -8,6 +8,7 @@
 #include "Engine/Core/Transform.h"
 #include "Engine/Render/Camera.h"
 #include "Engine/Render/Material.h"
+#include "Engine/Render/MeshRenderer.h"
 #include "Engine/Render/ParticleSystem.h"
 #include "Engine/Render/RenderSettings.h"
 #include "Engine/Render/RenderTexture.h"
@@ -40,7 +41,8 @@ GLBackend::GLBackend() {
         return false;
     };
     ok_ = build(lit_, ProgramKind::Lit, "lit") && build(unlit_, ProgramKind::Unlit, "unlit") &&
-          build(sky_, ProgramKind::Sky, "sky") && build(blit_, ProgramKind::Blit, "blit");
+          build(sky_, ProgramKind::Sky, "sky") && build(blit_, ProgramKind::Blit, "blit") &&
+          build(depth_, ProgramKind::Depth, "shadow depth");
     if (!ok_) return;
 
     glGenVertexArrays(1, &streamVao_);
@@ -197,10 +199,20 @@ void GLBackend::RenderCamera(Camera& camera) {
         return a.dist < b.dist;
     });
 
+    // The sun's shadow map from the opaque meshes this camera may see.
+    std::vector<Renderer*> casters;
+    for (const Item& it : items)
+        if (it.queue <= 2500 && dynamic_cast<MeshRenderer*>(it.r) &&
+            it.r->shadowCastingMode != ShadowCastingMode::Off)
+            casters.push_back(it.r);
+    shadowOn_ = shadow_.Render(camera, depth_, resources_, casters);
+    eye_ = eye;
+
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_CULL_FACE);
     for (const Item& it : items) DrawRenderer(*it.r, camera);
+    shadowOn_ = false;
     DrawDebugLines();
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);

@@ -2,8 +2,10 @@
 // The OpenGL 3.3 drawing backend of the render data model. It needs a current
 // GL context (the platform's window makes one) and draws, for each camera, the
 // sky or clear colour, then every visible renderer (meshes lit by the scene's
-// directional and point lights and the ambient colour; sprites, line strips
-// and particle billboards unlit), opaque first, transparent back to front.
+// directional and point lights and the ambient colour, in the sun's shadow
+// (GLShadowMap) and fading into the distance fog of RenderSettings; sprites,
+// line strips and particle billboards unlit), opaque first, transparent back
+// to front.
 // Cameras with a target texture draw into its framebuffer (read back into the
 // texture's CPU pixels); cameras with image effects draw into a temporary
 // texture that the effect chain then blits to the screen. A material without a
@@ -18,6 +20,7 @@
 #include "Engine/Math/Rect.h"
 #include "Engine/Render/GL/GLProgram.h"
 #include "Engine/Render/GL/GLResources.h"
+#include "Engine/Render/GL/GLShadowMap.h"
 #include "Engine/Render/Graphics.h"
 
 namespace engine {
@@ -101,7 +104,10 @@ private:
 
     bool ok_ = false;
     std::string error_;
-    GLProgram lit_, unlit_, sky_, blit_;
+    GLProgram lit_, unlit_, sky_, blit_, depth_;
+    GLShadowMap shadow_;
+    bool shadowOn_ = false;  // the camera being drawn has a shadow map
+    Vector3 eye_;
     GLResources resources_;
     GLuint streamVao_ = 0, streamVbo_ = 0, streamIbo_ = 0;
     GLuint quadVao_ = 0, quadVbo_ = 0;

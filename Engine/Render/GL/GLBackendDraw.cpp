@@ -83,6 +83,7 @@ void GLBackend::DrawMesh(Renderer& r, const Camera& camera) {
         if (!mats.empty()) m = mats[std::min(s, mats.size() - 1)].TryGet();
         if (!m && mats.empty()) m = Material::Default();
         Bound b = BindMaterial(m, block, Color::white, true);
+        if (!r.receiveShadows) glUniform1f(b.program->Uniform("uShadowOn"), 0.0f);
         glBindVertexArray(g.vao);
         SetModel(*b.program, r.transform()->localToWorldMatrix());
         glDrawElements(

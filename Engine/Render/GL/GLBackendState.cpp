@@ -145,6 +145,21 @@ void GLBackend::SetLights(GLProgram& p) {
         glUniform4fv(p.Uniform("uPointPosRange"), np, ptPos);
         glUniform3fv(p.Uniform("uPointColor"), np, ptCol);
     }
+    // The sun's shadow (the sampler always reads a depth texture) and the fog.
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadow_.texture(shadowOn_));
+    glActiveTexture(GL_TEXTURE0);
+    glUniform1i(p.Uniform("uShadowMap"), 1);
+    glUniform1f(p.Uniform("uShadowOn"), shadowOn_ ? 1.0f : 0.0f);
+    if (shadowOn_) {
+        glUniformMatrix4fv(p.Uniform("uShadowMatrix"), 1, GL_FALSE, shadow_.matrix().data());
+        glUniform1f(p.Uniform("uShadowStrength"), shadow_.strength());
+    }
+    glUniform3f(p.Uniform("uFog"), RenderSettings::fogStartDistance(), RenderSettings::fogEndDistance(),
+                RenderSettings::fog() ? static_cast<float>(RenderSettings::fogMode()) : 0.0f);
+    glUniform1f(p.Uniform("uFogDensity"), RenderSettings::fogDensity());
+    SetColor(p, "uFogColor", RenderSettings::fogColor());
+    glUniform3f(p.Uniform("uEye"), eye_.x, eye_.y, eye_.z);
 }
 
 void GLBackend::SetModel(GLProgram& p, const Matrix4x4& model) {

@@ -43,7 +43,33 @@ uniform vec4 uPointPosRange[8];
 uniform vec3 uPointColor[8];
 uniform vec4 uClipRect;
 uniform float uClipOn;
+// The sun's shadow map (the first directional light's): depth from the light,
+// compared in hardware with linear filtering (percentage-closer, 2x2 texels).
+uniform sampler2DShadow uShadowMap;
+uniform mat4 uShadowMatrix;
+uniform float uShadowOn;
+uniform float uShadowStrength;
+// Distance fog: start, end and mode (0 none, 1 linear, 2 exponential, 3
+// exponential squared), the density, the colour it fades to; the eye.
+uniform vec3 uFog;
+uniform float uFogDensity;
+uniform vec4 uFogColor;
+uniform vec3 uEye;
 out vec4 fragColor;
+float SunShadow(vec3 n) {
+    if (uShadowOn < 0.5) return 1.0;
+    vec4 sp = uShadowMatrix * vec4(vWorld + n * 0.04, 1.0);
+    vec3 p = sp.xyz / sp.w;
+    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+    // One tap: the linear comparison filters the four texels around it.
+    return mix(1.0, texture(uShadowMap, p), uShadowStrength);
+}
+float FogAmount() {
+    float d = distance(vWorld, uEye);
+    if (uFog.z < 1.5) return clamp((d - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
+    float e = uFogDensity * d;
+    return 1.0 - exp(-(uFog.z < 2.5 ? e : e * e));
+}
 void main() {
     if (uClipOn > 0.5 && (vWorld.x < uClipRect.x || vWorld.y < uClipRect.y || vWorld.x > uClipRect.z ||
                           vWorld.y > uClipRect.w))
@@ -51,8 +77,9 @@ void main() {
     vec4 base = texture(_MainTex, vUv) * _Color * vColor;
     vec3 n = normalize(vNormal);
     vec3 light = uAmbient;
+    float sun = SunShadow(n);
     for (int i = 0; i < uDirCount; ++i)
-        light += uDirColor[i] * max(dot(n, -uDirDirection[i]), 0.0);
+        light += uDirColor[i] * max(dot(n, -uDirDirection[i]), 0.0) * (i == 0 ? sun : 1.0);
     for (int i = 0; i < uPointCount; ++i) {
         vec3 d = uPointPosRange[i].xyz - vWorld;
         float dist = length(d);
@@ -63,8 +90,14 @@ void main() {
             light += uPointColor[i] * atten * max(dot(n, d / max(dist, 0.0001)), 0.0);
         }
     }
-    fragColor = vec4(base.rgb * light + _EmissionColor.rgb, base.a);
+    vec3 c = base.rgb * light + _EmissionColor.rgb;
+    if (uFog.z > 0.5) c = mix(c, uFogColor.rgb, FogAmount());
+    fragColor = vec4(c, base.a);
 }
+)";
+
+// The shadow map's pass: depth only.
+const char* kDepthFragment = R"(void main() {}
 )";
 
 const char* kUnlitFragment = R"(in vec3 vWorld;
@@ -127,12 +160,15 @@ void main() { fragColor = texture(_MainTex, vUv) * _Color; }
 const char* GlslProgramHeader(GlslDialect dialect) {
     // GLSL ES has no default precision for floats in fragment shaders; high
     // precision keeps the world positions of the clip test exact.
-    return dialect == GlslDialect::Es300 ? "#version 300 es\nprecision highp float;\nprecision highp int;\n"
+    return dialect == GlslDialect::Es300 ? "#version 300 es\nprecision highp float;\nprecision highp "
+                                           "int;\nprecision highp sampler2DShadow;\n"
                                          : "#version 330 core\n";
 }
 
 const char* GlslVertexBody(ProgramKind kind) {
-    return kind == ProgramKind::Lit || kind == ProgramKind::Unlit ? kMeshVertex : kFullscreenVertex;
+    return kind == ProgramKind::Lit || kind == ProgramKind::Unlit || kind == ProgramKind::Depth
+               ? kMeshVertex
+               : kFullscreenVertex;
 }
 
 const char* GlslFragmentBody(ProgramKind kind) {
@@ -145,6 +181,8 @@ const char* GlslFragmentBody(ProgramKind kind) {
             return kSkyFragment;
         case ProgramKind::Blit:
             return kBlitFragment;
+        case ProgramKind::Depth:
+            return kDepthFragment;
     }
     return kUnlitFragment;
 }

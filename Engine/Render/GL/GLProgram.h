@@ -16,7 +16,7 @@ struct GLVertex {
     float r = 1, g = 1, b = 1, a = 1;
 };
 
-enum class ProgramKind { Lit, Unlit, Sky, Blit };
+enum class ProgramKind { Lit, Unlit, Sky, Blit, Depth };
 
 // The shading language the programs are given in: GLSL 3.30 for desktop GL,
 // GLSL ES 3.00 for WebGL2 (and GLES 3). The shader bodies are the same.

@@ -38,17 +38,36 @@ private:
     std::string old_;
 };
 
+// Works in another folder for the scope of a test.
+class ScopedWorkingFolder {
+public:
+    explicit ScopedWorkingFolder(const fs::path& dir) : old_(fs::current_path()) { fs::current_path(dir); }
+    ~ScopedWorkingFolder() { fs::current_path(old_); }
+
+private:
+    fs::path old_;
+};
+
 }  // namespace
 
 TEST(ApplicationTest, DataPathPrefersSetPathThenEnvironmentThenBesideTheExecutable) {
     {
         EnvVar data("TANK_DATA", nullptr);
-        // The test executable sits in <root>/build/<preset>/bin: the project's
-        // Assets is found above it, whatever the working folder.
+        // The test executable sits in <build>/bin, the build folder inside the
+        // project or anywhere else: the project's Assets is found beside it (the
+        // build links it there) or above it, whatever the working folder.
         fs::path found = Application::dataPath();
         EXPECT_TRUE(fs::is_directory(found / "Scenes")) << found;
-        std::string exe = fs::weakly_canonical(Application::executableDir()).string();
-        EXPECT_EQ(exe.rfind(found.parent_path().string() + "/", 0), 0u) << found << " for " << exe;
+        bool besideOrAbove = false;
+        for (fs::path dir = Application::executableDir(); !dir.empty() && dir != dir.parent_path();
+             dir = dir.parent_path()) {
+            std::error_code ec;
+            besideOrAbove = besideOrAbove || fs::equivalent(dir / "Assets", found, ec);
+        }
+        EXPECT_TRUE(besideOrAbove) << found << " for " << Application::executableDir();
+        // Where the build folder is does not matter: from elsewhere the same Assets is found.
+        ScopedWorkingFolder elsewhere(fs::temp_directory_path());
+        EXPECT_EQ(Application::dataPath(), found.string());
     }
     {
         EnvVar data("TANK_DATA", "/somewhere/Assets/");
