@@ -123,7 +123,7 @@ nlohmann::ordered_json RaceTrace::ToJson() const {
 
 namespace {
 
-nlohmann::ordered_json TraceBox(const Bounds& b) {
+nlohmann::ordered_json TraceBoxJson(const Bounds& b) {
     auto round2 = [](float v) { return std::round(v * 100.0f) / 100.0f; };
     return {round2(b.min().x), round2(b.min().z), round2(b.max().x), round2(b.max().z)};
 }
@@ -147,7 +147,7 @@ void RaceTrace::CaptureLevel() {
     auto add = [&](Behaviour* piece, const char* kind) {
         SceneObject* o = piece->gameObject();
         if (!taken.insert(o).second) return;
-        pieces.push_back({{"name", o->name()}, {"kind", kind}, {"box", TraceBox(TraceBoundsOf(o))}});
+        pieces.push_back({{"name", o->name()}, {"kind", kind}, {"box", TraceBoxJson(TraceBoundsOf(o))}});
     };
     for (Mine* m : SceneObject::FindObjectsOfType<Mine>()) add(m, "mine");
     for (WaterItem* w : SceneObject::FindObjectsOfType<WaterItem>()) add(w, "water");
@@ -175,7 +175,7 @@ void RaceTrace::CaptureLevel() {
             isPiece = taken.count(t->gameObject()) > 0;
         if (isPiece) continue;
         Bounds b = c->bounds();
-        (b.max().y <= 0.25f ? ground : walls).push_back(TraceBox(b));
+        (b.max().y <= 0.25f ? ground : walls).push_back(TraceBoxJson(b));
     }
     level_["ground"] = ground;
     level_["walls"] = walls;
@@ -196,5 +196,5 @@ void RaceTrace::CaptureLevel() {
         }
     level_["start"] = start;
     auto finishes = SceneObject::FindObjectsOfType<Terminus>();
-    if (!finishes.empty()) level_["finish"] = TraceBox(TraceBoundsOf(finishes.front()->gameObject()));
+    if (!finishes.empty()) level_["finish"] = TraceBoxJson(TraceBoundsOf(finishes.front()->gameObject()));
 }
