@@ -119,7 +119,7 @@ ParseStatus ParseReal(std::string_view raw, double& out) {
     for (size_t k = 0; plain && k < s.size(); ++k) plain = kPlain[static_cast<unsigned char>(s[k])];
     if (plain) {
         double quick = 0;
-        auto [end, err] = std::from_chars(s.data(), s.data() + s.size(), quick);
+        auto [end, err] = ReadNumber(s.data(), s.data() + s.size(), quick);
         if (err == std::errc() && end == s.data() + s.size()) {
             out = quick;
             return ParseStatus::Ok;

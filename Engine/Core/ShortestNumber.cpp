@@ -77,10 +77,24 @@ std::string Layout(F v) {
     return negative ? "-" + out : out;
 }
 
+template <typename F>
+std::string LayoutScientific(F v) {
+    if (std::isnan(v)) return std::signbit(v) ? "-nan" : "nan";
+    if (std::isinf(v)) return v < 0 ? "-inf" : "inf";
+    const bool negative = std::signbit(v);
+    std::string digits;
+    int exponent = 0;
+    ShortestDigits(fmt::format("{}", negative ? -v : v), digits, exponent);
+    const std::string sci = Scientific(digits, exponent);
+    return negative ? "-" + sci : sci;
+}
+
 }  // namespace
 
 std::string ShortestText(double v) { return Layout(v); }
 std::string ShortestText(float v) { return Layout(v); }
+std::string ShortestScientific(double v) { return LayoutScientific(v); }
+std::string ShortestScientific(float v) { return LayoutScientific(v); }
 
 ReadNumberResult ReadNumber(const char* first, const char* last, double& out) {
     double v = 0;

@@ -12,6 +12,10 @@ namespace engine {
 
 std::string ShortestText(double v);
 std::string ShortestText(float v);
+// The same shortest digits always in exponent notation ("1.5e-07", "3e+00",
+// "0e+00"), as std::to_chars writes them in its scientific format.
+std::string ShortestScientific(double v);
+std::string ShortestScientific(float v);
 
 // Reads a decimal number in the form std::from_chars reads by default
 // (digits, an optional point and an optional exponent; no leading '+'),
