@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "Engine/Core/CallOut.h"
 #include "Engine/Core/Log.h"
 #include "Engine/Core/PlayerLoop.h"
 #include "Engine/Core/SceneObject.h"
@@ -14,16 +15,11 @@ namespace Tessor {
 namespace {
 
 // A failing callback must not stop the other waits and loads: whatever it
-// throws is logged like any other callback error and the pass goes on.
+// throws is logged with `owner` and the pass goes on; what it destroys stays in
+// memory until it returns.
 template <typename F>
-void Contained(F&& f) {
-    try {
-        f();
-    } catch (const std::exception& e) {
-        engine::PlayerLoop::ReportException(e);
-    } catch (...) {
-        engine::Log::Error("unknown exception in a callback");
-    }
+void Contained(std::string_view owner, F&& f) {
+    engine::CallOut::Invoke(owner, f);
 }
 
 }  // namespace
@@ -125,7 +121,7 @@ int32_t CoroutineTool::AddOnlyWaitKeyed(std::optional<int32_t> wanted, std::func
 void CoroutineTool::Update() {
     // A callback may destroy the tool itself: its life block tells.
     const std::shared_ptr<engine::ObjectLife> self = life();
-    if (!onUpdate.empty()) Contained([&] { onUpdate.Invoke(); });
+    if (!onUpdate.empty()) onUpdate.Invoke();
     if (self->object) UpdateWaitSus();
 }
 
@@ -150,8 +146,8 @@ void CoroutineTool::UpdateWaitSus() {
     // is moved out before it runs and the pass ends at once when the tool is gone.
     // Callbacks only add to the temporary list, so the running list keeps its size.
     const std::shared_ptr<engine::ObjectLife> self = life();
-    auto callOut = [&](std::function<void()> fn) {
-        if (fn) Contained(fn);
+    auto callOut = [&](std::string_view owner, std::function<void()> fn) {
+        if (fn) Contained(owner, fn);
         return self->object != nullptr;
     };
     inPass = true;
@@ -164,22 +160,22 @@ void CoroutineTool::UpdateWaitSus() {
             bool done = false;
             if (w.condition) {
                 std::function<bool()> condition = std::move(w.condition);
-                Contained([&] { done = condition(); });
+                Contained("CoroutineTool.condition", [&] { done = condition(); });
                 if (!self->object) return;
                 dicWaitBundle[i].condition = std::move(condition);
             }
             if (done) {
                 listPreRemove.push_back(key);
-                if (!callOut(std::move(dicWaitBundle[i].onCompleted))) return;
+                if (!callOut("CoroutineTool.onComplete", std::move(dicWaitBundle[i].onCompleted))) return;
             } else if (dicWaitBundle[i].curTime <= 0.0f) {
                 listPreRemove.push_back(key);
-                if (!callOut(std::move(dicWaitBundle[i].onFailed))) return;
+                if (!callOut("CoroutineTool.onFailed", std::move(dicWaitBundle[i].onFailed))) return;
             }
         } else {
             w.awaitTime -= dt;
             if (w.awaitTime <= 0.0f) {
                 listPreRemove.push_back(key);
-                if (!callOut(std::move(w.onCompleted))) return;
+                if (!callOut("CoroutineTool.onComplete", std::move(w.onCompleted))) return;
             }
         }
     }
@@ -217,7 +213,8 @@ void CoroutineTool::PollLoads() {
     }
     removeList.clear();
     for (VxResourceRequest& load : finished)
-        if (load.onComplete) Contained([&] { load.onComplete(load.asset()); });
+        if (load.onComplete)
+            Contained("VxResourceRequest.onComplete", [&] { load.onComplete(load.asset()); });
 }
 
 }  // namespace Tessor

@@ -33,7 +33,7 @@ public:
     static CoroutineTool* I();
 
     // Invoked every frame before the waits.
-    ActionList<> onUpdate;
+    ActionList<> onUpdate{"CoroutineTool.onUpdate"};
 
     // A pending load, polled every physics step: once its request is done it is
     // dropped and its onComplete gets the loaded asset (maybe empty).

@@ -1,6 +1,8 @@
 #include "TessorCode/ECS/UEntity.h"
 
-#include <exception>
+#include <string_view>
+
+#include "Engine/Core/CallOut.h"
 
 #include "Engine/Core/Routine.h"
 #include "Engine/Reflect/Members.h"
@@ -11,16 +13,12 @@
 namespace Tessor::ECS {
 namespace {
 
-// Runs a call into a system; a throw is logged and the initialisation goes on.
+// Runs a call into a system or a callback of the entity through CallOut: it
+// may destroy anything (memory stays until it returns); a throw is logged with
+// `owner` and the initialisation goes on.
 template <typename F>
-void Guard(F&& f) {
-    try {
-        f();
-    } catch (const std::exception& e) {
-        VxDebug::LogError(std::string("entity initialisation: ") + e.what());
-    } catch (...) {
-        VxDebug::LogError("entity initialisation: unknown exception");
-    }
+void EntityCallOut(std::string_view owner, F&& f) {
+    engine::CallOut::Invoke(owner, f);
 }
 
 // A system may declare its own "uEntity" field (public or not) of type
@@ -79,10 +77,10 @@ void UEntity::StartInit() {
 void UEntity::Release() {
     auto monos = monoList;
     for (auto& m : monos)
-        if (auto* s = m.TryGet()) Guard([&] { s->Release(); });
+        if (auto* s = m.TryGet()) EntityCallOut("USystemMono.Release", [&] { s->Release(); });
     auto systems = systemList;
     for (auto& s : systems)
-        if (s) Guard([&] { s->Release(); });
+        if (s) EntityCallOut("USystem.Release", [&] { s->Release(); });
 }
 
 engine::Routine UEntity::CheckInit(EntityPtr self, std::vector<engine::Ref<USystemMono>> list) {
@@ -102,7 +100,7 @@ engine::Routine UEntity::CheckInit(EntityPtr self, std::vector<engine::Ref<USyst
 
     // Step 2: preparation. Systems added by onPrepareInit get their references
     // first and are prepared with the others.
-    Guard([&] { self->onPrepareInit.Invoke(self); });
+    self->onPrepareInit.Invoke(self);
     for (auto& m : std::vector<engine::Ref<USystemMono>>(self->monoList)) {
         USystemMono* s = m.TryGet();
         if (!s || s->entity == self) continue;
@@ -110,7 +108,7 @@ engine::Routine UEntity::CheckInit(EntityPtr self, std::vector<engine::Ref<USyst
         SetTypedEntity(*s, self);
     }
     for (auto& m : std::vector<engine::Ref<USystemMono>>(self->monoList))
-        if (USystemMono* s = m.TryGet()) Guard([&] { s->PrepareInit(); });
+        if (USystemMono* s = m.TryGet()) EntityCallOut("USystemMono.PrepareInit", [&] { s->PrepareInit(); });
     // The systems as they are after preparation: the initialisation waits for all.
     list = self->monoList;
     for (auto& c : std::vector<std::shared_ptr<UBaseComponent>>(self->components))
@@ -124,7 +122,7 @@ engine::Routine UEntity::CheckInit(EntityPtr self, std::vector<engine::Ref<USyst
             walking = false;
             for (size_t i = 0; i < list.size(); ++i) {
                 if (USystemMono* s = list[i].TryGet(); s && !s->isRunInit) {
-                    Guard([&] { s->Init(); });
+                    EntityCallOut("USystemMono.Init", [&] { s->Init(); });
                     if ((s = list[i].TryGet())) s->isRunInit = true;
                 }
                 if (Ready(list[i])) continue;
@@ -144,7 +142,7 @@ engine::Routine UEntity::CheckInit(EntityPtr self, std::vector<engine::Ref<USyst
         for (size_t i = 0; i < list.size(); ++i) {
             self->initCounter = 0.0f;
             if (!Ready(list[i]))
-                if (USystemMono* s = list[i].TryGet()) Guard([&] { s->Init(); });
+                if (USystemMono* s = list[i].TryGet()) EntityCallOut("USystemMono.Init", [&] { s->Init(); });
             co_await engine::WaitSeconds{0.001f};
             while (!Ready(list[i])) {
                 self->initCounter += 0.001f;
@@ -158,10 +156,11 @@ engine::Routine UEntity::CheckInit(EntityPtr self, std::vector<engine::Ref<USyst
     }
 
     // Step 4: completion.
-    Guard([&] { self->onComplete.Invoke(self); });
-    Guard([&] { self->OnInitComplete(); });
+    self->onComplete.Invoke(self);
+    EntityCallOut("UEntity.OnInitComplete", [&] { self->OnInitComplete(); });
     for (auto& m : std::vector<engine::Ref<USystemMono>>(self->monoList))
-        if (USystemMono* s = m.TryGet()) Guard([&] { s->EntityCompleteInit(); });
+        if (USystemMono* s = m.TryGet())
+            EntityCallOut("USystemMono.EntityCompleteInit", [&] { s->EntityCompleteInit(); });
     self->isInit = true;
 }
 

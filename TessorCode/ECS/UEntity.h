@@ -40,9 +40,9 @@ public:
     float initCounter = 0.0f;
     float initTimer = 6.0f;
     bool isInit = false;
-    ActionList<const EntityPtr&> onComplete;
-    ActionList<const EntityPtr&> onPrepareInit;
-    ActionList<const std::string&, const std::string&> onComponentChange;
+    ActionList<const EntityPtr&> onComplete{"UEntity.onComplete"};
+    ActionList<const EntityPtr&> onPrepareInit{"UEntity.onPrepareInit"};
+    ActionList<const std::string&, const std::string&> onComponentChange{"UEntity.onComponentChange"};
 
     engine::SceneObject* Root() const { return root.TryGet(); }
     void set_Root(engine::SceneObject* go) { root = go; }

@@ -42,7 +42,7 @@ public:
     std::unordered_map<int32_t, std::vector<std::shared_ptr<UComponent>>> comPool;
     std::vector<TemplateEntity> templateEntity;
     bool isInit = false;
-    ActionList<> OnInit;
+    ActionList<> OnInit{"UWorld.OnInit"};
 
 private:
     std::shared_ptr<UWorld*> token_ = std::make_shared<UWorld*>(this);

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "Engine/Core/CallOut.h"
 #include "Engine/Core/Log.h"
 
 namespace Tessor {
@@ -56,11 +57,25 @@ void EventMa::NotifyPacked(int id, const EventArg* args, size_t count, const Eve
     auto& map = eventMap();
     auto it = map.find(id);
     if (it == map.end() || it->second->empty()) return;
+    // Whatever a handler destroys stays in memory until the pass is over, so a
+    // handler may destroy its own owner or the next one and go on. A chain of
+    // handlers that notify again is stopped past kMaxCallOutDepth passes. The
+    // bus does not catch: a handler's error travels out to the notifier.
+    static engine::CallOutDepth depth;
+    engine::DestroyBarrier barrier;
+    engine::CallOutScope pass(depth, "EventMa.Notify");
+    if (!pass) return;
     // The snapshot: handlers added or removed during the pass change the map's
     // list (copy on write), never this one.
     std::shared_ptr<const List> snapshot = it->second;
-    for (const EventHandler& h : *snapshot) {
+    DeliverPass(id, *snapshot, args, count, sig);
+}
+
+void EventMa::DeliverPass(int id, const List& snapshot, const EventArg* args, size_t count,
+                          const EventSignature* sig) {
+    for (const EventHandler& h : snapshot) {
         if (h.OwnerDestroyed()) {
+            auto& map = eventMap();
             auto cur = map.find(id);
             if (cur != map.end()) RemoveLast(cur->second, h);
             engine::Log::Warning("gateList[i].Target == null, id is " + std::to_string(id));

@@ -62,6 +62,8 @@ private:
     using List = std::vector<EventHandler>;
     static std::unordered_map<int, std::shared_ptr<List>>& eventMap();
     static void NotifyPacked(int id, const EventArg* args, size_t count, const EventSignature* sig);
+    [[gnu::noinline]] static void DeliverPass(int id, const List& snapshot, const EventArg* args,
+                                              size_t count, const EventSignature* sig);
     static void RemoveLast(std::shared_ptr<List>& list, const EventHandler& handler);
 };
 

@@ -1,7 +1,8 @@
 #include "TessorCode/Timer/LockMa.h"
 
-#include "Engine/Core/Log.h"
-#include "Engine/Core/PlayerLoop.h"
+#include <algorithm>
+
+#include "Engine/Core/CallOut.h"
 #include "Engine/Core/Time.h"
 #include "Engine/Reflect/Register.h"
 
@@ -18,27 +19,29 @@ std::shared_ptr<LockMa::LockState> LockMa::CreateLock(float time,
 
 void LockMa::Update() {
     const float dt = engine::Time::deltaTime();
-    // Timers created by a callback start with the next frame; a callback that
-    // shortens the list ends the pass at its new end, one that destroys this
-    // manager ends it at once, and one that throws is logged and the pass goes on.
+    // The pass walks the timers there were when it began: one created by a
+    // callback starts with the next frame, one taken out of the list (or the
+    // list cleared) is not run any more, the others run once; one that
+    // destroys this manager ends the pass, and one that throws is logged and
+    // the pass goes on. A callback that advances the timers again is a nested
+    // pass, stopped past kMaxCallOutDepth.
+    engine::DestroyBarrier barrier;
+    engine::CallOutScope pass(depth_, "LockMa.Update");
+    if (!pass) return;
     const std::shared_ptr<engine::ObjectLife> self = life();
-    const size_t n = lockList.size();
-    for (size_t i = 0; i < n && i < lockList.size(); ++i) {
-        std::shared_ptr<LockState> s = lockList[i];
+    const std::vector<std::shared_ptr<LockState>> snapshot = lockList;
+    for (size_t i = 0; i < snapshot.size(); ++i) {
+        const std::shared_ptr<LockState>& s = snapshot[i];
         if (!s->isLock) continue;
+        const bool listed = (i < lockList.size() && lockList[i] == s) ||
+                            std::find(lockList.begin(), lockList.end(), s) != lockList.end();
+        if (!listed) continue;
         s->counter += dt;
         if (s->counter >= s->time) {
             s->counter -= s->time;
             if (!s->onTimeComplete) continue;
             // A copy runs, so a callback may replace its own timer's callback.
-            const std::function<void(LockState&)> fn = s->onTimeComplete;
-            try {
-                fn(*s);
-            } catch (const std::exception& e) {
-                engine::PlayerLoop::ReportException(e);
-            } catch (...) {
-                engine::Log::Error("unknown exception in a callback");
-            }
+            engine::CallOut::Run("LockMa.onTimeComplete", s->onTimeComplete, *s);
             if (!self->object) return;
         }
     }

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "Engine/Core/CallOut.h"
 #include "TessorCode/Core/SingletonMono.h"
 
 namespace Tessor {
@@ -67,6 +68,9 @@ public:
     std::shared_ptr<LockState> CreateLock(float time, std::function<void(LockState&)> onComplete);
 
     void Update() override;
+
+private:
+    engine::CallOutDepth depth_;
 };
 
 }  // namespace Tessor

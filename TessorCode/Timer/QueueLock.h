@@ -6,6 +6,7 @@
 #include <string>
 
 #include "Engine/Core/Behaviour.h"
+#include "Engine/Core/CallOut.h"
 #include "Engine/Core/Object.h"
 
 namespace Tessor {
@@ -32,6 +33,7 @@ public:
 
 private:
     static inline engine::Ref<QueueLock> instance;
+    engine::CallOutDepth depth_;
 };
 
 }  // namespace Tessor

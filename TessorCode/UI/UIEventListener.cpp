@@ -1,5 +1,6 @@
 #include "TessorCode/UI/UIEventListener.h"
 
+#include "Engine/Core/CallOut.h"
 #include "Engine/Core/Log.h"
 #include "Engine/Core/Time.h"
 #include "Engine/UI/Toggle.h"
@@ -49,26 +50,27 @@ void UIEventListener::OnPointerDown(PointerEventData& e) {
     isPointerDown = true;
     timePressStart = engine::Time::time();
     isLongPress = false;
-    if (OnDown) OnDown(gameObject(), e);
+    if (OnDown) engine::CallOut::Run("UIEventListener.OnDown", OnDown, gameObject(), e);
 }
 
 void UIEventListener::OnPointerUp(PointerEventData& e) {
     isPointerDown = false;
-    if (OnUp) OnUp(gameObject(), e);
+    if (OnUp) engine::CallOut::Run("UIEventListener.OnUp", OnUp, gameObject(), e);
 }
 
 void UIEventListener::OnPointerExit(PointerEventData& e) {
     isPointerDown = false;
-    if (OnExit) OnExit(gameObject(), e);
+    if (OnExit) engine::CallOut::Run("UIEventListener.OnExit", OnExit, gameObject(), e);
 }
 
 void UIEventListener::OnPointerEnter(PointerEventData& e) {
-    if (OnEnter) OnEnter(gameObject(), e);
+    if (OnEnter) engine::CallOut::Run("UIEventListener.OnEnter", OnEnter, gameObject(), e);
 }
 
 void UIEventListener::OnPointerClick(PointerEventData& e) {
     engine::Ref<UIEventListener> self(this);
-    if (OnClick) OnClick(gameObject(), e);
+    // A copy runs: the handler may replace or clear OnClick, or destroy this.
+    if (OnClick) engine::CallOut::Run("UIEventListener.OnClick", OnClick, gameObject(), e);
     if (!self) return;
     const float now = engine::Time::time();
     const bool isDouble = now - doublePressCounter < doublePress;

@@ -7,6 +7,7 @@
 #include "Engine/Core/Time.h"
 #include "TessorCode/Coroutine/CoroutineTool.h"
 #include "Tests/Support/EngineTest.h"
+#include "Tests/Support/HostileCallbacks.h"
 
 using namespace Tessor;
 
@@ -150,7 +151,10 @@ TEST_F(CoroutineToolTest, AnyThrownValueLeavesTheOtherWaitsRunningAndRunsNothing
         EXPECT_EQ(tool()->runningWaitCount(), 0u) << c.what;
     }
     EXPECT_TRUE(log->Contains("bad wait", engine::LogType::Exception));
-    EXPECT_TRUE(log->Contains("unknown exception in a callback", engine::LogType::Error));
+    EXPECT_TRUE(log->Contains("CoroutineTool.onComplete: a thrown value that is not an exception",
+                              engine::LogType::Exception));
+    EXPECT_TRUE(log->Contains("CoroutineTool.condition: a thrown value that is not an exception",
+                              engine::LogType::Exception));
 }
 
 TEST_F(CoroutineToolTest, WaitCallbackThatDestroysTheToolEndsThePass) {
@@ -333,3 +337,63 @@ TEST_F(CoroutineToolTest, OnlyWaitRestartedFromItsOwnCallbackRunsAgain) {
     Step(3, 0.1f);
     EXPECT_EQ(fired, 3);
 }
+
+namespace {
+using engine::test::Hostile;
+class CoroutineToolHostileTest : public CoroutineToolTest, public ::testing::WithParamInterface<Hostile> {};
+}  // namespace
+
+// Three waits due in one pass; the middle one acts, then goes on using its
+// closure. The others fire once each and the tool stays usable.
+TEST_P(CoroutineToolHostileTest, WaitCallbacksOfOnePass) {
+    const Hostile h = GetParam();
+    engine::Ref<CoroutineTool> toolRef(tool());
+    int first = 0, next = 0, added = 0;
+    const std::string label(64, 'w');
+    std::string seen;
+    tool()->AddWait([&] { ++first; }, 0.1f);
+    tool()->AddWait(
+        [&, label] {
+            switch (h) {
+                case Hostile::DestroyHost:
+                    engine::Object::DestroyImmediate(tool()->gameObject());
+                    break;
+                case Hostile::ReenterAdd:
+                    tool()->AddWait([&] { ++added; }, 0.1f);
+                    break;
+                case Hostile::Recurse:
+                    tool()->Update();  // a second pass over the same list is refused
+                    break;
+                default:
+                    engine::test::ThrowIfAsked(h);
+            }
+            seen = label;
+        },
+        0.1f);
+    tool()->AddWait([&] { ++next; }, 0.1f);
+    Step(2, 0.1f);
+    if (engine::test::Throws(h)) {
+        EXPECT_TRUE(log->Contains("CoroutineTool.onComplete", engine::LogType::Exception));
+    } else {
+        EXPECT_EQ(seen, label);
+    }
+    EXPECT_EQ(first, 1);
+    // A callback that destroys the tool ends the pass: the later waits go with it.
+    EXPECT_EQ(next, h == Hostile::DestroyHost ? 0 : 1);
+    EXPECT_EQ(toolRef.IsNull(), h == Hostile::DestroyHost);
+    Step(2, 0.1f);
+    EXPECT_EQ(added, h == Hostile::ReenterAdd ? 1 : 0);
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(next, h == Hostile::DestroyHost ? 0 : 1);
+    // Still usable (a fresh tool after DestroyHost).
+    int after = 0;
+    tool()->AddWait([&] { ++after; }, 0.1f);
+    Step(2, 0.1f);
+    EXPECT_EQ(after, 1);
+    EXPECT_EQ(tool()->runningWaitCount(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Hostile, CoroutineToolHostileTest,
+                         ::testing::Values(Hostile::DestroyHost, Hostile::ReenterAdd, Hostile::ThrowStd,
+                                           Hostile::ThrowOther, Hostile::Recurse),
+                         engine::test::HostileParamName);

@@ -1,13 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "Engine/Core/CallOut.h"
 #include "TessorCode/Core/BaseMono.h"
 #include "TessorCode/Events/EventControl.h"
 #include "TessorCode/Events/EventMa.h"
 #include "TessorCode/Events/FrameworkEvents.h"
 #include "Tests/Support/EngineTest.h"
+#include "Tests/Support/HostileCallbacks.h"
 
 using namespace Tessor;
 using engine::LogType;
@@ -200,6 +204,153 @@ TEST_F(EventMaTest, DestroyedBaseMonoUnregistersItsEvents) {
     EventMa::Notify(1);
     EXPECT_EQ(log->Count(LogType::Warning), 0);
 }
+
+namespace {
+using engine::test::Hostile;
+
+class EventMaHostileTest : public EventMaTest, public ::testing::WithParamInterface<Hostile> {};
+
+class HostileListener : public BaseMono {
+    RTTR_ENABLE(BaseMono)
+public:
+    std::vector<std::string> calls;
+    void OnValue(int v) { calls.push_back(std::to_string(v)); }
+};
+}  // namespace
+
+// The bus delivers to `first`, the hostile handler owned by `host`, and `next`
+// (member handlers); the hostile one acts, then goes on using its owner and its
+// own closure, as a real handler does.
+TEST_P(EventMaHostileTest, HandlersOfOneIdentifier) {
+    const Hostile h = GetParam();
+    EventMa::Register(kId, a, &Listener::OnText);  // a text handler under another identifier
+    auto* hostObj = engine::SceneObject::Create("Host");
+    auto* host = hostObj->AddComponent<HostileListener>();
+    auto* nextObj = engine::SceneObject::Create("Next");
+    auto* next = nextObj->AddComponent<HostileListener>();
+    auto* first = engine::SceneObject::Create("First")->AddComponent<HostileListener>();
+    engine::Ref<HostileListener> hostRef(host), nextRef(next), firstRef(first);
+    constexpr int id = 7;
+    int added = 0, replaced = 0, depth = 0;
+    static const int addedKey = 0, hostKey = 0, replacedKey = 0;
+    std::string label(64, 'h');  // on the heap inside the closure
+    std::string seen;
+    bool acted = false;
+    auto act = [&, label, host](int v) {
+        // Acts in the first notification (and in its recursion), not later.
+        switch (acted && h != Hostile::Recurse ? Hostile::None : h) {
+            case Hostile::DestroySelf:
+                engine::Object::DestroyImmediate(hostObj);
+                break;
+            case Hostile::DestroyNext:
+                engine::Object::DestroyImmediate(nextObj);
+                break;
+            case Hostile::ReenterAdd:
+                EventMa::Register(id, EventHandler::Func<int>(
+                                          nullptr, [&](int) { ++added; }, &addedKey));
+                break;
+            case Hostile::ReenterRemove:
+                EventMa::Unregister(id, EventHandler::Func<int>(host, {}, &hostKey));
+                break;
+            case Hostile::ReenterClear:
+                EventMa{}.Clear();
+                break;
+            case Hostile::ReplaceSelf:
+                EventMa::Unregister(id, EventHandler::Func<int>(host, {}, &hostKey));
+                EventMa::Register(id, EventHandler::Func<int>(
+                                          host, [&](int) { ++replaced; }, &replacedKey));
+                break;
+            case Hostile::Recurse:
+                ++depth;
+                EventMa::Notify(id, depth);
+                break;
+            default:
+                engine::test::ThrowIfAsked(h);
+        }
+        acted = true;
+        host->calls.push_back(std::to_string(v));  // its owner is still readable
+        seen = label;                              // the running closure is still whole
+    };
+    EventMa::Register(id, first, &HostileListener::OnValue);
+    EventMa::Register(id, EventHandler::Func<int>(host, act, &hostKey));
+    EventMa::Register(id, next, &HostileListener::OnValue);
+    if (engine::test::Throws(h)) {
+        // The bus does not catch: the error reaches the notifier and ends the pass.
+        if (h == Hostile::ThrowStd) {
+            EXPECT_THROW(EventMa::Notify(id, 1), std::runtime_error);
+        } else {
+            EXPECT_THROW(EventMa::Notify(id, 1), int);
+        }
+        EXPECT_TRUE(next->calls.empty());
+        EventMa::Unregister(id, EventHandler::Func<int>(host, {}, &hostKey));
+    } else {
+        EventMa::Notify(id, 1);
+        EXPECT_EQ(seen, label);
+    }
+    switch (h) {
+        case Hostile::DestroySelf:
+            EXPECT_FALSE(hostRef);
+            EXPECT_EQ(next->calls, std::vector<std::string>{"1"});
+            break;
+        case Hostile::DestroyNext:
+            EXPECT_FALSE(nextRef);
+            EXPECT_TRUE(log->Contains("gateList[i].Target == null, id is 7", LogType::Warning));
+            break;
+        case Hostile::Recurse: {
+            // Every completed pass called the other handlers once; the chain
+            // was stopped with one error line.
+            EXPECT_EQ(log->Count(LogType::Error), 1);
+            EXPECT_TRUE(log->Contains("EventMa.Notify: callbacks re-entered it more than 32 deep"));
+            EXPECT_EQ(first->calls.size(), next->calls.size());
+            EXPECT_EQ(first->calls.size(), static_cast<size_t>(engine::kMaxCallOutDepth));
+            EventMa::Unregister(id, EventHandler::Func<int>(host, {}, &hostKey));
+            break;
+        }
+        case Hostile::ThrowStd:
+        case Hostile::ThrowOther:
+            break;
+        default:
+            // The snapshot: the pass called every handler once.
+            EXPECT_EQ(first->calls, std::vector<std::string>{"1"});
+            EXPECT_EQ(next->calls, std::vector<std::string>{"1"});
+            EXPECT_EQ(added, 0);
+            EXPECT_EQ(replaced, 0);
+    }
+    // Still usable: the next notification reaches the handlers left, once each.
+    for (auto* l : {firstRef.TryGet(), nextRef.TryGet(), hostRef.TryGet()}) {
+        if (l) l->calls.clear();
+    }
+    EventMa::Notify(id, 2);
+    if (h == Hostile::ReenterClear) {
+        EXPECT_TRUE(first->calls.empty());
+    } else {
+        EXPECT_EQ(first->calls, std::vector<std::string>{"2"});
+    }
+    if (h == Hostile::ReenterAdd) {
+        EXPECT_EQ(added, 1);
+    }
+    if (h == Hostile::ReplaceSelf) {
+        EXPECT_EQ(replaced, 1);
+    }
+    if (h == Hostile::ReenterRemove || h == Hostile::ReenterClear || h == Hostile::ReplaceSelf ||
+        engine::test::Throws(h) || h == Hostile::Recurse) {
+        EXPECT_TRUE(host->calls.empty());
+    }
+    if (h == Hostile::DestroySelf) {
+        EXPECT_EQ(next->calls, std::vector<std::string>{"2"});
+    }
+    if (h != Hostile::ReenterClear) {
+        EventMa::Notify(kId, std::string("t"));
+        EXPECT_EQ(a->calls, std::vector<std::string>{"t"});
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Hostile, EventMaHostileTest,
+                         ::testing::Values(Hostile::DestroySelf, Hostile::DestroyNext, Hostile::ReenterAdd,
+                                           Hostile::ReenterRemove, Hostile::ReenterClear,
+                                           Hostile::ReplaceSelf, Hostile::ThrowStd, Hostile::ThrowOther,
+                                           Hostile::Recurse),
+                         engine::test::HostileParamName);
 
 TEST(EventArgsTest, EventIdsDifferPerClass) {
     std::vector<int> ids{

@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <utility>
+
 #include "Engine/Reflect/Register.h"
 #include "TessorCode/ECS/UWorld.h"
 #include "Tests/Support/EngineTest.h"
+#include "Tests/Support/HostileCallbacks.h"
 
 using namespace Tessor::ECS;
 
@@ -23,7 +28,11 @@ public:
         if (!ready) set_IsInit(false);
         gTrace->push_back(label + ".Prepare");
     }
-    void Init() override { gTrace->push_back(label + ".Init"); }
+    std::function<void()> act;  // run once from Init, before it records the call
+    void Init() override {
+        if (act) std::exchange(act, nullptr)();
+        gTrace->push_back(label + ".Init");
+    }
     void EntityCompleteInit() override { gTrace->push_back(label + ".Complete"); }
 };
 
@@ -189,3 +198,73 @@ TEST_F(EntityTest, ASystemAddedInOnPrepareInitTakesPart) {
     StepSeconds(0.3f);
     EXPECT_TRUE(entity->isInit);
 }
+
+namespace {
+using engine::test::Hostile;
+class EntityHostileTest : public EntityTest, public ::testing::WithParamInterface<Hostile> {};
+}  // namespace
+
+// Three systems: A on the root, H (the hostile one) and N on children. H's Init
+// acts, then records its call (reading its own fields); the others are
+// initialised and completed once each, and a new entity still initialises.
+TEST_P(EntityHostileTest, ASystemsInitDuringInitialisation) {
+    const Hostile h = GetParam();
+    Fixture f;
+    f.Add("A");
+    engine::SceneObject* hostileObj = engine::SceneObject::Create("H", f.root->transform());
+    engine::SceneObject* nextObj = engine::SceneObject::Create("N", f.root->transform());
+    TraceSystem* hs = f.Add("H", true, hostileObj);
+    f.Add("N", true, nextObj);
+    engine::Ref<engine::SceneObject> rootRef(f.root);
+    hs->act = [&] {
+        switch (h) {
+            case Hostile::DestroyHost:
+                engine::Object::DestroyImmediate(f.root);
+                break;
+            case Hostile::DestroySelf:
+                engine::Object::DestroyImmediate(hostileObj);
+                break;
+            case Hostile::DestroyNext:
+                engine::Object::DestroyImmediate(nextObj);
+                break;
+            default:
+                engine::test::ThrowIfAsked(h);
+        }
+    };
+    auto entity = std::make_shared<UEntity>();
+    int completed = 0;
+    entity->onComplete.Add([&](const std::shared_ptr<UEntity>&) { ++completed; });
+    entity->SetRoot(f.root, true);
+    entity->PrepareInit();
+    for (int i = 0; i < 20 && !entity->isInit; ++i) Step(1);
+    ASSERT_TRUE(entity->isInit);
+    EXPECT_EQ(completed, 1);
+    auto count = [&](const std::string& s) { return std::count(trace.begin(), trace.end(), s); };
+    EXPECT_EQ(count("A.Init"), 1);
+    EXPECT_EQ(count("N.Init"), h == Hostile::DestroyNext || h == Hostile::DestroyHost ? 0 : 1);
+    EXPECT_EQ(count("H.Init"), engine::test::Throws(h) ? 0 : 1);
+    if (engine::test::Throws(h)) {
+        EXPECT_TRUE(log->Contains("USystemMono.Init"));
+    }
+    const bool rootGone = h == Hostile::DestroyHost;
+    EXPECT_EQ(count("A.Complete"), rootGone ? 0 : 1);
+    EXPECT_EQ(count("N.Complete"), rootGone || h == Hostile::DestroyNext ? 0 : 1);
+    EXPECT_EQ(count("H.Complete"), rootGone || h == Hostile::DestroySelf ? 0 : 1);
+    if (rootRef) engine::Object::DestroyImmediate(f.root);
+    // Still usable: a new entity initialises.
+    trace.clear();
+    Fixture g;
+    g.Add("B");
+    auto again = std::make_shared<UEntity>();
+    again->SetRoot(g.root, true);
+    again->PrepareInit();
+    for (int i = 0; i < 20 && !again->isInit; ++i) Step(1);
+    EXPECT_TRUE(again->isInit);
+    EXPECT_EQ(trace, (std::vector<std::string>{"B.Prepare", "B.Init", "B.Complete"}));
+    engine::Object::DestroyImmediate(g.root);
+}
+
+INSTANTIATE_TEST_SUITE_P(Hostile, EntityHostileTest,
+                         ::testing::Values(Hostile::DestroyHost, Hostile::DestroySelf, Hostile::DestroyNext,
+                                           Hostile::ThrowStd, Hostile::ThrowOther),
+                         engine::test::HostileParamName);

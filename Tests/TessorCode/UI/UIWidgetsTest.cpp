@@ -9,6 +9,7 @@
 #include "TessorCode/UI/UIEventListener.h"
 #include "TessorCode/UI/UIToggleChange.h"
 #include "Tests/Engine/UI/UITestFixture.h"
+#include "Tests/Support/HostileCallbacks.h"
 
 using namespace engine;
 using namespace Tessor;
@@ -217,3 +218,62 @@ TEST_F(UIWidgetsTest, PingPongRefusesANonFiniteLegTime) {
 }
 
 }  // namespace
+
+namespace {
+using engine::test::Hostile;
+class UIEventListenerHostileTest : public engine::test::UITest,
+                                   public ::testing::WithParamInterface<Hostile> {};
+}  // namespace
+
+// An OnClick handler acts, then goes on using its own closure; the listener's
+// double press still works and the listener stays usable.
+TEST_P(UIEventListenerHostileTest, OnClickHandler) {
+    const Hostile h = GetParam();
+    auto* go = engine::SceneObject::Create("Widget");
+    auto* l = Tessor::UIEventListener::Get(go);
+    engine::Ref<Tessor::UIEventListener> ref(l);
+    const std::string label(64, 'c');
+    std::string seen;
+    int clicks = 0, replaced = 0, doubles = 0;
+    l->onDoublePress.AddListener([&] { ++doubles; });
+    l->OnClick = [&, label](engine::SceneObject*, engine::PointerEventData&) {
+        ++clicks;
+        switch (h) {
+            case Hostile::DestroySelf:
+                engine::Object::DestroyImmediate(go);
+                break;
+            case Hostile::ReplaceSelf:
+                l->OnClick = [&](engine::SceneObject*, engine::PointerEventData&) { ++replaced; };
+                break;
+            case Hostile::ReenterClear:
+                l->OnClick = nullptr;
+                break;
+            default:
+                engine::test::ThrowIfAsked(h);
+        }
+        seen = label;  // the running closure is whole
+    };
+    engine::PointerEventData e;
+    l->OnPointerClick(e);
+    if (engine::test::Throws(h)) {
+        EXPECT_TRUE(log->Contains("UIEventListener.OnClick", engine::LogType::Exception));
+    } else {
+        EXPECT_EQ(seen, label);
+    }
+    EXPECT_EQ(clicks, 1);
+    if (h == Hostile::DestroySelf) {
+        EXPECT_FALSE(ref);
+        return;
+    }
+    // Still usable: a second click at once is a double click.
+    l->OnPointerClick(e);
+    EXPECT_EQ(doubles, 1);
+    EXPECT_EQ(replaced, h == Hostile::ReplaceSelf ? 1 : 0);
+    EXPECT_EQ(clicks, h == Hostile::ReplaceSelf || h == Hostile::ReenterClear ? 1 : 2);
+    engine::Object::DestroyImmediate(go);
+}
+
+INSTANTIATE_TEST_SUITE_P(Hostile, UIEventListenerHostileTest,
+                         ::testing::Values(Hostile::DestroySelf, Hostile::ReplaceSelf, Hostile::ReenterClear,
+                                           Hostile::ThrowStd, Hostile::ThrowOther),
+                         engine::test::HostileParamName);
