@@ -23,6 +23,7 @@
 
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <type_traits>
 #include <vector>
 
@@ -75,11 +76,54 @@ struct IsVector<std::vector<U, A>> : std::true_type {
     using element = U;
 };
 
+// The class whose shared_ptrs `U::shared_from_this()` hands out, or void.
+template <typename U, typename = void>
+struct SharedFromThisBase {
+    using type = void;
+};
+template <typename U>
+struct SharedFromThisBase<U, std::void_t<decltype(std::declval<U&>().shared_from_this())>> {
+    using type = typename decltype(std::declval<U&>().shared_from_this())::element_type;
+};
+
+template <typename T>
+struct SharedElement {
+    using target = void;
+};
+template <typename U>
+struct SharedElement<std::shared_ptr<U>> {
+    using target = U;
+};
+
+// A std::shared_ptr<U> field where U derives from the class B its
+// shared_from_this() hands out: a variant holding a std::shared_ptr<B> of an
+// object of class U converts to the field's type, so code that only knows the
+// base (an entity handed to its systems) can set it.
+template <typename M>
+void NoteSharedDowncast() {
+    using U = typename SharedElement<std::remove_cvref_t<M>>::target;
+    if constexpr (!std::is_void_v<U>) {
+        using B = typename SharedFromThisBase<U>::type;
+        if constexpr (!std::is_void_v<B> && !std::is_same_v<B, U> && std::is_polymorphic_v<B>) {
+            static const bool registered = [] {
+                rttr::type::register_converter_func([](const std::shared_ptr<B>& b, bool& ok) {
+                    std::shared_ptr<U> d = std::dynamic_pointer_cast<U>(b);
+                    ok = d != nullptr;
+                    return d;
+                });
+                return true;
+            }();
+            (void)registered;
+        }
+    }
+}
+
 // Makes sure Ref types inside M are known to RefTypes.
 template <typename M>
 void NoteRefTypes() {
     using E = RefElement<std::remove_cvref_t<M>>;
     if constexpr (E::isRef || E::isRefList) RegisterRefType<typename E::target>();
+    NoteSharedDowncast<M>();
 }
 
 // The value a copy gets for `v`: references are remapped, the rest copied.

@@ -22,7 +22,9 @@ void EntityCallOut(std::string_view owner, F&& f) {
 }
 
 // A system may declare its own "uEntity" field (public or not) of type
-// std::shared_ptr<UEntity>, registered with its class.
+// std::shared_ptr<UEntity> or std::shared_ptr of a class derived from UEntity,
+// registered with its class; a derived field is set when the entity is of its
+// class (the registration made the conversion known).
 void SetTypedEntity(USystemMono& mono, const std::shared_ptr<UEntity>& entity) {
     engine::reflect::MemberFilter filter = engine::reflect::MemberFilter::Everything();
     filter.properties = false;
@@ -30,11 +32,13 @@ void SetTypedEntity(USystemMono& mono, const std::shared_ptr<UEntity>& entity) {
     rttr::type t = rttr::type::get(mono);
     const engine::reflect::MemberInfo* m = engine::reflect::FindMember(t, "uEntity", filter);
     if (!m) return;
-    if (m->valueType != rttr::type::get<std::shared_ptr<UEntity>>()) {
-        VxDebug::LogError("'uEntity' of " + std::string(t.get_name()) + " is not a std::shared_ptr<UEntity>");
+    rttr::variant value(entity);
+    if (m->valueType != value.get_type() && (!entity || !value.convert(m->valueType))) {
+        VxDebug::LogError("'uEntity' of " + std::string(t.get_name()) + " (" +
+                          std::string(m->valueType.get_name()) + ") does not take the entity");
         return;
     }
-    engine::reflect::SetMemberValue(*m, rttr::instance(mono), rttr::variant(entity));
+    engine::reflect::SetMemberValue(*m, rttr::instance(mono), value);
 }
 
 bool Ready(const engine::Ref<USystemMono>& m) {

@@ -261,7 +261,19 @@ bool WebGMControl::HandleFrame(const std::string& text) {
 
 void WebGMControl::OnWeb(WebGMJson json) {
     if (json.msgId == WebGMJson::RunCode) {
-        MinCSRef::RunCode(nullptr, json.content);
+        // A command may destroy the console or run commands itself: it runs
+        // under a destroy barrier, nested commands stop past kMaxCallOutDepth,
+        // and nothing it throws reaches the other handlers of the message.
+        engine::CallOutScope pass(commandDepth_, "WebGMControl.RunCode");
+        if (!pass) return;
+        const std::string code = json.content;
+        engine::CallOut::Run("WebGMControl.RunCode", [&code] {
+            try {
+                MinCSRef::RunCode(nullptr, code);
+            } catch (const std::exception& e) {
+                engine::Log::Error(std::string("GM console: the command failed: ") + e.what());
+            }
+        });
     } else if (json.msgId == WebGMJson::SwitchLog) {
         if (isMonitorLog) {
             isMonitorLog = false;
@@ -348,8 +360,14 @@ void WebGMControl::StopForwarding(const std::string& why) {
 
 void WebGMControl::SetLogHook(bool on) {
     if (on && logListener_ == 0) {
-        logListener_ = engine::Log::AddListener([this](const std::string& text, const std::string& trace,
-                                                       engine::LogType type) { OnLog(text, trace, type); });
+        // A handle: a line logged while the console goes finds it gone.
+        const engine::Ref<WebGMControl> self(this);
+        logListener_ = engine::Log::AddListener(
+            [self](const std::string& text, const std::string& trace, engine::LogType type) {
+                WebGMControl* me = self.TryGet();
+                if (!me) return;
+                engine::CallOut::Run("WebGMControl.OnLog", [&] { me->OnLog(text, trace, type); });
+            });
     } else if (!on && logListener_ != 0) {
         engine::Log::RemoveListener(logListener_);
         logListener_ = 0;

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "Engine/Core/Behaviour.h"
+#include "Engine/Core/CallOut.h"
 #include "Engine/Core/Log.h"
 #include "Engine/GUI/GUIStyle.h"
 #include "Engine/Math/Vector2.h"
@@ -115,6 +116,8 @@ private:
     std::vector<uint8_t> outgoing_;
     size_t outgoingStart_ = 0;
     int logListener_ = 0;
+    // Nesting of commands run from commands.
+    engine::CallOutDepth commandDepth_;
     bool registered_ = false;
     // The connection has not presented the token yet.
     bool tokenPending_ = false;

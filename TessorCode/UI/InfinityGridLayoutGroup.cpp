@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <limits>
 
+#include "Engine/Core/CallOut.h"
+#include "Engine/Core/DestroyBarrier.h"
 #include "Engine/Core/Log.h"
 #include "Engine/Core/SceneObject.h"
 #include "Engine/Serialize/Instantiate.h"
@@ -242,10 +244,46 @@ engine::Routine InfinityGridLayoutGroup::InitChildren() {
 void InfinityGridLayoutGroup::Refill(RectTransform* child, int dataIndex) {
     const bool shown = dataIndex >= 0 && dataIndex < amount;
     child->gameObject()->SetActive(shown);
-    if (shown && onUpdateBack) onUpdateBack(dataIndex, child);
+    if (shown && onUpdateBack)
+        engine::CallOut::Run("InfinityGridLayoutGroup.onUpdateBack", onUpdateBack, dataIndex,
+                             static_cast<Transform*>(child));
+}
+
+int InfinityGridLayoutGroup::LastLivingChild() const {
+    for (int i = static_cast<int>(children.size()) - 1; i >= 0; --i)
+        if (children[static_cast<size_t>(i)]) return i;
+    return -1;
+}
+
+int InfinityGridLayoutGroup::FirstLivingChild() const {
+    for (size_t i = 0; i < children.size(); ++i)
+        if (children[i]) return static_cast<int>(i);
+    return -1;
 }
 
 void InfinityGridLayoutGroup::ScrollCallback(Vector2) {
+    // A scroll made from the fill callback runs as one more pass once the
+    // running one is done, so a pass never sees the pool half moved.
+    if (scrolling_) {
+        scrollAgain_ = true;
+        return;
+    }
+    engine::DestroyBarrier barrier;  // the callback may destroy the grid or its cells
+    engine::Ref<InfinityGridLayoutGroup> self(this);
+    scrolling_ = true;
+    int passes = 0;
+    do {
+        scrollAgain_ = false;
+        ScrollPass();
+        if (!self) return;
+    } while (scrollAgain_ && ++passes < engine::kMaxCallOutDepth);
+    if (scrollAgain_)
+        engine::Log::Error("InfinityGridLayoutGroup: the fill callback keeps scrolling; stopped");
+    scrolling_ = false;
+    scrollAgain_ = false;
+}
+
+void InfinityGridLayoutGroup::ScrollPass() {
     RectTransform* content = Content();
     if (!hasInit || !content || static_cast<int>(content->childCount()) < minAmount || children.empty())
         return;
@@ -279,23 +317,30 @@ void InfinityGridLayoutGroup::ScrollCallback(Vector2) {
 void InfinityGridLayoutGroup::MoveFirstLineToEnd() {
     const int perLine = PerLine();
     const int axis = Axis();
-    if (children.empty() || !children.back()) return;
+    // A cell destroyed by the fill callback keeps its slot (its item shows
+    // nothing): the line is placed from the last living cell.
+    const int anchor = LastLivingChild();
+    if (anchor < 0) return;
     // Each child keeps its place across the line; the line goes one step past the last.
-    const float at = children.back()->anchoredPosition()[axis] + Forward() * LineStep();
+    const int lastLine = (realIndexUp + static_cast<int>(children.size()) - 1) / perLine;
+    const int anchorLine = (realIndexUp + anchor) / perLine;
+    const float at = children[static_cast<size_t>(anchor)]->anchoredPosition()[axis] +
+                     Forward() * LineStep() * static_cast<float>(lastLine - anchorLine + 1);
     engine::Ref<InfinityGridLayoutGroup> self(this);
     int moved = 0;
     for (int k = 0; k < perLine && !children.empty(); ++k) {
-        RectTransform* first = children.front().TryGet();
-        if (!first) break;
+        engine::Ref<RectTransform> slot = children.front();
+        children.erase(children.begin());
+        children.push_back(slot);
+        ++realIndex;
+        ++realIndexUp;
+        ++moved;
+        RectTransform* first = slot.TryGet();
+        if (!first) continue;
         Vector2 p = first->anchoredPosition();
         p[axis] = at;
         first->set_anchoredPosition(p);
         first->SetAsLastSibling();
-        children.erase(children.begin());
-        children.emplace_back(first);
-        ++realIndex;
-        ++realIndexUp;
-        ++moved;
         Refill(first, realIndex);
         if (!self) return;
     }
@@ -305,22 +350,27 @@ void InfinityGridLayoutGroup::MoveFirstLineToEnd() {
 void InfinityGridLayoutGroup::MoveLastLineToFront() {
     const int perLine = PerLine();
     const int axis = Axis();
-    if (children.empty() || !children.front()) return;
-    const float at = children.front()->anchoredPosition()[axis] - Forward() * LineStep();
+    const int anchor = FirstLivingChild();
+    if (anchor < 0) return;
+    const int firstLine = realIndexUp / perLine;
+    const int anchorLine = (realIndexUp + anchor) / perLine;
+    const float at = children[static_cast<size_t>(anchor)]->anchoredPosition()[axis] -
+                     Forward() * LineStep() * static_cast<float>(anchorLine - firstLine + 1);
     engine::Ref<InfinityGridLayoutGroup> self(this);
     int moved = 0;
     for (int k = 0; k < perLine && !children.empty(); ++k) {
-        RectTransform* last = children.back().TryGet();
-        if (!last) break;
+        engine::Ref<RectTransform> slot = children.back();
+        children.pop_back();
+        children.insert(children.begin(), slot);
+        --realIndex;
+        --realIndexUp;
+        ++moved;
+        RectTransform* last = slot.TryGet();
+        if (!last) continue;
         Vector2 p = last->anchoredPosition();
         p[axis] = at;
         last->set_anchoredPosition(p);
         last->SetAsFirstSibling();
-        children.pop_back();
-        children.insert(children.begin(), engine::Ref<RectTransform>(last));
-        --realIndex;
-        --realIndexUp;
-        ++moved;
         Refill(last, realIndexUp);
         if (!self) return;
     }
@@ -330,11 +380,12 @@ void InfinityGridLayoutGroup::MoveLastLineToFront() {
 void InfinityGridLayoutGroup::JumpTo(int firstLine) {
     const int perLine = PerLine();
     const int axis = Axis();
-    RectTransform* front = children.empty() ? nullptr : children.front().TryGet();
-    if (!front) return;
+    const int anchor = FirstLivingChild();
+    if (anchor < 0) return;
     const float step = Forward() * LineStep();
-    const float base =
-        front->anchoredPosition()[axis] + step * static_cast<float>(firstLine - realIndexUp / perLine);
+    const int anchorLine = (realIndexUp + anchor) / perLine;
+    const float base = children[static_cast<size_t>(anchor)]->anchoredPosition()[axis] +
+                       step * static_cast<float>(firstLine - anchorLine);
     realIndexUp = firstLine * perLine;
     realIndex = realIndexUp + static_cast<int>(children.size()) - 1;
     // A snapshot: the refill callback may change the list.

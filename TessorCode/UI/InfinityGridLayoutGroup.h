@@ -81,12 +81,20 @@ private:
     void MoveLastLineToFront();
     // Places the whole pool at data line `firstLine` at once (a far jump).
     void JumpTo(int firstLine);
+    // Runs onUpdateBack through CallOut (a throw is logged, the pass goes on).
     void Refill(engine::RectTransform* child, int dataIndex);
+    // One scroll pass; ScrollCallback runs it again for a scroll made meanwhile.
+    void ScrollPass();
+    // Indexes in `children` of the last and first cells still alive, or -1.
+    int LastLivingChild() const;
+    int FirstLivingChild() const;
 
     engine::Ref<engine::GridLayoutGroup> grid_;
     engine::Ref<engine::ScrollRect> scroll_;
     int listenerId_ = 0;
     bool warnedCount_ = false;
+    bool scrolling_ = false;
+    bool scrollAgain_ = false;
 };
 
 }  // namespace Tessor

@@ -36,6 +36,18 @@ public:
     void EntityCompleteInit() override { gTrace->push_back(label + ".Complete"); }
 };
 
+// An entity class of a game, and a system that refers to its entity by that class.
+class TankEntityForTyping : public UEntity {
+public:
+    int hitPoints = 3;
+};
+
+class TypedEntitySystem : public USystemMono {
+    RTTR_ENABLE(USystemMono)
+public:
+    std::shared_ptr<TankEntityForTyping> uEntity;
+};
+
 struct Fixture {
     engine::SceneObject* root = engine::SceneObject::Create("Root");
     TraceSystem* Add(const std::string& n, bool ready = true, engine::SceneObject* on = nullptr) {
@@ -61,6 +73,35 @@ RTTR_REGISTRATION {
     engine::reflect::Class<TraceSystem>("Test.TraceSystem")
         .Constructible()
         .NonPublicField("uEntity", &TraceSystem::uEntity);
+    engine::reflect::Class<TypedEntitySystem>("Test.TypedEntitySystem")
+        .Constructible()
+        .NonPublicField("uEntity", &TypedEntitySystem::uEntity);
+}
+
+// A system's "uEntity" may be a std::shared_ptr of the entity's own class: it is
+// set when the entity is of that class; an entity of another class leaves it
+// empty with one error line.
+TEST_F(EntityTest, TypedEntityReferenceOfADerivedClass) {
+    for (const bool derived : {true, false}) {
+        SCOPED_TRACE(derived ? "entity of the field's class" : "plain entity");
+        log->Clear();
+        Fixture f;
+        auto* s = f.root->AddComponent<TypedEntitySystem>();
+        std::shared_ptr<UEntity> entity =
+            derived ? std::make_shared<TankEntityForTyping>() : std::make_shared<UEntity>();
+        entity->SetRoot(f.root, true);
+        entity->PrepareInit();
+        Step(1);
+        if (derived) {
+            ASSERT_EQ(s->uEntity, entity);
+            EXPECT_EQ(s->uEntity->hitPoints, 3);
+            EXPECT_EQ(log->Count(engine::LogType::Error), 0);
+        } else {
+            EXPECT_EQ(s->uEntity, nullptr);
+            EXPECT_TRUE(log->Contains("'uEntity' of", engine::LogType::Error));
+        }
+        engine::Object::DestroyImmediate(f.root);
+    }
 }
 
 TEST_F(EntityTest, InitialisationStepsInBatchAndQueueModes) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <functional>
@@ -10,13 +11,17 @@
 #include <vector>
 
 #include "Engine/Core/Behaviour.h"
+#include "Engine/Core/CallOut.h"
 #include "Engine/Core/Time.h"
 #include "Engine/Net/TcpStream.h"
 #include "Engine/Reflect/Register.h"
+#include "TessorCode/Events/EventMa.h"
+#include "TessorCode/Events/FrameworkEvents.h"
 #include "TessorCode/GM/BufferVerify.h"
 #include "TessorCode/GM/WebGMControl.h"
 #include "TessorCode/GM/WebGMJson.h"
 #include "Tests/Support/EngineTest.h"
+#include "Tests/Support/HostileCallbacks.h"
 
 using Tessor::BufferVerify;
 using Tessor::WebGMControl;
@@ -39,9 +44,50 @@ public:
     std::thread::id thread;
 };
 
+// A console command ("@GMHostile:Act") that takes the hostile action in
+// `action`, and a second handler of the console's messages that counts them.
+class GMHostileProbe : public engine::Behaviour {
+    RTTR_ENABLE(engine::Behaviour)
+public:
+    void Act() {
+        ++acts;
+        switch (action) {
+            case engine::test::Hostile::DestroyHost:
+                engine::Object::DestroyImmediate(console->gameObject());
+                break;
+            case engine::test::Hostile::ReenterAdd: {
+                // The command switches forwarding on from inside the message.
+                WebGMJson j;
+                j.msgId = WebGMJson::SwitchLog;
+                console->OnWeb(j);
+                break;
+            }
+            case engine::test::Hostile::Recurse: {
+                WebGMJson j;
+                j.msgId = WebGMJson::RunCode;
+                j.content = "@GMHostile:Act";
+                console->OnWeb(j);
+                break;
+            }
+            default:
+                engine::test::ThrowIfAsked(action);
+        }
+        engine::Log::Info("the command went on " + label);  // the running call is whole
+    }
+    void Seen(WebGMJson j) { seen.push_back(j.content); }
+    engine::test::Hostile action = engine::test::Hostile::None;
+    WebGMControl* console = nullptr;
+    int acts = 0;
+    std::vector<std::string> seen;
+    std::string label = std::string(40, 'h');
+};
+
 }  // namespace
 
 RTTR_REGISTRATION {
+    engine::reflect::Class<GMHostileProbe>("GMHostileProbe")
+        .Constructible()
+        .Method("Act", &GMHostileProbe::Act);
     engine::reflect::Class<GMProbe>("GMProbe")
         .Constructible()
         .Field("coins", &GMProbe::coins)
@@ -446,3 +492,63 @@ TEST_F(WebGMControlTest, ASilentToolIsDroppedAfterTheIdleTimeUnderReaccept) {
     EXPECT_EQ(log->Count(engine::LogType::Error), 0);
     engine::Object::DestroyImmediate(console->gameObject());
 }
+
+namespace {
+using engine::test::Hostile;
+class WebGMControlHostileTest : public WebGMControlTest, public ::testing::WithParamInterface<Hostile> {};
+}  // namespace
+
+// A command received over TCP acts while forwarding is on; the other handler of
+// the message still sees it once, the console serves the next message (or is
+// gone, for DestroyHost, with nothing read after it was freed).
+TEST_P(WebGMControlHostileTest, ACommandActsInsideTheMessage) {
+    const Hostile h = GetParam();
+    auto* hostile = engine::SceneObject::Create("GMHostile")->AddComponent<GMHostileProbe>();
+    hostile->action = h;
+    hostile->console = gm;
+    engine::Ref<WebGMControl> ref(gm);
+    auto tool = Connect();
+    Tessor::EventMa::Register(Tessor::WebGMJsonArgs::EventId, hostile, &GMHostileProbe::Seen);
+    tool->Send(1, "");
+    ASSERT_TRUE(StepUntil([&] { return gm->isMonitorLog; }));
+    tool->Send(0, "@GMHostile:Act");
+    ASSERT_TRUE(StepUntil([&] { return hostile->acts > 0; }));
+    Settle();
+    EXPECT_EQ(std::count(hostile->seen.begin(), hostile->seen.end(), "@GMHostile:Act"), 1);
+    if (h == Hostile::ThrowStd) {
+        EXPECT_TRUE(
+            log->Contains("GM console: the command failed: hostile callback", engine::LogType::Error));
+    }
+    if (h == Hostile::ThrowOther) {
+        EXPECT_TRUE(log->Contains("WebGMControl.RunCode", engine::LogType::Exception));
+    }
+    if (!engine::test::Throws(h)) {
+        EXPECT_TRUE(log->Contains("the command went on " + hostile->label));
+    }
+    if (h == Hostile::Recurse) {
+        EXPECT_EQ(hostile->acts, engine::kMaxCallOutDepth);
+        int runaway = 0;  // one line for the runaway chain
+        for (const auto& l : log->lines())
+            runaway += l.text.find("WebGMControl.RunCode") != std::string::npos;
+        EXPECT_EQ(runaway, 1);
+    }
+    if (h == Hostile::DestroyHost) {
+        EXPECT_FALSE(ref);
+        engine::Log::Info("a line after the console went");
+        return;
+    }
+    // Still served, forwarding included.
+    tool->Receive(0.2);
+    tool->Send(5, "after");
+    ASSERT_TRUE(StepUntil([&] { return log->Contains("收到服务器发送过来的消息: after"); }));
+    bool forwarded = false;
+    for (int i = 0; i < 10 && !forwarded; ++i)
+        for (const WebGMJson& j : tool->Receive(0.05))
+            forwarded = forwarded || j.content.find("after") != std::string::npos;
+    EXPECT_EQ(forwarded, h != Hostile::ReenterAdd);  // the command switched forwarding off again
+}
+
+INSTANTIATE_TEST_SUITE_P(Hostile, WebGMControlHostileTest,
+                         ::testing::Values(Hostile::DestroyHost, Hostile::ReenterAdd, Hostile::ThrowStd,
+                                           Hostile::ThrowOther, Hostile::Recurse),
+                         engine::test::HostileParamName);
