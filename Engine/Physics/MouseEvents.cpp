@@ -1,6 +1,10 @@
 #include "Engine/Physics/MouseEvents.h"
 
+#include <string_view>
+
 #include "Engine/Core/Behaviour.h"
+#include "Engine/Core/CallOut.h"
+#include "Engine/Core/DestroyBarrier.h"
 #include "Engine/Core/PlayerLoop.h"
 #include "Engine/Core/PointerListeners.h"
 #include "Engine/Input/Input.h"
@@ -32,23 +36,24 @@ struct State {
     PointerRay last;
     bool pressPending = false;
     PointerRay pressRay;
+    bool inPass = false;  // Process is running its handlers
 };
 State& S() {
     static State s;
     return s;
 }
 
-// Calls `fn` on every enabled behaviour of `go`, over a snapshot of handles:
-// a handler may destroy its neighbours or the object itself.
+// Calls `fn` on every enabled behaviour of `go` through CallOut, over a
+// snapshot of handles: a handler may destroy its neighbours or the object itself.
 template <typename Fn>
-void Send(SceneObject* go, Fn fn) {
+void Send(SceneObject* go, std::string_view owner, Fn fn) {
     if (!go || !go->activeInHierarchy()) return;
     std::vector<Ref<Behaviour>> targets;
     for (Behaviour* b : go->GetComponents<Behaviour>()) targets.emplace_back(b);
     for (const Ref<Behaviour>& r : targets) {
         Behaviour* b = r.TryGet();
         if (!b || !b->isActiveAndEnabled()) continue;
-        PlayerLoop::Guard([&] { fn(*b); });
+        CallOut::Invoke(owner, fn, *b);
     }
 }
 
@@ -140,30 +145,40 @@ void MouseEvents::Process() {
         SkipPass(s);
         return;
     }
+    // A pass started from one of its own handlers would read this frame's
+    // input again and repeat its moments: it does nothing.
+    if (s.inPass) return;
+    s.inPass = true;
+    struct PassEnd {
+        bool& flag;
+        ~PassEnd() { flag = false; }
+    } passEnd{s.inPass};
+    DestroyBarrier barrier;  // the pass holds raw pointers across its handlers
     s.skipped = false;
     s.pressPending = false;
     SceneObject* now = UnderPointer();
     SceneObject* before = s.hovered.TryGet();
     if (now != before) {
         s.hovered = now;
-        Send(before, [](Behaviour& b) { b.OnMouseExit(); });
-        Send(s.hovered.TryGet(), [](Behaviour& b) { b.OnMouseEnter(); });
+        Send(before, "MouseEvents.OnMouseExit", [](Behaviour& b) { b.OnMouseExit(); });
+        Send(s.hovered.TryGet(), "MouseEvents.OnMouseEnter", [](Behaviour& b) { b.OnMouseEnter(); });
     }
-    Send(s.hovered.TryGet(), [](Behaviour& b) { b.OnMouseOver(); });
+    Send(s.hovered.TryGet(), "MouseEvents.OnMouseOver", [](Behaviour& b) { b.OnMouseOver(); });
 
     if (Input::GetMouseButtonDown(0)) {
         s.pressed = s.hovered.TryGet();
-        Send(s.pressed.TryGet(), [](Behaviour& b) { b.OnMouseDown(); });
+        Send(s.pressed.TryGet(), "MouseEvents.OnMouseDown", [](Behaviour& b) { b.OnMouseDown(); });
     } else if (Input::GetMouseButton(0)) {
-        Send(s.pressed.TryGet(), [](Behaviour& b) { b.OnMouseDrag(); });
+        Send(s.pressed.TryGet(), "MouseEvents.OnMouseDrag", [](Behaviour& b) { b.OnMouseDrag(); });
     }
     if (Input::GetMouseButtonUp(0) && !s.pressed.IsEmpty()) {
         SceneObject* pressed = s.pressed.TryGet();
         s.pressed = nullptr;
         const bool same = pressed && pressed == s.hovered.TryGet();
         Ref<SceneObject> keep(pressed);
-        Send(pressed, [](Behaviour& b) { b.OnMouseUp(); });
-        if (same) Send(keep.TryGet(), [](Behaviour& b) { b.OnMouseUpAsButton(); });
+        Send(pressed, "MouseEvents.OnMouseUp", [](Behaviour& b) { b.OnMouseUp(); });
+        if (same)
+            Send(keep.TryGet(), "MouseEvents.OnMouseUpAsButton", [](Behaviour& b) { b.OnMouseUpAsButton(); });
     }
 }
 

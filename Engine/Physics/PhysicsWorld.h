@@ -9,6 +9,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "Engine/Core/CallOut.h"
 #include "Engine/Core/Object.h"
 #include "Engine/Physics/BulletMath.h"
 #include "Engine/Physics/Collision.h"
@@ -154,6 +155,7 @@ private:
     // Reused every step: the pairs in touch by key, the keys of those that ended.
     std::vector<std::pair<uint64_t, PairState*>> touching_;
     std::vector<uint64_t> goneKeys_;
+    CallOutDepth contactDepth_;  // nested contact passes (callbacks that step the physics)
     std::unordered_map<const Collider*, uint64_t> seqOf_;
 };
 

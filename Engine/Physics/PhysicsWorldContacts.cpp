@@ -1,7 +1,8 @@
 #include <algorithm>
 
 #include "Engine/Core/Behaviour.h"
-#include "Engine/Core/PlayerLoop.h"
+#include "Engine/Core/CallOut.h"
+#include "Engine/Core/DestroyBarrier.h"
 #include "Engine/Core/SceneObject.h"
 #include "Engine/Physics/Collider.h"
 #include "Engine/Physics/PhysicsWorld.h"
@@ -50,8 +51,12 @@ namespace {
     }
 }
 
+// Runs `fn` for each enabled behaviour on the collider's object and its body's
+// object, through CallOut. A receiver is told only while both colliders of the
+// contact are there: an earlier receiver may have destroyed either.
 template <typename Fn>
-void ForReceivers(Collider* c, Fn&& fn) {
+void ForContactReceivers(std::string_view owner, Collider* c, const Ref<Collider>& self,
+                         const Ref<Collider>& other, Fn&& fn) {
     SceneObject* own = c->gameObject();
     Rigidbody* rb = c->attachedRigidbody();
     SceneObject* bodyObj = rb ? rb->gameObject() : nullptr;
@@ -63,7 +68,9 @@ void ForReceivers(Collider* c, Fn&& fn) {
     }
     for (auto& r : targets) {
         Behaviour* b = r.TryGet();
-        if (b && b->isActiveAndEnabled()) PlayerLoop::Guard([&] { fn(b); });
+        Collider* o = other.TryGet();
+        if (!b || !o || !self || !b->isActiveAndEnabled()) continue;
+        CallOut::Invoke(owner, fn, b, o);
     }
 }
 
@@ -253,31 +260,41 @@ void PhysicsWorld::ProcessContacts() {
     }
     if (events.empty()) return;
 
+    // One barrier for the pass: what a callback destroys stays in memory until
+    // every receiver of the pass ran (the events and receivers hold raw pointers
+    // read before the callbacks). Callbacks that step the physics again nest
+    // passes, refused past the call-out depth.
+    DestroyBarrier barrier;
+    CallOutScope pass(contactDepth_, "PhysicsWorld.ProcessContacts");
+    if (!pass) return;
     for (Event& e : events) {
         for (int side = 0; side < 2; ++side) {
-            Collider* self = (side == 0 ? e.a : e.b).TryGet();
-            Collider* other = (side == 0 ? e.b : e.a).TryGet();
-            if (!self || !other || !e.recv[side]) continue;
+            const Ref<Collider>& selfRef = side == 0 ? e.a : e.b;
+            const Ref<Collider>& otherRef = side == 0 ? e.b : e.a;
+            Collider* self = selfRef.TryGet();
+            if (!self || !otherRef || !e.recv[side]) continue;
             Kind kind = e.kind;
             if (e.trigger) {
-                ForReceivers(self, [&](Behaviour* be) {
-                    if (kind == Enter)
-                        be->OnTriggerEnter(other);
-                    else if (kind == Stay)
-                        be->OnTriggerStay(other);
-                    else
-                        be->OnTriggerExit(other);
-                });
+                if (kind == Enter)
+                    ForContactReceivers("PhysicsWorld.OnTriggerEnter", self, selfRef, otherRef,
+                                        [](Behaviour* be, Collider* o) { be->OnTriggerEnter(o); });
+                else if (kind == Stay)
+                    ForContactReceivers("PhysicsWorld.OnTriggerStay", self, selfRef, otherRef,
+                                        [](Behaviour* be, Collider* o) { be->OnTriggerStay(o); });
+                else
+                    ForContactReceivers("PhysicsWorld.OnTriggerExit", self, selfRef, otherRef,
+                                        [](Behaviour* be, Collider* o) { be->OnTriggerExit(o); });
             } else {
                 const Collision& col = e.col[side];
-                ForReceivers(self, [&](Behaviour* be) {
-                    if (kind == Enter)
-                        be->OnCollisionEnter(col);
-                    else if (kind == Stay)
-                        be->OnCollisionStay(col);
-                    else
-                        be->OnCollisionExit(col);
-                });
+                if (kind == Enter)
+                    ForContactReceivers("PhysicsWorld.OnCollisionEnter", self, selfRef, otherRef,
+                                        [&col](Behaviour* be, Collider*) { be->OnCollisionEnter(col); });
+                else if (kind == Stay)
+                    ForContactReceivers("PhysicsWorld.OnCollisionStay", self, selfRef, otherRef,
+                                        [&col](Behaviour* be, Collider*) { be->OnCollisionStay(col); });
+                else
+                    ForContactReceivers("PhysicsWorld.OnCollisionExit", self, selfRef, otherRef,
+                                        [&col](Behaviour* be, Collider*) { be->OnCollisionExit(col); });
             }
         }
     }
