@@ -18,19 +18,6 @@ namespace RaceRequirements {
 
 namespace {
 
-// Components of type T anywhere in the scene's trees, inactive ones included.
-template <typename T>
-std::vector<T*> InScene(const Scene* scene) {
-    std::vector<T*> out;
-    std::function<void(SceneObject*)> walk = [&](SceneObject* o) {
-        for (T* c : o->GetComponents<T>()) out.push_back(c);
-        Transform* t = o->transform();
-        for (size_t i = 0; i < t->childCount(); ++i) walk(t->GetChild(i)->gameObject());
-    };
-    for (SceneObject* root : scene->GetRootGameObjects()) walk(root);
-    return out;
-}
-
 bool HasNamed(const Scene* scene, const std::string& name) {
     std::function<bool(SceneObject*)> walk = [&](SceneObject* o) {
         if (o->name() == name) return true;

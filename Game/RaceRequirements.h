@@ -6,11 +6,22 @@
 #include <string>
 #include <vector>
 
-namespace engine {
-class Scene;
-}
+#include "Engine/Core/Scene.h"
+#include "Engine/Core/SceneObject.h"
 
 namespace RaceRequirements {
+
+// Components of type T anywhere in the scene's trees, inactive ones included,
+// in hierarchy order.
+template <typename T>
+std::vector<T*> InScene(const engine::Scene* scene) {
+    std::vector<T*> out;
+    for (engine::SceneObject* root : scene->GetRootGameObjects()) {
+        std::vector<T*> found = root->GetComponentsInChildren<T>(true);
+        out.insert(out.end(), found.begin(), found.end());
+    }
+    return out;
+}
 
 // Tanks the ranking list of the start screen shows.
 inline constexpr int kRankingRows = 4;

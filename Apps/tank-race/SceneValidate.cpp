@@ -23,18 +23,6 @@ namespace {
 // the start of the next stretch, so on the path's last stretch it turns back.
 constexpr float kPathPastFinish = 8.0f;
 
-template <typename T>
-std::vector<T*> ValidateComponentsInScene(const Scene* scene) {
-    std::vector<T*> out;
-    std::function<void(SceneObject*)> walk = [&](SceneObject* o) {
-        for (T* c : o->GetComponents<T>()) out.push_back(c);
-        Transform* t = o->transform();
-        for (size_t i = 0; i < t->childCount(); ++i) walk(t->GetChild(i)->gameObject());
-    };
-    for (SceneObject* root : scene->GetRootGameObjects()) walk(root);
-    return out;
-}
-
 // Length of the path between two parameters, over its curve.
 float PathLengthBetween(const SplinePath& path, double from, double to) {
     const int steps = 200;
@@ -49,12 +37,12 @@ float PathLengthBetween(const SplinePath& path, double from, double to) {
 }
 
 void RaceWarnings(const Scene* scene, std::vector<std::string>& warnings) {
-    for (TankAI* rival : ValidateComponentsInScene<TankAI>(scene))
+    for (TankAI* rival : RaceRequirements::InScene<TankAI>(scene))
         if (!rival->cs)
             warnings.push_back("the rival '" + rival->gameObject()->name() +
                                "' has no race path (cs): it never moves");
-    auto paths = ValidateComponentsInScene<SplinePath>(scene);
-    auto finishes = ValidateComponentsInScene<Terminus>(scene);
+    auto paths = RaceRequirements::InScene<SplinePath>(scene);
+    auto finishes = RaceRequirements::InScene<Terminus>(scene);
     if (paths.empty() || finishes.empty()) return;
     const SplinePath& path = *paths.front();
     if (path.closed || path.pointCount() < 2) return;

@@ -463,6 +463,29 @@ bool ReadSchemaInCfgMa(engine::BinaryReader& br, const std::string& fileName,
     return true;
 }
 
+// Runs one binary table's reading: a table cut short or corrupt is one error
+// line and leaves the dictionary as it was; `read` returns false to load nothing.
+template <typename SinkT, typename Read>
+void CfgMaReadBinaryGuarded(const std::string& fileName, SinkT& sink, Read&& read) {
+    try {
+        if (!read()) return;
+    } catch (const engine::EndOfStreamException& e) {
+        engine::Log::Error(std::string("Table <") + fileName + "> is cut short: " + e.what());
+        return;
+    } catch (const engine::InvalidDataException& e) {
+        engine::Log::Error(std::string("Table <") + fileName + "> is corrupt: " + e.what());
+        return;
+    }
+    sink.commit();
+}
+
+// Stores a record under its key unless the key is taken (then one error line).
+template <typename SinkT, typename Record>
+void CfgMaAddBinaryRecord(const std::string& fileName, SinkT& sink, int32_t key, Record&& record) {
+    if (sink.addFirst(key, std::forward<Record>(record)))
+        engine::Log::Error(fileName + "重复包含Id: " + std::to_string(key));
+}
+
 }  // namespace
 
 void CfgMa::ParseBinaryAny(const std::string& fileName, std::span<const uint8_t> data,
@@ -477,9 +500,9 @@ void CfgMa::ParseBinaryAny(const std::string& fileName, std::span<const uint8_t>
 void CfgMa::ParseSchemaTable(const std::string& fileName, std::span<const uint8_t> data,
                              const RecordFactory& factory, Sink& sink) {
     engine::BinaryReader br(data, fileName);
-    try {
+    CfgMaReadBinaryGuarded(fileName, sink, [&] {
         std::vector<SchemaColumnInCfgMa> columns;
-        if (!ReadSchemaInCfgMa(br, fileName, factory, columns)) return;
+        if (!ReadSchemaInCfgMa(br, fileName, factory, columns)) return false;
         bool hasUniqueId = false;
         for (const auto& c : columns) hasUniqueId |= c.field->name == "uniqueId";
         sink.begin();
@@ -499,17 +522,10 @@ void CfgMa::ParseSchemaTable(const std::string& fileName, std::span<const uint8_
                 engine::reflect::SetMemberValue(*c.field, inst, v);
             }
             if (!hasUniqueId) record->uniqueId = key;
-            if (sink.addFirst(key, std::move(record)))
-                engine::Log::Error(fileName + "重复包含Id: " + std::to_string(key));
+            CfgMaAddBinaryRecord(fileName, sink, key, std::move(record));
         }
-    } catch (const engine::EndOfStreamException& e) {
-        engine::Log::Error(std::string("Table <") + fileName + "> is cut short: " + e.what());
-        return;
-    } catch (const engine::InvalidDataException& e) {
-        engine::Log::Error(std::string("Table <") + fileName + "> is corrupt: " + e.what());
-        return;
-    }
-    sink.commit();
+        return true;
+    });
 }
 
 void CfgMa::ParseHeaderless(const std::string& fileName, std::span<const uint8_t> data,
@@ -525,7 +541,7 @@ void CfgMa::ParseHeaderless(const std::string& fileName, std::span<const uint8_t
                 break;
             }
     }
-    try {
+    CfgMaReadBinaryGuarded(fileName, sink, [&] {
         while (!br.AtEnd()) {
             auto record = factory.make();
             if (!isReadByteRef) {
@@ -539,17 +555,10 @@ void CfgMa::ParseHeaderless(const std::string& fileName, std::span<const uint8_t
                 for (const auto& f : fields) ReadField(br, f, record.get());
             }
             const int32_t key = record->uniqueId;
-            if (sink.addFirst(key, std::move(record)))
-                engine::Log::Error(fileName + "重复包含Id: " + std::to_string(key));
+            CfgMaAddBinaryRecord(fileName, sink, key, std::move(record));
         }
-    } catch (const engine::EndOfStreamException& e) {
-        engine::Log::Error(std::string("Table <") + fileName + "> is cut short: " + e.what());
-        return;
-    } catch (const engine::InvalidDataException& e) {
-        engine::Log::Error(std::string("Table <") + fileName + "> is corrupt: " + e.what());
-        return;
-    }
-    sink.commit();
+        return true;
+    });
 }
 
 }  // namespace Database
