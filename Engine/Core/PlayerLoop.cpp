@@ -10,6 +10,7 @@
 #include "Engine/Core/ActivationFrame.h"
 #include "Engine/Core/Application.h"
 #include "Engine/Core/Behaviour.h"
+#include "Engine/Core/CallOut.h"
 #include "Engine/Core/DestroyBarrier.h"
 #include "Engine/Core/Log.h"
 #include "Engine/Core/PointerListeners.h"
@@ -36,6 +37,7 @@ struct Scheduled {
     std::function<void()> fn;
     Ref<Object> owner;
     bool hasOwner;
+    const char* name;  // for the log
 };
 
 struct LoopState {
@@ -55,6 +57,7 @@ struct LoopState {
     std::vector<std::shared_ptr<ObjectLife>> destroyQueue;
     std::vector<Scheduled> scheduled;
     uint64_t scheduleSeq = 0;
+    CallOutDepth scheduleDepth;  // passes over `scheduled` on the stack
     bool inFrame = false;
 };
 
@@ -104,6 +107,10 @@ void RunHooks(LoopStage stage) {
 void RunScheduled() {
     auto& st = L();
     if (st.scheduled.empty()) return;
+    // An entry may run frames of its own (and so this pass again): past the
+    // depth the pass is refused and what is due waits for the next one.
+    CallOutScope pass(st.scheduleDepth, "PlayerLoop.Schedule");
+    if (!pass) return;
     double now = Time::timeAsDouble();
     std::vector<Scheduled> due;
     auto it = std::partition(st.scheduled.begin(), st.scheduled.end(),
@@ -113,9 +120,10 @@ void RunScheduled() {
     std::sort(due.begin(), due.end(), [](const Scheduled& a, const Scheduled& b) {
         return a.at != b.at ? a.at < b.at : a.seq < b.seq;
     });
+    // The entries are this pass's own: one may schedule, cancel or destroy freely.
     for (auto& s : due) {
         if (s.hasOwner && s.owner.IsNull()) continue;
-        PlayerLoop::Guard(s.fn);
+        CallOut::Invoke(s.name, s.fn);
     }
 }
 
@@ -161,10 +169,11 @@ void PlayerLoop::NotifySceneLoaded() {
     for (auto& h : hooks) Guard(h.second);
 }
 
-void PlayerLoop::Schedule(float delay, std::function<void()> fn, const Object* owner) {
+void PlayerLoop::Schedule(float delay, std::function<void()> fn, const Object* owner, const char* name) {
     auto& st = L();
-    Scheduled s{Time::timeAsDouble() + std::max(0.0f, delay), st.scheduleSeq++, std::move(fn),
-                Ref<Object>(const_cast<Object*>(owner)), owner != nullptr};
+    Scheduled s{
+        Time::timeAsDouble() + std::max(0.0f, delay), st.scheduleSeq++, std::move(fn),
+        Ref<Object>(const_cast<Object*>(owner)),      owner != nullptr, name ? name : "PlayerLoop.Schedule"};
     st.scheduled.push_back(std::move(s));
 }
 

@@ -54,8 +54,13 @@ public:
     static void Guard(const std::function<void()>& fn);
     static void ReportException(const std::exception& e);
 
-    // Delayed work in game time (used by Invoke and delayed Destroy).
-    static void Schedule(float delay, std::function<void()> fn, const Object* owner = nullptr);
+    // Delayed work in game time (used by Invoke and delayed Destroy), after
+    // Update of the frame it is due in, in the order it is due. An entry of a
+    // destroyed owner does not run. Each runs through CallOut under `name` (a
+    // literal naming it in the log); entries that run frames of their own stop
+    // past kMaxCallOutDepth nested passes with one error line.
+    static void Schedule(float delay, std::function<void()> fn, const Object* owner = nullptr,
+                         const char* name = "PlayerLoop.Schedule");
 
     // True while Step runs.
     static bool InFrame();
