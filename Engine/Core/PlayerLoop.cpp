@@ -24,11 +24,17 @@ namespace {
 
 constexpr int kLists = 4;  // FixedUpdate, Update, LateUpdate, OnGUI
 
+// A hook's callback, shared with the stage walks that are running it.
+struct HookFn {
+    std::function<void()> fn;
+    bool removed = false;
+};
+
 struct Hook {
     int id;
     LoopStage stage;
     int order;
-    std::function<void()> fn;
+    std::shared_ptr<HookFn> fn;
 };
 
 struct Scheduled {
@@ -51,6 +57,7 @@ struct LoopState {
     uint8_t lastSkip = 0;
     std::vector<Hook> hooks;
     bool hooksDirty = false;
+    CallOutDepth hookDepth;  // stage walks on the stack (a hook may run frames)
     int nextHookId = 1;
     std::vector<std::pair<int, std::function<void()>>> startupHooks;
     bool startupDone = false;
@@ -97,11 +104,15 @@ void RunHooks(LoopStage stage) {
         });
         st.hooksDirty = false;
     }
-    // Copy: a hook may add or remove hooks.
-    std::vector<std::function<void()>> run;
+    CallOutScope pass(st.hookDepth, "PlayerLoop hooks");
+    if (!pass) return;
+    // The stage's hooks as they are now: one added during the walk runs from
+    // the next frame, one removed during it (its owner destroyed) does not run.
+    std::vector<std::shared_ptr<HookFn>> run;
     for (auto& h : st.hooks)
         if (h.stage == stage) run.push_back(h.fn);
-    for (auto& fn : run) PlayerLoop::Guard(fn);
+    for (auto& h : run)
+        if (!h->removed) CallOut::Invoke("PlayerLoop hook", h->fn);
 }
 
 void RunScheduled() {
@@ -145,14 +156,20 @@ void PlayerLoop::ReportException(const std::exception& e) { Log::Exception(e); }
 int PlayerLoop::AddHook(LoopStage stage, std::function<void()> fn, int order) {
     auto& st = L();
     int id = st.nextHookId++;
-    st.hooks.push_back({id, stage, order, std::move(fn)});
+    st.hooks.push_back({id, stage, order, std::make_shared<HookFn>(HookFn{std::move(fn)})});
     st.hooksDirty = true;
     return id;
 }
 
 void PlayerLoop::RemoveHook(int id) {
     auto& h = L().hooks;
-    h.erase(std::remove_if(h.begin(), h.end(), [id](const Hook& x) { return x.id == id; }), h.end());
+    h.erase(std::remove_if(h.begin(), h.end(),
+                           [id](const Hook& x) {
+                               if (x.id != id) return false;
+                               x.fn->removed = true;
+                               return true;
+                           }),
+            h.end());
 }
 
 void PlayerLoop::AddStartupHook(std::function<void()> fn, int order) {

@@ -36,7 +36,11 @@ public:
     // Runs `frames` frames of `frameSeconds` each.
     static void Run(int frames, float frameSeconds);
 
-    // Engine services hook into the frame here. Lower order runs first.
+    // Engine services hook into the frame here. Lower order runs first. Each
+    // hook runs through CallOut ("PlayerLoop hook"); one added during its
+    // stage runs from the next frame, one removed during it does not run in
+    // it; hooks that run frames of their own stop past kMaxCallOutDepth nested
+    // stages with one error line.
     static int AddHook(LoopStage stage, std::function<void()> fn, int order = 0);
     static void RemoveHook(int id);
 
