@@ -46,12 +46,12 @@ size_t NetIo::Poll() {
     // poll() leaves the context stopped once it runs out of work; restart it so
     // operations started later are served too.
     context.restart();
-    size_t n = context.poll();
+    context.poll();
     // Only what finished so far: completions queued from here on wait for the next Poll.
     std::vector<std::function<void()>> finished = std::move(NetFinished());
     NetFinished().clear();
     for (auto& complete : finished) CallOut::Invoke("NetIo.Poll", complete);
-    return n + finished.size() + HttpClient::DeliverWarnings();
+    return finished.size() + HttpClient::DeliverWarnings();
 }
 
 }  // namespace engine

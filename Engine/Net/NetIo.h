@@ -22,8 +22,9 @@ namespace engine {
 class NetIo {
 public:
     static asio::io_context& Context();
-    // Runs every handler that is ready now (completions, deferred warnings of the
-    // HTTP sender) and returns the number run.
+    // Runs the socket work that is ready now, completes the operations that
+    // finished, writes the HTTP sender's deferred warnings; returns the number of
+    // operations completed and warnings written.
     static size_t Poll();
     // Queues the completion of a finished operation for the completion step of
     // the running Poll (or of the next one). Main thread.
