@@ -32,17 +32,18 @@ const char* LoadSourceName(LoadSource s) {
     return "?";
 }
 
+// A started load: its operation and a reader of its result as an object.
+struct StartedLoad {
+    AsyncOperationBase op;
+    std::function<Object*()> result;
+};
+
 // The component that asks for the loads and receives the hostile completion.
 class LoadRequester : public Behaviour {
     RTTR_ENABLE(Behaviour)
 public:
     std::vector<std::string> calls;
-};
-
-// A started load: its operation and a reader of its result as an object.
-struct StartedLoad {
-    AsyncOperationBase op;
-    std::function<Object*()> result;
+    std::function<Object*()> held;  // the requester's own view of its load
 };
 
 using LoadCase = std::tuple<LoadSource, Hostile>;
@@ -132,10 +133,11 @@ TEST_P(AsyncLoadHostileTest, CompletionsOfOnePass) {
     Ref<LoadRequester> requesterRef(requester);
 
     StartedLoad a = Start("a"), hl = Start("h"), n = Start("n");
+    requester->held = hl.result;
     std::vector<std::string> aSeen, otherSeen, nSeen, againSeen;
     int depth = 0, hostileRan = 0;
     std::string label(64, 'c');  // on the heap inside the closure
-    std::string closureSeen;
+    std::string closureSeen, heldSeen;
     std::function<void()> recurse;
     recurse = [&] {
         ++depth;
@@ -168,8 +170,9 @@ TEST_P(AsyncLoadHostileTest, CompletionsOfOnePass) {
                 ThrowIfAsked(h);
         }
         ++hostileRan;
-        requester->calls.push_back("h");  // the requester is still readable
-        closureSeen = label;              // the running closure is whole
+        requester->calls.push_back("h");     // the requester is still readable
+        heldSeen = Read(requester->held());  // and so is the load it holds
+        closureSeen = label;                 // the running closure is whole
     });
     hl.op.OnCompleted([&] { otherSeen.push_back(Read(hl.result())); });
     n.op.OnCompleted([&] { nSeen.push_back(Read(n.result())); });
@@ -190,6 +193,9 @@ TEST_P(AsyncLoadHostileTest, CompletionsOfOnePass) {
     const bool hGoneLater = h == Hostile::DestroyNext || storeUnloaded;
     const bool hGoneNow = hGoneLater && source() != LoadSource::BundleFile;
     EXPECT_EQ(otherSeen[0], hGoneNow ? "null" : "h");
+    if (!Throws(h)) {
+        EXPECT_EQ(heldSeen, otherSeen[0]);  // what the requester held read the same
+    }
     // The next load's asset: gone only when its bundle was unloaded before it loaded.
     const bool nFromUnloaded = h == Hostile::DestroyHost && source() == LoadSource::BundleAsset;
     EXPECT_EQ(nSeen[0], nFromUnloaded ? "null" : "n");
