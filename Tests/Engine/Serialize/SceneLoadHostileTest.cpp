@@ -227,4 +227,27 @@ INSTANTIATE_TEST_SUITE_P(Hostile, SceneLoadedHostileTest,
                                            Hostile::Recurse),
                          HostileParamName);
 
+// A sceneUnloaded handler that throws while a single load replaces the scenes:
+// the throw is logged, the other handler is told, and the load completes.
+TEST_F(SceneLoadHostileTest, ThrowingUnloadedHandlerLeavesTheLoadWhole) {
+    for (Hostile h : {Hostile::ThrowStd, Hostile::ThrowOther}) {
+        SCOPED_TRACE(HostileName(h));
+        log->Clear();
+        std::vector<std::string> told;
+        SceneManager::sceneUnloaded().Clear();
+        SceneManager::sceneUnloaded().Add([h](Scene*) { ThrowIfAsked(h); });
+        SceneManager::sceneUnloaded().Add([&](Scene* s) { told.push_back(s->name()); });
+        const std::string before = SceneManager::GetActiveScene()->name();
+        AsyncOperation<Scene*> op = SceneManager::LoadSceneAsync("Level2");
+        StepUntilDone(op);
+        ASSERT_TRUE(op.isDone());
+        EXPECT_FALSE(op.failed()) << op.error();
+        EXPECT_EQ(NameOf(op), "Level2");
+        EXPECT_EQ(told, std::vector<std::string>{before});
+        EXPECT_EQ(SceneManager::GetActiveScene(), *op.result());
+        EXPECT_EQ(log->Count(LogType::Exception), 1);
+        EXPECT_TRUE(log->Contains("SceneManager.sceneUnloaded", LogType::Exception));
+    }
+}
+
 }  // namespace engine::test
