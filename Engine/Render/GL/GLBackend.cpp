@@ -13,6 +13,7 @@
 #include "Engine/Render/RenderSettings.h"
 #include "Engine/Render/RenderTexture.h"
 #include "Engine/Render/Renderer.h"
+#include "Engine/Render/Shader.h"
 #include "Engine/Render/SortingLayer.h"
 #include "Engine/Render/SpriteRenderer.h"
 #include "Engine/Render/Texture.h"
@@ -28,6 +29,19 @@ namespace {
 int QueueOf(Material* m) {
     if (!m) return RenderQueue::Geometry;
     return m->renderQueue();
+}
+
+// Whether every material of `r` draws it as an opaque mesh: not blended and
+// writing depth (a material without a usable shader draws opaque magenta).
+bool DrawsOpaque(Renderer& r) {
+    if (!dynamic_cast<MeshRenderer*>(&r)) return false;
+    for (const auto& ref : r.sharedMaterials()) {
+        Material* m = ref.TryGet();
+        if (!m || !m->shader() || m->shader()->name() == Shader::kErrorShaderName) continue;
+        if (m->renderQueue() > 2500 || m->shader()->name().find("Additive") != std::string::npos)
+            return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -155,8 +169,6 @@ void GLBackend::RenderCamera(Camera& camera) {
             Color bg = camera.backgroundColor;
             glClearColor(bg.r, bg.g, bg.b, effects || target ? bg.a : 1.0f);
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-            if (camera.clearFlags == CameraClearFlags::Skybox && RenderSettings::skybox())
-                DrawSky(camera, viewProj_);
             break;
         }
         case CameraClearFlags::Depth:
@@ -211,7 +223,18 @@ void GLBackend::RenderCamera(Camera& camera) {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_CULL_FACE);
-    for (const Item& it : items) DrawRenderer(*it.r, camera);
+    // The sky goes behind the opaque meshes at the front of the order, drawn
+    // first, so that only the pixels none of them covers pay for its shader;
+    // what follows (blended or not) is drawn over the sky as before.
+    size_t solid = 0;
+    while (solid < items.size() && items[solid].queue <= 2500 && DrawsOpaque(*items[solid].r)) ++solid;
+    for (size_t i = 0; i < solid; ++i) DrawRenderer(*items[i].r, camera);
+    if (camera.clearFlags == CameraClearFlags::Skybox && RenderSettings::skybox()) {
+        DrawSky(camera, viewProj_);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+    }
+    for (size_t i = solid; i < items.size(); ++i) DrawRenderer(*items[i].r, camera);
     shadowOn_ = false;
     DrawDebugLines();
     glDisable(GL_DEPTH_TEST);

@@ -37,7 +37,10 @@ void GLBackend::DrawSky(const Camera& camera, const Matrix4x4& viewProj) {
     if (sky->HasProperty("_HorizonColor")) horizon = sky->GetColor("_HorizonColor");
     if (sky->HasProperty("_BottomColor")) ground = sky->GetColor("_BottomColor");
 
-    glDisable(GL_DEPTH_TEST);
+    // At the far plane, behind whatever was drawn: only the pixels still clear
+    // get the sky.
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     glDisable(GL_BLEND);
     glUseProgram(sky_.id());

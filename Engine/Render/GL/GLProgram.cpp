@@ -131,6 +131,18 @@ void main() {
 }
 )";
 
+// The sky's quad lies on the far plane (depth 1), behind everything drawn.
+const char* kSkyVertex = R"(layout(location = 0) in vec3 aPos;
+layout(location = 2) in vec2 aUv;
+out vec2 vUv;
+out vec2 vNdc;
+void main() {
+    vUv = aUv;
+    vNdc = aPos.xy;
+    gl_Position = vec4(aPos.xy, 1.0, 1.0);
+}
+)";
+
 const char* kSkyFragment = R"(in vec2 vUv;
 in vec2 vNdc;
 uniform mat4 uInvViewProj;
@@ -166,6 +178,7 @@ const char* GlslProgramHeader(GlslDialect dialect) {
 }
 
 const char* GlslVertexBody(ProgramKind kind) {
+    if (kind == ProgramKind::Sky) return kSkyVertex;
     return kind == ProgramKind::Lit || kind == ProgramKind::Unlit || kind == ProgramKind::Depth
                ? kMeshVertex
                : kFullscreenVertex;

@@ -243,6 +243,60 @@ TEST_F(GLRenderTest, SkyMaterialDrawsAGradient) {
     Object::DestroyImmediate(sky);
 }
 
+// The sky fills only what no opaque mesh covers, and blended meshes mix with
+// it wherever they are in the draw order.
+TEST_F(GLRenderTest, SkyShowsBehindBlendedMeshesAndNotThroughOpaqueOnes) {
+    Camera* cam = MakeCamera(Color::black);
+    cam->clearFlags = CameraClearFlags::Skybox;
+    auto* sky = new Material(Shader::Find("Skybox/Procedural"));
+    RenderSettings::set_skybox(sky);
+    runner->Frame();
+    const Color skyDown = Average(43, 45, 4, 4);
+
+    auto* solid = new Material(Shader::Find("Unlit/Color"));
+    solid->set_color(Color(1, 0, 0, 1));
+    Cube(solid, 1.0f)->transform()->set_position({0, 1.2f, 0});
+    auto* glass = new Material(Shader::Find("Unlit/Color"));
+    glass->set_color(Color(0, 1, 0, 0.5f));
+    glass->set_renderQueue(RenderQueue::Transparent);
+    Cube(glass, 1.0f)->transform()->set_position({0, -1.2f, 0});
+    // A half-transparent line in the opaque queue, nearer than both cubes.
+    auto* lo = SceneObject::Create("Line");
+    auto* line = lo->AddComponent<LineRenderer>();
+    line->SetPositions({{-3, 1.8f, -1}, {3, 1.8f, -1}});
+    line->SetWidth(0.3f, 0.3f);
+    line->SetColors(Color(0, 0, 1, 0.5f), Color(0, 0, 1, 0.5f));
+    auto* lineMat = new Material(Shader::Find("Unlit/Color"));
+    line->set_sharedMaterial(lineMat);
+    runner->Frame();
+    runner->Frame();
+
+    const Color up = Average(43, 111, 4, 4);
+    EXPECT_NEAR(up.r, 1.0f, 0.01f) << "the opaque cube hides the sky";
+    EXPECT_NEAR(up.b, 0.0f, 0.01f);
+    const Color down = Average(43, 45, 4, 4);
+    // Its near and far faces each blend half over what is behind.
+    EXPECT_NEAR(down.r, 0.25f * skyDown.r, 0.02f) << "the blended cube mixes with the sky";
+    EXPECT_NEAR(down.g, 0.75f + 0.25f * skyDown.g, 0.02f);
+    EXPECT_NEAR(down.b, 0.25f * skyDown.b, 0.02f);
+    const float lineY = 80.0f + 1.8f / 4.0f / std::tan(30.0f * 3.14159265f / 180.0f) * 80.0f;
+    const Color sky0 = [&] {
+        line->set_enabled(false);
+        runner->Frame();
+        Color c = Average(5, static_cast<int>(lineY) - 1, 2, 2);
+        line->set_enabled(true);
+        runner->Frame();
+        return c;
+    }();
+    const Color l = Average(5, static_cast<int>(lineY) - 1, 2, 2);
+    EXPECT_NEAR(l.r, 0.5f * sky0.r, 0.02f) << "the line mixes with the sky";
+    EXPECT_NEAR(l.b, 0.5f + 0.5f * sky0.b, 0.02f);
+
+    RenderSettings::set_skybox(nullptr);
+    Object::DestroyImmediate(lo);
+    for (Material* m : {sky, solid, glass, lineMat}) Object::DestroyImmediate(m);
+}
+
 TEST_F(GLRenderTest, LinesAndParticlesDrawInTheirColours) {
     MakeCamera();
     auto* lo = SceneObject::Create("Line");
