@@ -54,7 +54,12 @@ GLBackend::GLBackend() {
         error_ = std::string("GL: the ") + what + " program does not build: " + err;
         return false;
     };
-    ok_ = build(lit_, ProgramKind::Lit, "lit") && build(unlit_, ProgramKind::Unlit, "unlit") &&
+    // The lit program with every light and fog term: the others hold less of the same text.
+    LitVariant all;
+    all.fogMode = 3;
+    auto& allLit = litPrograms_[all.key()];
+    allLit = std::make_unique<GLProgram>();
+    ok_ = build(*allLit, ProgramKind::Lit, "lit") && build(unlit_, ProgramKind::Unlit, "unlit") &&
           build(sky_, ProgramKind::Sky, "sky") && build(blit_, ProgramKind::Blit, "blit") &&
           build(depth_, ProgramKind::Depth, "shadow depth");
     if (!ok_) return;
@@ -110,6 +115,18 @@ void GLBackend::SetScreenSize(int width, int height) {
 
 void GLBackend::ReportOnce(const std::string& line) {
     if (reported_.insert(line).second) Log::Error(line);
+}
+
+GLProgram* GLBackend::LitProgram() {
+    auto& p = litPrograms_[litVariant_.key()];
+    if (!p) {
+        p = std::make_unique<GLProgram>();
+        std::string err;
+        if (!p->Build(GLProgram::VertexSource(ProgramKind::Lit).c_str(),
+                      GLProgram::FragmentSource(ProgramKind::Lit, kHostGlsl, litVariant_).c_str(), err))
+            ReportOnce("GL: a lit program does not build; drawn unlit: " + err);
+    }
+    return p->id() ? p.get() : nullptr;
 }
 
 GLuint GLBackend::TextureFor(Texture* texture) {
@@ -219,6 +236,7 @@ void GLBackend::RenderCamera(Camera& camera) {
             casters.push_back(it.r);
     shadowOn_ = shadow_.Render(camera, depth_, resources_, casters);
     eye_ = eye;
+    litVariant_ = SceneLitVariant();
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);

@@ -101,9 +101,7 @@ void GLBackend::DrawMesh(Renderer& r, const Camera& camera) {
 void GLBackend::DrawStream(const std::vector<GLVertex>& verts, const std::vector<std::uint32_t>& indices,
                            const Matrix4x4& model) {
     if (verts.empty() || indices.empty()) return;
-    GLint program = 0;
-    glGetIntegerv(GL_CURRENT_PROGRAM, &program);
-    GLProgram& p = static_cast<GLuint>(program) == lit_.id() ? lit_ : unlit_;
+    GLProgram& p = bound_ ? *bound_ : unlit_;
     SetModel(p, model);
     glBindVertexArray(streamVao_);
     glBindBuffer(GL_ARRAY_BUFFER, streamVbo_);
@@ -248,6 +246,7 @@ void GLBackend::DrawScreenTriangles(const std::vector<GLVertex>& verts,
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glUseProgram(unlit_.id());
+    bound_ = &unlit_;
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, texture ? texture : white_);
     glUniform1i(unlit_.Uniform("_MainTex"), 0);
