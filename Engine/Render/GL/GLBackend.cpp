@@ -236,6 +236,12 @@ void GLBackend::RenderCamera(Camera& camera) {
             casters.push_back(it.r);
     shadowOn_ = shadow_.Render(camera, depth_, resources_, casters);
     eye_ = eye;
+    {
+        const float n = camera.nearClipPlane, a = camera.aspect();
+        const float h = camera.orthographic ? camera.orthographicSize
+                                            : n * std::tan(camera.fieldOfView * 0.5f * 3.14159265f / 180.0f);
+        cullMargin_ = 1.01f * std::sqrt(n * n + h * h * (1.0f + a * a)) + 0.01f;
+    }
     litVariant_ = SceneLitVariant();
 
     glEnable(GL_DEPTH_TEST);

@@ -118,6 +118,8 @@ private:
     GLShadowMap shadow_;
     bool shadowOn_ = false;  // the camera being drawn has a shadow map
     Vector3 eye_;
+    // How far the camera's near plane reaches from the eye.
+    float cullMargin_ = 0.0f;
     GLResources resources_;
     GLuint streamVao_ = 0, streamVbo_ = 0, streamIbo_ = 0;
     GLuint quadVao_ = 0, quadVbo_ = 0;

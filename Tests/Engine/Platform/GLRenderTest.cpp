@@ -297,6 +297,47 @@ TEST_F(GLRenderTest, SkyShowsBehindBlendedMeshesAndNotThroughOpaqueOnes) {
     for (Material* m : {sky, solid, glass, lineMat}) Object::DestroyImmediate(m);
 }
 
+// A solid's inside shows wherever the eye sees it: from within and through a
+// near plane that cuts it open; a mirrored solid shows its lit near face.
+TEST_F(GLRenderTest, SolidsShowTheirInsideAndMirroredOnesTheirNearFace) {
+    struct Case {
+        const char* what;
+        Vector3 scale;
+        Vector3 eye;
+    };
+    const Case cases[] = {{"the eye inside a big cube", {20, 20, 20}, {0, 0, -5}},
+                          {"the near plane cutting the cube's face", {2, 2, 2}, {0, 0, -1.1f}},
+                          {"a cube from outside", {2, 2, 2}, {0, 0, -5}}};
+    Camera* cam = MakeCamera(Color::black);
+    cam->nearClipPlane = 0.3f;
+    auto* m = new Material(Shader::Find("Unlit/Color"));
+    m->set_color(Color(1, 0, 0, 1));
+    MeshRenderer* cube = Cube(m);
+    for (const Case& c : cases) {
+        cube->transform()->set_localScale(c.scale);
+        cam->transform()->set_position(c.eye);
+        runner->Frame();
+        EXPECT_GT(Centre().r, 0.95f) << c.what;
+    }
+    // Lit by a light travelling +z, the face toward the eye is bright and the
+    // far face, seen only if the near one were left out, dark.
+    RenderSettings::set_ambientLight(Color::black);
+    auto* sun = SceneObject::Create("Sun");
+    sun->transform()->set_forward({0, 0, 1});
+    sun->AddComponent<Light>()->type = LightType::Directional;
+    auto* lit = new Material(Shader::Find("Standard"));
+    cube->set_sharedMaterial(lit);
+    cam->transform()->set_position({0, 0, -5});
+    for (const Vector3& scale : {Vector3(2, 2, 2), Vector3(-2, 2, 2), Vector3(2, -2, -2)}) {
+        cube->transform()->set_localScale(scale);
+        runner->Frame();
+        EXPECT_GT(engine::test::Brightness(Centre()), 0.5f)
+            << "scale " << scale.x << " " << scale.y << " " << scale.z;
+    }
+    Object::DestroyImmediate(m);
+    Object::DestroyImmediate(lit);
+}
+
 TEST_F(GLRenderTest, LinesAndParticlesDrawInTheirColours) {
     MakeCamera();
     auto* lo = SceneObject::Create("Line");
