@@ -140,9 +140,9 @@ bool GLShadowMap::Render(const Camera& camera, GLProgram& depth, GLResources& re
         GpuMesh& g = resources.MeshFor(*mesh);
         const Matrix4x4& toWorld = r->transform()->localToWorldMatrix();
         // The nearest depth of a closed solid is on a face toward the light,
-        // unless the light's near plane cuts it open.
+        // unless the light's near plane cuts it open (or it asks for both sides).
         bool cull = false;
-        if (IsClosedConvex(*mesh)) {
+        if (IsClosedConvex(*mesh) && r->shadowCastingMode != ShadowCastingMode::TwoSided) {
             const Bounds b = r->bounds();
             float top = -INFINITY;
             for (float sx : {-1.0f, 1.0f})
