@@ -1,5 +1,6 @@
 #include "Engine/Core/TypeNameTable.h"
 
+#include <cstdio>
 #include <mutex>
 #include <shared_mutex>
 #include <unordered_map>
@@ -32,7 +33,16 @@ bool SetTypeName(const rttr::type& t, std::string_view name) {
     RegisteredNames& names = Registered();
     std::unique_lock lock(names.mutex);
     auto taken = names.byName.find(name);
-    if (taken != names.byName.end()) return taken->second == t;
+    if (taken != names.byName.end()) {
+        if (taken->second == t) return true;
+        // Two registrations of one name: a fault of the program, said at once
+        // (this runs in static initialisers, before any log is set up).
+        std::fprintf(stderr,
+                     "reflection: the type name '%.*s' is already registered for %s; %s keeps its C++ name\n",
+                     static_cast<int>(name.size()), name.data(), taken->second.get_name().to_string().c_str(),
+                     t.get_name().to_string().c_str());
+        return false;
+    }
     auto [it, added] = names.byType.try_emplace(t.get_id(), name);
     if (!added) {
         names.byName.erase(it->second);

@@ -14,7 +14,8 @@ namespace engine::reflect {
 
 // Gives `t` the registered name `name` ("Tessor.VxDebug", "Transform"). A
 // name given twice to the same type keeps the last; a name already given to
-// another type is refused (false) and the table stays as it was.
+// another type is refused (false, with a line on the standard error) and the
+// table stays as it was.
 bool SetTypeName(const rttr::type& t, std::string_view name);
 // The registered name of `t`, else RTTR's own name for it (a type named by an
 // RTTR registration of its own, a template, a type no registration named).

@@ -14,6 +14,8 @@ namespace engine::reflect::detail {
 struct UnnamedClassTag {};
 }  // namespace engine::reflect::detail
 
+// A member of RTTR's own family, not part of this API: out of the reference.
+/// \cond
 namespace rttr {
 // RTTR's class_ builder renames its type on construction (and then re-derives
 // the name of every type RTTR knows); only its bind family may begin one that
@@ -27,6 +29,7 @@ public:
     }
 };
 }  // namespace rttr
+/// \endcond
 
 namespace engine::reflect {
 
