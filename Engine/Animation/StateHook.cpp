@@ -55,7 +55,7 @@ StateHook StateHookTypes::Create(const std::string& name) {
 
 RTTR_REGISTRATION {
     using namespace engine;
-    rttr::registration::class_<StateMachineBehaviour>("StateMachineBehaviour");
+    engine::reflect::RttrClass<StateMachineBehaviour>("StateMachineBehaviour");
     reflect::Class<StateHook>("StateHook").Constructible();
     serialize::RegisterValueReader(rttr::type::get<StateHook>(), &ReadHook);
 }

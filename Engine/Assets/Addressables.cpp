@@ -11,6 +11,7 @@
 #include "Engine/Core/Application.h"
 #include "Engine/Core/JsonNesting.h"
 #include "Engine/Core/Log.h"
+#include "Engine/Core/TypeNameTable.h"
 
 namespace engine {
 
@@ -80,9 +81,7 @@ void ReadCatalog() {
     }
 }
 
-std::string TypeName(rttr::type t) {
-    return t.is_valid() ? std::string(t.get_name()) : std::string("Object");
-}
+std::string TypeName(rttr::type t) { return t.is_valid() ? reflect::TypeName(t) : std::string("Object"); }
 
 void Hold(Object* o) {
     auto& h = C().holds[o->GetInstanceID()];

@@ -7,7 +7,7 @@
 #include <cctype>
 #include <filesystem>
 
-#include "Engine/Reflect/AutoRegistration.h"
+#include "Engine/Reflect/RttrClass.h"
 
 #include "Engine/Assets/AssetFiles.h"
 #include "Engine/Assets/AssetLoaders.h"
@@ -284,4 +284,4 @@ void AssetBundle::Unload(bool unloadAllLoadedObjects) {
 
 }  // namespace engine
 
-RTTR_REGISTRATION { rttr::registration::class_<engine::AssetBundle>("AssetBundle"); }
+RTTR_REGISTRATION { engine::reflect::RttrClass<engine::AssetBundle>("AssetBundle"); }

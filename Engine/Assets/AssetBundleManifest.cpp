@@ -5,7 +5,7 @@
 
 #include <nlohmann/json.hpp>
 #include "Engine/Core/JsonNesting.h"
-#include "Engine/Reflect/AutoRegistration.h"
+#include "Engine/Reflect/RttrClass.h"
 
 #include "Engine/Assets/AssetFiles.h"
 #include "Engine/Core/Log.h"
@@ -76,4 +76,4 @@ std::vector<std::string> AssetBundleManifest::GetAllDependencies(const std::stri
 
 }  // namespace engine
 
-RTTR_REGISTRATION { rttr::registration::class_<engine::AssetBundleManifest>("AssetBundleManifest"); }
+RTTR_REGISTRATION { engine::reflect::RttrClass<engine::AssetBundleManifest>("AssetBundleManifest"); }

@@ -2,10 +2,11 @@
 
 #include <nlohmann/json.hpp>
 #include "Engine/Core/JsonNesting.h"
-#include "Engine/Reflect/AutoRegistration.h"
+#include "Engine/Reflect/RttrClass.h"
 
 #include "Engine/Assets/Resources.h"
 #include "Engine/Core/Log.h"
+#include "Engine/Core/TypeNameTable.h"
 #include "Engine/Serialize/JsonSerializer.h"
 #include "Engine/Serialize/ValueConvert.h"
 
@@ -69,7 +70,7 @@ std::unique_ptr<DataAsset> DataAsset::FromJson(const std::string& name, const st
         return nullptr;
     }
     std::string typeName = typeIt->get<std::string>();
-    rttr::type t = rttr::type::get_by_name(typeName);
+    rttr::type t = reflect::TypeByName(typeName);
     if (!t.is_valid() || !t.is_class()) {
         error = "unknown record type '" + typeName + "'";
         return nullptr;
@@ -94,4 +95,4 @@ std::unique_ptr<DataAsset> DataAsset::FromJson(const std::string& name, const st
 
 }  // namespace engine
 
-RTTR_REGISTRATION { rttr::registration::class_<engine::DataAsset>("DataAsset"); }
+RTTR_REGISTRATION { engine::reflect::RttrClass<engine::DataAsset>("DataAsset"); }

@@ -1,6 +1,6 @@
 #include "Engine/Assets/TextAsset.h"
 
-#include "Engine/Reflect/AutoRegistration.h"
+#include "Engine/Reflect/RttrClass.h"
 
 namespace engine {
 
@@ -16,6 +16,6 @@ std::string TextAsset::text() const {
 }  // namespace engine
 
 RTTR_REGISTRATION {
-    rttr::registration::class_<engine::TextAsset>("TextAsset")
+    engine::reflect::RttrClass<engine::TextAsset>("TextAsset")
         .property_readonly("text", &engine::TextAsset::text);
 }

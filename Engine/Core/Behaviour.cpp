@@ -7,6 +7,7 @@
 #include "Engine/Core/PointerListeners.h"
 #include "Engine/Core/Routine.h"
 #include "Engine/Core/SceneObject.h"
+#include "Engine/Core/TypeNameTable.h"
 
 namespace engine {
 
@@ -93,7 +94,7 @@ void CallByName(Behaviour* b, const std::string& method) {
     rttr::type t = rttr::type::get(*b);
     rttr::method m = t.get_method(method);
     if (!m.is_valid() || m.get_parameter_infos().size() != 0) {
-        Log::Error("Trying to Invoke method: " + std::string(t.get_name()) + "." + method +
+        Log::Error("Trying to Invoke method: " + reflect::TypeName(t) + "." + method +
                    " couldn't be called.");
         return;
     }

@@ -2,6 +2,7 @@
 
 #include "Engine/Core/DestroyBarrier.h"
 #include "Engine/Core/PlayerLoop.h"
+#include "Engine/Core/TypeNameTable.h"
 
 namespace engine {
 namespace {
@@ -21,7 +22,7 @@ int Object::NextInstanceID() { return g_nextInstanceId; }
 
 std::string Object::TypeName() const {
     rttr::type t = rttr::type::get(*this);
-    return t.is_valid() ? std::string(t.get_name()) : std::string("Object");
+    return t.is_valid() ? reflect::TypeName(t) : std::string("Object");
 }
 
 std::string Object::ToString() const { return name_ + " (" + TypeName() + ")"; }

@@ -75,11 +75,11 @@ float NavMesh::GetAreaCost(int area) { return area >= 0 && area < 32 ? NavState(
 
 }  // namespace engine
 
-#include "Engine/Reflect/AutoRegistration.h"
+#include "Engine/Reflect/RttrClass.h"
 
 RTTR_REGISTRATION {
     using namespace engine;
-    rttr::registration::class_<NavMeshModifier>("NavMeshModifier")
+    engine::reflect::RttrClass<NavMeshModifier>("NavMeshModifier")
         .constructor<>()(rttr::policy::ctor::as_raw_ptr)
         .property("overrideArea", &NavMeshModifier::overrideArea)
         .property("area", &NavMeshModifier::area)

@@ -124,26 +124,26 @@ void Physics2D::Simulate(float step) { Physics2DWorld::Get().Step(step); }
 
 }  // namespace engine
 
-#include "Engine/Reflect/AutoRegistration.h"
+#include "Engine/Reflect/RttrClass.h"
 
 RTTR_REGISTRATION {
     using namespace engine;
     rttr::registration::enumeration<RigidbodyType2D>("RigidbodyType2D")(
         rttr::value("Dynamic", RigidbodyType2D::Dynamic),
         rttr::value("Kinematic", RigidbodyType2D::Kinematic), rttr::value("Static", RigidbodyType2D::Static));
-    rttr::registration::class_<Rigidbody2D>("Rigidbody2D")
+    engine::reflect::RttrClass<Rigidbody2D>("Rigidbody2D")
         .constructor<>()(rttr::policy::ctor::as_raw_ptr)
         .property("bodyType", &Rigidbody2D::bodyType, &Rigidbody2D::set_bodyType)
         .property("mass", &Rigidbody2D::mass, &Rigidbody2D::set_mass)
         .property("gravityScale", &Rigidbody2D::gravityScale, &Rigidbody2D::set_gravityScale);
-    rttr::registration::class_<Collider2D>("Collider2D")
+    engine::reflect::RttrClass<Collider2D>("Collider2D")
         .property("enabled", &Collider2D::enabled, &Collider2D::set_enabled)
         .property("isTrigger", &Collider2D::isTrigger, &Collider2D::set_isTrigger)
         .property("offset", &Collider2D::offset, &Collider2D::set_offset);
-    rttr::registration::class_<BoxCollider2D>("BoxCollider2D")
+    engine::reflect::RttrClass<BoxCollider2D>("BoxCollider2D")
         .constructor<>()(rttr::policy::ctor::as_raw_ptr)
         .property("size", &BoxCollider2D::size, &BoxCollider2D::set_size);
-    rttr::registration::class_<CircleCollider2D>("CircleCollider2D")
+    engine::reflect::RttrClass<CircleCollider2D>("CircleCollider2D")
         .constructor<>()(rttr::policy::ctor::as_raw_ptr)
         .property("radius", &CircleCollider2D::radius, &CircleCollider2D::set_radius);
 }

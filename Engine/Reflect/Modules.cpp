@@ -136,8 +136,13 @@ std::vector<std::string> LoadedModules() {
     for (const std::string& f : files) {
         // The executable is listed with an empty name.
         const std::string name = BaseName(f.empty() ? ExecutablePath() : f);
+        // Several modules in one file (a program linked with its libraries'
+        // code): in the order their registrations ran.
+        std::vector<std::string> inFile;
         for (const auto& [id, file] : Modules().fileOf)
-            if (BaseName(file) == name) add(Modules().moduleOf[id]);
+            if (BaseName(file) == name) inFile.push_back(Modules().moduleOf[id]);
+        for (const std::string& m : Modules().firstSeen)
+            if (std::find(inFile.begin(), inFile.end(), m) != inFile.end()) add(m);
     }
     // Whatever is left (the executable, modules set by name), in name order.
     std::vector<std::string> rest;

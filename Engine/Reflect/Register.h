@@ -20,6 +20,7 @@
 // for anything else (constructors with arguments, method parameter names).
 #include "Engine/Reflect/AutoRegistration.h"
 #include "Engine/Reflect/RegistrationFriend.h"
+#include "Engine/Reflect/RttrClass.h"
 
 #include <atomic>
 #include <functional>
@@ -171,7 +172,9 @@ public:
     // The module is the name the build gave the registering library
     // (TANK_MODULE_NAME); not inlined, so that the return address also names the
     // file it was loaded from where there is a dynamic loader (Modules.h).
-    [[gnu::noinline]] explicit Class(rttr::string_view name) : class_(name) {
+    [[gnu::noinline]] explicit Class(rttr::string_view name)
+        : class_(rttr::registration::bind<detail::UnnamedClassTag, T>::Begin()) {
+        SetTypeName(rttr::type::get<T>(), std::string_view(name.data(), name.size()));
         NoteModule(rttr::type::get<T>(), TANK_MODULE_NAME, __builtin_return_address(0));
     }
 

@@ -51,6 +51,7 @@ bool StartsWith(const std::string& s, const char* prefix) { return s.rfind(prefi
 
 Family FamilyOf(const rttr::type& t) {
     if (!t.is_template_instantiation()) return Family::None;
+    // RTTR's own (C++) name: templates never get a registered name.
     std::string n(t.get_name());
     if (StartsWith(n, "engine::Array<")) return Family::Array;
     if (StartsWith(n, "std::vector<") || StartsWith(n, "std::__debug::vector<") ||
@@ -124,7 +125,7 @@ std::string ShortTypeName(const rttr::type& t) {
             break;
     }
     if (raw.is_array()) return ShortTypeName(raw.get_raw_type()) + "[]";
-    return LastSegment(std::string(raw.get_name()));
+    return LastSegment(TypeName(raw));
 }
 
 std::string FullTypeName(const rttr::type& t) {
@@ -145,11 +146,11 @@ std::string FullTypeName(const rttr::type& t) {
         case Family::None:
             break;
     }
-    return std::string(raw.get_name());
+    return TypeName(raw);
 }
 
 rttr::type FindType(const std::string& name) {
-    rttr::type t = rttr::type::get_by_name(name);
+    rttr::type t = TypeByName(name);
     if (t.is_valid() && !name.empty()) return t;
     std::string bare = StartsWith(name, "System.") ? name.substr(7) : name;
     for (const auto& p : Primitives())
@@ -167,8 +168,7 @@ rttr::type FindType(const std::string& name) {
         for (const rttr::type& c : all) {
             if (!(c.is_class() || c.is_enumeration()) || c.is_template_instantiation() || c.is_pointer())
                 continue;
-            auto [it, added] =
-                byShortName.try_emplace(LastSegment(std::string(c.get_name())), std::make_pair(c, 0));
+            auto [it, added] = byShortName.try_emplace(LastSegment(TypeName(c)), std::make_pair(c, 0));
             ++it->second.second;
         }
         indexedTypes = all.size();

@@ -9,6 +9,8 @@
 // registered (dotted) name after the last dot ("Tessor.VxDebug" -> "VxDebug").
 #include <rttr/type>
 
+#include "Engine/Core/TypeNameTable.h"
+
 #include <string>
 #include <vector>
 
@@ -31,7 +33,7 @@ bool IsDictionary(const rttr::type& t);
 // The element type of a list, array or set; invalid otherwise.
 rttr::type ElementType(const rttr::type& t);
 
-// Finds a type by registered name ("Tessor.VxDebug", "Transform"), by class
+// Finds a type by exact name (TypeByName) ("Tessor.VxDebug", "Transform"), by class
 // library name ("Int32", "System.Single", "String"), or by the short name of a
 // registered class when exactly one registered class has it. Invalid type when
 // nothing matches.

@@ -25,11 +25,7 @@ bool KnownObjectKey(const std::string& k) {
     return std::find(std::begin(kObjectKeys), std::end(kObjectKeys), k) != std::end(kObjectKeys);
 }
 
-rttr::type ComponentType(const std::string& name) {
-    rttr::type t = rttr::type::get_by_name(name);
-    if (!t.is_valid()) t = reflect::FindType(name);
-    return t;
-}
+rttr::type ComponentType(const std::string& name) { return reflect::FindType(name); }
 
 }  // namespace
 

@@ -68,11 +68,17 @@ private:
 };
 
 namespace {
+// The whole file in one read (a built-in face is some 400 KB; reading it a
+// character at a time was a millisecond of every start).
 bool ReadFile(const std::string& path, std::vector<uint8_t>& out) {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in) return false;
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !out.empty();
+    const std::streamoff size = in.tellg();
+    if (size <= 0) return false;
+    out.resize(static_cast<size_t>(size));
+    in.seekg(0);
+    in.read(reinterpret_cast<char*>(out.data()), size);
+    return in.gcount() == size;
 }
 constexpr const char* kLiberation = "/usr/share/fonts/truetype/liberation/";
 }  // namespace

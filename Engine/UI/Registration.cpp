@@ -1,6 +1,6 @@
 // Reflection of the UI components (scene files create them by name and set
 // their designer values) and the .ttf loader of the asset store.
-#include "Engine/Reflect/AutoRegistration.h"
+#include "Engine/Reflect/RttrClass.h"
 
 #include "Engine/Assets/Resources.h"
 #include "Engine/UI/Button.h"
@@ -83,9 +83,9 @@ RTTR_REGISTRATION {
         value("PointerClick", EventTriggerType::PointerClick), value("Drag", EventTriggerType::Drag),
         value("BeginDrag", EventTriggerType::BeginDrag), value("EndDrag", EventTriggerType::EndDrag));
 
-    rttr::registration::class_<Font>("Font").constructor<>()(ctor::as_raw_ptr);
+    engine::reflect::RttrClass<Font>("Font").constructor<>()(ctor::as_raw_ptr);
 
-    rttr::registration::class_<Canvas>("Canvas")
+    engine::reflect::RttrClass<Canvas>("Canvas")
         .constructor<>()(ctor::as_raw_ptr)
         .property("renderMode", &Canvas::renderMode)
         .property("worldCamera", &Canvas::worldCamera)
@@ -95,7 +95,7 @@ RTTR_REGISTRATION {
         .property("sortingLayerName", &Canvas::sortingLayerName)
         .property("sortingOrder", &Canvas::sortingOrder, &Canvas::set_sortingOrder)
         .property("referencePixelsPerUnit", &Canvas::referencePixelsPerUnit);
-    rttr::registration::class_<CanvasScaler>("CanvasScaler")
+    engine::reflect::RttrClass<CanvasScaler>("CanvasScaler")
         .constructor<>()(ctor::as_raw_ptr)
         .property("uiScaleMode", &CanvasScaler::uiScaleMode)
         .property("referenceResolution", &CanvasScaler::referenceResolution)
@@ -104,25 +104,25 @@ RTTR_REGISTRATION {
         .property("scaleFactor", &CanvasScaler::scaleFactor)
         .property("referencePixelsPerUnit", &CanvasScaler::referencePixelsPerUnit)
         .property("defaultSpriteDPI", &CanvasScaler::defaultSpriteDPI);
-    rttr::registration::class_<CanvasGroup>("CanvasGroup")
+    engine::reflect::RttrClass<CanvasGroup>("CanvasGroup")
         .constructor<>()(ctor::as_raw_ptr)
         .property("alpha", &CanvasGroup::alpha)
         .property("interactable", &CanvasGroup::interactable)
         .property("blocksRaycasts", &CanvasGroup::blocksRaycasts)
         .property("ignoreParentGroups", &CanvasGroup::ignoreParentGroups);
-    rttr::registration::class_<GraphicRaycaster>("GraphicRaycaster")
+    engine::reflect::RttrClass<GraphicRaycaster>("GraphicRaycaster")
         .constructor<>()(ctor::as_raw_ptr)
         .property("ignoreReversedGraphics", &GraphicRaycaster::ignoreReversedGraphics);
-    rttr::registration::class_<EventSystem>("EventSystem")
+    engine::reflect::RttrClass<EventSystem>("EventSystem")
         .constructor<>()(ctor::as_raw_ptr)
         .property("pixelDragThreshold", &EventSystem::pixelDragThreshold)
         .property("sendNavigationEvents", &EventSystem::sendNavigationEvents);
 
-    rttr::registration::class_<Graphic>("Graphic")
+    engine::reflect::RttrClass<Graphic>("Graphic")
         .property("color", &Graphic::color, &Graphic::set_color)
         .property("raycastTarget", &Graphic::raycastTarget, &Graphic::set_raycastTarget)
         .property("material", &Graphic::material, &Graphic::set_material);
-    rttr::registration::class_<Image>("Image")
+    engine::reflect::RttrClass<Image>("Image")
         .constructor<>()(ctor::as_raw_ptr)
         .property("sprite", &Image::sprite, &Image::set_sprite)
         .property("type", &Image::type, &Image::set_type)
@@ -130,11 +130,11 @@ RTTR_REGISTRATION {
         .property("fillAmount", &Image::fillAmount, &Image::set_fillAmount)
         .property("fillOrigin", &Image::fillOrigin, &Image::set_fillOrigin)
         .property("preserveAspect", &Image::preserveAspect, &Image::set_preserveAspect);
-    rttr::registration::class_<RawImage>("RawImage")
+    engine::reflect::RttrClass<RawImage>("RawImage")
         .constructor<>()(ctor::as_raw_ptr)
         .property("texture", &RawImage::texture, &RawImage::set_texture)
         .property("uvRect", &RawImage::uvRect, &RawImage::set_uvRect);
-    rttr::registration::class_<Text>("Text")
+    engine::reflect::RttrClass<Text>("Text")
         .constructor<>()(ctor::as_raw_ptr)
         .property("text", &Text::text, &Text::set_text)
         .property("font", &Text::font, &Text::set_font)
@@ -149,20 +149,20 @@ RTTR_REGISTRATION {
         .property("resizeTextMinSize", &Text::resizeTextMinSize, &Text::set_resizeTextMinSize)
         .property("resizeTextMaxSize", &Text::resizeTextMaxSize, &Text::set_resizeTextMaxSize);
 
-    rttr::registration::class_<Selectable>("Selectable")
+    engine::reflect::RttrClass<Selectable>("Selectable")
         .property("interactable", &Selectable::interactable, &Selectable::set_interactable)
         .property("transition", &Selectable::transition)
         .property("targetGraphic", &Selectable::targetGraphic);
-    rttr::registration::class_<Button>("Button").constructor<>()(ctor::as_raw_ptr);
-    rttr::registration::class_<Toggle>("Toggle")
+    engine::reflect::RttrClass<Button>("Button").constructor<>()(ctor::as_raw_ptr);
+    engine::reflect::RttrClass<Toggle>("Toggle")
         .constructor<>()(ctor::as_raw_ptr)
         .property("isOn", &Toggle::isOn, &Toggle::set_isOn)
         .property("graphic", &Toggle::graphic)
         .property("group", &Toggle::group, &Toggle::set_group);
-    rttr::registration::class_<ToggleGroup>("ToggleGroup")
+    engine::reflect::RttrClass<ToggleGroup>("ToggleGroup")
         .constructor<>()(ctor::as_raw_ptr)
         .property("allowSwitchOff", &ToggleGroup::allowSwitchOff);
-    rttr::registration::class_<ScrollRect>("ScrollRect")
+    engine::reflect::RttrClass<ScrollRect>("ScrollRect")
         .constructor<>()(ctor::as_raw_ptr)
         .property("content", &ScrollRect::content)
         .property("viewport", &ScrollRect::viewport)
@@ -170,13 +170,13 @@ RTTR_REGISTRATION {
         .property("vertical", &ScrollRect::vertical)
         .property("movementType", &ScrollRect::movementType)
         .property("scrollSensitivity", &ScrollRect::scrollSensitivity);
-    rttr::registration::class_<Mask>("Mask")
+    engine::reflect::RttrClass<Mask>("Mask")
         .constructor<>()(ctor::as_raw_ptr)
         .property("showMaskGraphic", &Mask::showMaskGraphic);
-    rttr::registration::class_<RectMask2D>("RectMask2D")
+    engine::reflect::RttrClass<RectMask2D>("RectMask2D")
         .constructor<>()(ctor::as_raw_ptr)
         .property("padding", &RectMask2D::padding);
-    rttr::registration::class_<LayoutElement>("LayoutElement")
+    engine::reflect::RttrClass<LayoutElement>("LayoutElement")
         .constructor<>()(ctor::as_raw_ptr)
         .property("ignoreLayout", &LayoutElement::ignoreLayout)
         .property("minWidth", &LayoutElement::minWidth_)
@@ -185,9 +185,9 @@ RTTR_REGISTRATION {
         .property("preferredHeight", &LayoutElement::preferredHeight_)
         .property("flexibleWidth", &LayoutElement::flexibleWidth_)
         .property("flexibleHeight", &LayoutElement::flexibleHeight_);
-    rttr::registration::class_<LayoutGroup>("LayoutGroup")
+    engine::reflect::RttrClass<LayoutGroup>("LayoutGroup")
         .property("childAlignment", &LayoutGroup::childAlignment);
-    rttr::registration::class_<GridLayoutGroup>("GridLayoutGroup")
+    engine::reflect::RttrClass<GridLayoutGroup>("GridLayoutGroup")
         .constructor<>()(ctor::as_raw_ptr)
         .property("cellSize", &GridLayoutGroup::cellSize)
         .property("spacing", &GridLayoutGroup::spacing)
@@ -195,21 +195,21 @@ RTTR_REGISTRATION {
         .property("startAxis", &GridLayoutGroup::startAxis)
         .property("constraint", &GridLayoutGroup::constraint)
         .property("constraintCount", &GridLayoutGroup::constraintCount);
-    rttr::registration::class_<HorizontalOrVerticalLayoutGroup>("HorizontalOrVerticalLayoutGroup")
+    engine::reflect::RttrClass<HorizontalOrVerticalLayoutGroup>("HorizontalOrVerticalLayoutGroup")
         .property("spacing", &HorizontalOrVerticalLayoutGroup::spacing)
         .property("childForceExpandWidth", &HorizontalOrVerticalLayoutGroup::childForceExpandWidth)
         .property("childForceExpandHeight", &HorizontalOrVerticalLayoutGroup::childForceExpandHeight)
         .property("childControlWidth", &HorizontalOrVerticalLayoutGroup::childControlWidth)
         .property("childControlHeight", &HorizontalOrVerticalLayoutGroup::childControlHeight)
         .property("reverseArrangement", &HorizontalOrVerticalLayoutGroup::reverseArrangement);
-    rttr::registration::class_<HorizontalLayoutGroup>("HorizontalLayoutGroup")
+    engine::reflect::RttrClass<HorizontalLayoutGroup>("HorizontalLayoutGroup")
         .constructor<>()(ctor::as_raw_ptr);
-    rttr::registration::class_<VerticalLayoutGroup>("VerticalLayoutGroup").constructor<>()(ctor::as_raw_ptr);
-    rttr::registration::class_<ContentSizeFitter>("ContentSizeFitter")
+    engine::reflect::RttrClass<VerticalLayoutGroup>("VerticalLayoutGroup").constructor<>()(ctor::as_raw_ptr);
+    engine::reflect::RttrClass<ContentSizeFitter>("ContentSizeFitter")
         .constructor<>()(ctor::as_raw_ptr)
         .property("horizontalFit", &ContentSizeFitter::horizontalFit)
         .property("verticalFit", &ContentSizeFitter::verticalFit);
-    rttr::registration::class_<EventTrigger>("EventTrigger").constructor<>()(ctor::as_raw_ptr);
+    engine::reflect::RttrClass<EventTrigger>("EventTrigger").constructor<>()(ctor::as_raw_ptr);
 
     // .ttf files in the resources folder and bundles load as fonts.
     Resources::RegisterLoader(

@@ -5,6 +5,7 @@
 #include "Engine/Core/CallOut.h"
 
 #include "Engine/Core/Routine.h"
+#include "Engine/Core/TypeNameTable.h"
 #include "Engine/Reflect/Members.h"
 #include "Engine/Reflect/Register.h"
 #include "TessorCode/Coroutine/CoroutineTool.h"
@@ -34,8 +35,8 @@ void SetTypedEntity(USystemMono& mono, const std::shared_ptr<UEntity>& entity) {
     if (!m) return;
     rttr::variant value(entity);
     if (m->valueType != value.get_type() && (!entity || !value.convert(m->valueType))) {
-        VxDebug::LogError("'uEntity' of " + std::string(t.get_name()) + " (" +
-                          std::string(m->valueType.get_name()) + ") does not take the entity");
+        VxDebug::LogError("'uEntity' of " + engine::reflect::TypeName(t) + " (" +
+                          engine::reflect::TypeName(m->valueType) + ") does not take the entity");
         return;
     }
     engine::reflect::SetMemberValue(*m, rttr::instance(mono), value);

@@ -1,5 +1,6 @@
 #include "TessorCode/Reflection/AssemblyTool.h"
 
+#include "Engine/Core/TypeNameTable.h"
 #include "Engine/Reflect/Modules.h"
 #include "Engine/Reflect/TypeNames.h"
 
@@ -9,7 +10,7 @@ namespace {
 rttr::type None() { return rttr::type::get_by_name(""); }
 
 rttr::type InModule(const std::string& module, const std::string& className) {
-    rttr::type t = rttr::type::get_by_name(className);
+    rttr::type t = engine::reflect::TypeByName(className);
     if (t.is_valid() && engine::reflect::ModuleOf(t) == module) return t;
     return None();
 }

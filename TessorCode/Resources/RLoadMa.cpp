@@ -2,6 +2,7 @@
 
 #include "Engine/Core/Log.h"
 #include "Engine/Core/SceneObject.h"
+#include "Engine/Core/TypeNameTable.h"
 #include "Engine/Serialize/Instantiate.h"
 
 namespace Tessor {
@@ -10,7 +11,7 @@ namespace {
 
 // True when `t` is, or derives from, the registered class `name`.
 bool IsKind(const rttr::type& t, const char* name) {
-    rttr::type kind = rttr::type::get_by_name(name);
+    rttr::type kind = engine::reflect::TypeByName(name);
     return kind.is_valid() && (t == kind || t.is_derived_from(kind));
 }
 

@@ -147,6 +147,18 @@ TEST_F(TankRaceRun, VerboseRunPrintsItsStartUpPhasesOnce) {
     EXPECT_TRUE(Has(line, " ms in all (processor time)")) << line;
 }
 
+// The program as it ships (its libraries' code linked in, their static
+// initialisers in the order of their dependencies): every level loads with all
+// its components and built-in assets, so no warning or error line.
+TEST_F(TankRaceRun, EveryLevelLoadsWithoutAWarning) {
+    for (const char* scene : {"Race", "Fortress", "Levels"}) {
+        Result r = Run({"--data", Assets(), "--headless", "--seconds", "0.05", "--scene", scene});
+        EXPECT_EQ(r.status, 0) << scene << ": " << r.output;
+        EXPECT_FALSE(Has(r.output, "[W]")) << scene << ": " << r.output;
+        EXPECT_FALSE(Has(r.output, "[E]")) << scene << ": " << r.output;
+    }
+}
+
 TEST_F(TankRaceRun, SceneThatCannotLoadEndsTheRunBeforeAnyRace) {
     fs::create_directories(dir / "data" / "Scenes");
     std::ofstream(dir / "data/Scenes/Truncated.json") << R"({"kind": "scene", "objects": [)";

@@ -3,6 +3,7 @@
 
 #include <rttr/type>
 
+#include "Engine/Core/TypeNameTable.h"
 #include "Engine/Reflect/Attributes.h"
 #include "Engine/Serialize/SceneFile.h"
 #include "Game/AntiRolllBar.h"
@@ -30,14 +31,14 @@ using RegistrationTest = GameTest;
 TEST_F(RegistrationTest, TheThreeScreensCarryTheAutoQuoteMarker) {
     for (const char* name : {"UIStart", "UIGame", "UIResult"}) {
         SCOPED_TRACE(name);
-        rttr::type t = rttr::type::get_by_name(name);
+        rttr::type t = engine::reflect::TypeByName(name);
         ASSERT_TRUE(t.is_valid());
         bool marked = false;
         for (const rttr::type& a : reflect::ClassAttributes(t))
             marked = marked || reflect::AttributeIs(a, rttr::type::get<Tessor::AAutoQuote>());
         EXPECT_TRUE(marked);
     }
-    EXPECT_TRUE(reflect::ClassAttributes(rttr::type::get_by_name("GameInit")).empty());
+    EXPECT_TRUE(reflect::ClassAttributes(engine::reflect::TypeByName("GameInit")).empty());
 }
 
 TEST_F(RegistrationTest, EveryComponentAndRecordIsKnownByItsName) {
@@ -54,7 +55,7 @@ TEST_F(RegistrationTest, EveryComponentAndRecordIsKnownByItsName) {
                              "SeparateAttach", "SpeedItem",
                              "ItemBox",        "ItemData",
                              "ItemRow",        "Tessor.CameraFollow"}) {
-        rttr::type t = rttr::type::get_by_name(name);
+        rttr::type t = engine::reflect::TypeByName(name);
         ASSERT_TRUE(t.is_valid()) << name;
         EXPECT_TRUE(t.get_constructor().is_valid()) << name;
     }

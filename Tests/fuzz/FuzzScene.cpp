@@ -14,6 +14,7 @@
 #include "Engine/Core/Log.h"
 #include "Engine/Core/PlayerLoop.h"
 #include "Engine/Core/Scene.h"
+#include "Engine/Core/TypeNameTable.h"
 #include "Engine/Serialize/SceneFile.h"
 
 namespace {
@@ -24,7 +25,7 @@ void FuzzSceneSetUp() {
     // The target is worth nothing if the game's components are not registered.
     for (const char* name :
          {"BaseTank", "BoxCollider", "Animator", "ParticleSystem", "Tessor.WebGMControl"}) {
-        if (!rttr::type::get_by_name(name).is_valid()) {
+        if (!engine::reflect::TypeByName(name).is_valid()) {
             std::fprintf(stderr, "fuzz_scene: component type %s is not registered\n", name);
             std::abort();
         }

@@ -5,6 +5,7 @@
 #include "Engine/Audio/AudioListener.h"
 #include "Engine/Audio/AudioSource.h"
 #include "Engine/Audio/AudioSystem.h"
+#include "Engine/Core/TypeNameTable.h"
 #include "Tests/Support/EngineTest.h"
 
 namespace engine::test {
@@ -120,7 +121,7 @@ TEST_F(AudioSourceTest, DestroyedClipOrSourceStopsCleanly) {
 
 TEST_F(AudioSourceTest, CreatableByNameWithDefaults) {
     for (const char* name : {"AudioSource", "AudioListener"}) {
-        rttr::variant v = rttr::type::get_by_name(name).create();
+        rttr::variant v = engine::reflect::TypeByName(name).create();
         ASSERT_TRUE(v.is_valid()) << name;
         delete v.get_value<Object*>();
     }

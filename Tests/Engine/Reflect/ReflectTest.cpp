@@ -36,6 +36,13 @@ private:
 };
 int ReflectRecord::counter = 3;
 
+struct RttrBuilt {
+    int speed = 0;
+};
+struct RttrNamed {};
+struct NamedTwice {};
+struct NameTaker {};
+
 }  // namespace
 }  // namespace engine::test
 
@@ -50,6 +57,9 @@ RTTR_REGISTRATION {
         .StaticField("counter", &ReflectRecord::counter)
         .Property("title", &ReflectRecord::title, &ReflectRecord::set_title)
         .NonPublicField("secret_", &ReflectRecord::secret_);
+    RttrClass<RttrBuilt>("ReflectTest.RttrBuilt").constructor<>().property("speed", &RttrBuilt::speed);
+    // Named by RTTR itself (its own builder), not by the table.
+    rttr::registration::class_<RttrNamed>("ReflectTest.RttrNamed");
 }
 
 namespace engine::test {
@@ -110,6 +120,54 @@ TEST(ReflectTest, FindTypeByRegisteredLibraryOrShortName) {
     EXPECT_EQ(FindType("System.Single"), rttr::type::get<float>());
     EXPECT_EQ(FindType("Behaviour"), rttr::type::get<Behaviour>());
     EXPECT_FALSE(FindType("NoSuchType").is_valid());
+}
+
+TEST(ReflectTest, RegisteredNamesFindTheirTypesBothWays) {
+    struct Case {
+        const char* name;
+        rttr::type type;
+    };
+    const Case cases[] = {
+        {"ReflectTest.ReflectRecord", rttr::type::get<ReflectRecord>()},  // Class<>
+        {"ReflectTest.RttrBuilt", rttr::type::get<RttrBuilt>()},          // RttrClass<>
+        {"ReflectTest.RttrNamed", rttr::type::get<RttrNamed>()},          // RTTR's own name
+        {"Transform", rttr::type::get<Transform>()},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(TypeByName(c.name), c.type) << c.name;
+        EXPECT_EQ(TypeName(c.type), c.name) << c.name;
+        EXPECT_EQ(FullTypeName(c.type), c.name) << c.name;
+    }
+    // A type RttrClass registered has its members and is creatable by name.
+    rttr::variant made = TypeByName("ReflectTest.RttrBuilt").create();
+    ASSERT_TRUE(made.is_valid());
+    EXPECT_TRUE(TypeByName("ReflectTest.RttrBuilt").get_property("speed").is_valid());
+    // The C++ name of a type with a registered name is not one of its names.
+    const std::string cppName(rttr::type::get<ReflectRecord>().get_name());
+    EXPECT_NE(cppName, "ReflectTest.ReflectRecord");
+    EXPECT_FALSE(TypeByName(cppName).is_valid());
+    EXPECT_FALSE(FindType(cppName).is_valid());
+    EXPECT_FALSE(TypeByName("").is_valid());
+    EXPECT_FALSE(TypeByName("ReflectTest.NoSuchType").is_valid());
+}
+
+TEST(ReflectTest, ANameBelongsToOneTypeAndARenameFreesTheOldName) {
+    const rttr::type twice = rttr::type::get<NamedTwice>();
+    const rttr::type taker = rttr::type::get<NameTaker>();
+    ASSERT_TRUE(SetTypeName(twice, "ReflectTest.FirstName"));
+    ASSERT_TRUE(SetTypeName(twice, "ReflectTest.SecondName"));
+    EXPECT_EQ(TypeName(twice), "ReflectTest.SecondName");
+    EXPECT_EQ(TypeByName("ReflectTest.SecondName"), twice);
+    EXPECT_FALSE(TypeByName("ReflectTest.FirstName").is_valid());
+    // Taken by another type: refused, and both keep what they had.
+    EXPECT_FALSE(SetTypeName(taker, "ReflectTest.SecondName"));
+    EXPECT_EQ(TypeByName("ReflectTest.SecondName"), twice);
+    EXPECT_EQ(TypeName(taker), std::string(taker.get_name()));
+    // The freed name may go to another type.
+    EXPECT_TRUE(SetTypeName(taker, "ReflectTest.FirstName"));
+    EXPECT_EQ(TypeByName("ReflectTest.FirstName"), taker);
+    EXPECT_TRUE(SetTypeName(twice, "ReflectTest.SecondName"));  // again the same: no change
+    EXPECT_FALSE(SetTypeName(rttr::type::get_by_name(""), "ReflectTest.Invalid"));
 }
 
 TEST(ReflectTest, MembersInDeclarationOrderWithMetadata) {

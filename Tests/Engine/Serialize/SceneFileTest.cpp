@@ -4,6 +4,7 @@
 
 #include "Engine/Core/Application.h"
 #include "Engine/Core/RectTransform.h"
+#include "Engine/Core/TypeNameTable.h"
 #include "Engine/Serialize/SceneFile.h"
 #include "Engine/Serialize/TemplateCache.h"
 #include "Tests/Engine/Serialize/FixtureDir.h"
@@ -213,7 +214,7 @@ TEST_F(SceneFileTest, AssetsGoThroughTheResolver) {
     std::vector<std::string> asked;
     SceneObject* asset = SceneObject::Create("AssetObject");
     SceneFile::SetAssetResolver([&](const std::string& path, rttr::type wanted) -> Object* {
-        asked.push_back(path + ":" + std::string(wanted.get_name()));
+        asked.push_back(path + ":" + reflect::TypeName(wanted));
         if (path == "Prefabs/Turret") return serialize::TemplateCache::Get(path);
         return path == "Things/A" ? asset : nullptr;
     });

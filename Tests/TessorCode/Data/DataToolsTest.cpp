@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "Engine/Core/LogCapture.h"
+#include "Engine/Core/TypeNameTable.h"
 #include "Engine/Reflect/Register.h"
 #include "TessorCode/Core/MaMono.h"
 #include "TessorCode/Core/Markers.h"
@@ -169,7 +170,8 @@ TEST(RefLineToObjectToolTest, WriteReadBackAndUnwritableFolder) {
     } cases[] = {
         {1.0000001f, 0.1 + 0.2, "speed:1.0000001\nname:坦克\nlives:-3\nscale:0.30000000000000004\nsmall:7\n"},
         {3.4028235e38f, 1e-300, "speed:3.4028235E+38\nname:坦克\nlives:-3\nscale:1E-300\nsmall:7\n"},
-        {-0.0f, 123456789012345678.0, "speed:-0\nname:坦克\nlives:-3\nscale:1.2345678901234568E+17\nsmall:7\n"},
+        {-0.0f, 123456789012345678.0,
+         "speed:-0\nname:坦克\nlives:-3\nscale:1.2345678901234568E+17\nsmall:7\n"},
     };
     for (const Case& c : cases) {
         s.speed = c.speed;
@@ -287,7 +289,8 @@ TEST(AssemblyToolTest, SecondSearchComesFromTheCachedModule) {
 }
 
 TEST(RefToolsTest, QuickMethodMarksSetSky) {
-    const auto attrs = engine::reflect::MemberAttributes(rttr::type::get_by_name("Tessor.SkyMa"), "SetSky");
+    const auto attrs =
+        engine::reflect::MemberAttributes(engine::reflect::TypeByName("Tessor.SkyMa"), "SetSky");
     ASSERT_EQ(attrs.size(), 1u);
     EXPECT_TRUE(engine::reflect::AttributeIs(attrs[0], rttr::type::get<QuickMethod>()));
 }

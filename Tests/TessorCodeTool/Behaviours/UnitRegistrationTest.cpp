@@ -3,6 +3,7 @@
 
 #include <rttr/type>
 
+#include "Engine/Core/TypeNameTable.h"
 #include "Engine/Serialize/SceneFile.h"
 #include "TessorCode/Physics/PhysicsParentDelivery.h"
 #include "TessorCodeTool/Behaviours/ProducelArea.h"
@@ -51,7 +52,7 @@ TEST_F(UnitRegistrationTest, EveryUnitIsKnownByItsName) {
                              "Tessor.World.BrokenConstruction",
                              "Tessor.OUChipDestroy",
                              "Tessor.FieldOfView"}) {
-        rttr::type t = rttr::type::get_by_name(name);
+        rttr::type t = engine::reflect::TypeByName(name);
         ASSERT_TRUE(t.is_valid()) << name;
         EXPECT_TRUE(t.get_constructor().is_valid()) << name;
     }
