@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include "Engine/Reflect/AutoRegistration.h"
+#include "Engine/Reflect/RttrClass.h"
 
 #include "Engine/Core/SceneObject.h"
 #include "Engine/Core/Screen.h"
@@ -199,7 +199,7 @@ RTTR_REGISTRATION {
         rttr::value("Skybox", CameraClearFlags::Skybox),
         rttr::value("SolidColor", CameraClearFlags::SolidColor),
         rttr::value("Depth", CameraClearFlags::Depth), rttr::value("Nothing", CameraClearFlags::Nothing));
-    rttr::registration::class_<Camera>("Camera")
+    engine::reflect::RttrClass<Camera>("Camera")
         .constructor<>()(rttr::policy::ctor::as_raw_ptr)
         .property("orthographic", &Camera::orthographic)
         .property("fieldOfView", &Camera::fieldOfView)

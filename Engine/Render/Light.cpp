@@ -1,7 +1,7 @@
 #include "Engine/Render/Light.h"
 
 #include <algorithm>
-#include "Engine/Reflect/AutoRegistration.h"
+#include "Engine/Reflect/RttrClass.h"
 
 namespace engine {
 namespace {
@@ -40,7 +40,7 @@ RTTR_REGISTRATION {
     rttr::registration::enumeration<LightShadows>("LightShadows")(rttr::value("None", LightShadows::None),
                                                                   rttr::value("Hard", LightShadows::Hard),
                                                                   rttr::value("Soft", LightShadows::Soft));
-    rttr::registration::class_<Light>("Light")
+    engine::reflect::RttrClass<Light>("Light")
         .constructor<>()(rttr::policy::ctor::as_raw_ptr)
         .property("type", &Light::type)
         .property("color", &Light::color)

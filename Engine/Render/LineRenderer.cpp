@@ -1,7 +1,7 @@
 #include "Engine/Render/LineRenderer.h"
 
 #include <stdexcept>
-#include "Engine/Reflect/AutoRegistration.h"
+#include "Engine/Reflect/RttrClass.h"
 
 #include "Engine/Core/Transform.h"
 
@@ -53,7 +53,7 @@ Bounds LineRenderer::bounds() const {
 
 RTTR_REGISTRATION {
     using engine::LineRenderer;
-    rttr::registration::class_<LineRenderer>("LineRenderer")
+    engine::reflect::RttrClass<LineRenderer>("LineRenderer")
         .constructor<>()(rttr::policy::ctor::as_raw_ptr)
         .property("positions", &LineRenderer::positions)
         .property("startWidth", &LineRenderer::startWidth)

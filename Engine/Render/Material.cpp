@@ -1,6 +1,6 @@
 #include "Engine/Render/Material.h"
 
-#include "Engine/Reflect/AutoRegistration.h"
+#include "Engine/Reflect/RttrClass.h"
 
 namespace engine {
 
@@ -140,7 +140,7 @@ Texture* MaterialPropertyBlock::GetTexture(const std::string& name) const {
 
 RTTR_REGISTRATION {
     using engine::Material;
-    rttr::registration::class_<Material>("Material")
+    engine::reflect::RttrClass<Material>("Material")
         .constructor<>()(rttr::policy::ctor::as_raw_ptr)
         .property("renderQueue", &Material::renderQueue, &Material::set_renderQueue);
 }

@@ -1,6 +1,6 @@
 #include "Engine/Render/Mesh.h"
 
-#include "Engine/Reflect/AutoRegistration.h"
+#include "Engine/Reflect/RttrClass.h"
 
 #include "Engine/Core/Log.h"
 
@@ -141,7 +141,7 @@ Mesh* Mesh::ResolveBuiltin(const std::string& path) {
 }  // namespace engine
 
 RTTR_REGISTRATION {
-    rttr::registration::class_<engine::Mesh>("Mesh")
+    engine::reflect::RttrClass<engine::Mesh>("Mesh")
         .property_readonly("vertexCount", &engine::Mesh::vertexCount)
         .property_readonly("subMeshCount", &engine::Mesh::subMeshCount);
 }

@@ -1,6 +1,6 @@
 #include "Engine/Render/MeshFilter.h"
 
-#include "Engine/Reflect/AutoRegistration.h"
+#include "Engine/Reflect/RttrClass.h"
 
 namespace engine {
 
@@ -31,7 +31,7 @@ Mesh* MeshFilter::mesh() {
 
 RTTR_REGISTRATION {
     using engine::MeshFilter;
-    rttr::registration::class_<MeshFilter>("MeshFilter")
+    engine::reflect::RttrClass<MeshFilter>("MeshFilter")
         .constructor<>()(rttr::policy::ctor::as_raw_ptr)
         .property("mesh", &MeshFilter::sharedMeshRef, &MeshFilter::set_sharedMeshRef);
 }

@@ -1,6 +1,6 @@
 #include "Engine/Render/MeshRenderer.h"
 
-#include "Engine/Reflect/AutoRegistration.h"
+#include "Engine/Reflect/RttrClass.h"
 
 #include "Engine/Core/SceneObject.h"
 #include "Engine/Render/MeshFilter.h"
@@ -21,8 +21,8 @@ Bounds MeshRenderer::localBounds() const {
 
 RTTR_REGISTRATION {
     using namespace engine;
-    rttr::registration::class_<MeshRenderer>("MeshRenderer").constructor<>()(rttr::policy::ctor::as_raw_ptr);
-    rttr::registration::class_<SkinnedMeshRenderer>("SkinnedMeshRenderer")
+    engine::reflect::RttrClass<MeshRenderer>("MeshRenderer").constructor<>()(rttr::policy::ctor::as_raw_ptr);
+    engine::reflect::RttrClass<SkinnedMeshRenderer>("SkinnedMeshRenderer")
         .constructor<>()(rttr::policy::ctor::as_raw_ptr)
         .property("sharedMesh", &SkinnedMeshRenderer::sharedMesh)
         .property("rootBone", &SkinnedMeshRenderer::rootBone)

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include "Engine/Reflect/AutoRegistration.h"
+#include "Engine/Reflect/RttrClass.h"
 
 #include "Engine/Core/PlayerLoop.h"
 #include "Engine/Core/SceneObject.h"
@@ -324,15 +324,15 @@ Bounds ParticleSystemRenderer::bounds() const {
 RTTR_REGISTRATION {
     using namespace engine;
     using PS = ParticleSystem;
-    rttr::registration::class_<MinMaxCurve>("MinMaxCurve")
+    engine::reflect::RttrClass<MinMaxCurve>("MinMaxCurve")
         .constructor<>()
         .property("constantMin", &MinMaxCurve::constantMin)
         .property("constantMax", &MinMaxCurve::constantMax);
-    rttr::registration::class_<MinMaxGradient>("MinMaxGradient")
+    engine::reflect::RttrClass<MinMaxGradient>("MinMaxGradient")
         .constructor<>()
         .property("colorMin", &MinMaxGradient::colorMin)
         .property("colorMax", &MinMaxGradient::colorMax);
-    rttr::registration::class_<PS::MainModule>("ParticleSystem.MainModule")
+    engine::reflect::RttrClass<PS::MainModule>("ParticleSystem.MainModule")
         .constructor<>()
         .property("duration", &PS::MainModule::duration)
         .property("loop", &PS::MainModule::loop)
@@ -348,7 +348,7 @@ RTTR_REGISTRATION {
         .property("simulationSpeed", &PS::MainModule::simulationSpeed)
         .property("playOnAwake", &PS::MainModule::playOnAwake)
         .property("maxParticles", &PS::MainModule::maxParticles);
-    rttr::registration::class_<PS::Burst>("ParticleSystem.Burst")
+    engine::reflect::RttrClass<PS::Burst>("ParticleSystem.Burst")
         .constructor<>()
         .property("time", &PS::Burst::time)
         .property("minCount", &PS::Burst::minCount)
@@ -356,12 +356,12 @@ RTTR_REGISTRATION {
         .property("cycleCount", &PS::Burst::cycleCount)
         .property("repeatInterval", &PS::Burst::repeatInterval)
         .property("probability", &PS::Burst::probability);
-    rttr::registration::class_<PS::EmissionModule>("ParticleSystem.EmissionModule")
+    engine::reflect::RttrClass<PS::EmissionModule>("ParticleSystem.EmissionModule")
         .constructor<>()
         .property("enabled", &PS::EmissionModule::enabled)
         .property("rateOverTime", &PS::EmissionModule::rateOverTime)
         .property("bursts", &PS::EmissionModule::bursts);
-    rttr::registration::class_<PS::ShapeModule>("ParticleSystem.ShapeModule")
+    engine::reflect::RttrClass<PS::ShapeModule>("ParticleSystem.ShapeModule")
         .constructor<>()
         .property("enabled", &PS::ShapeModule::enabled)
         .property("shapeType", &PS::ShapeModule::shapeType)
@@ -380,7 +380,7 @@ RTTR_REGISTRATION {
         rttr::value("Hemisphere", ParticleSystemShapeType::Hemisphere),
         rttr::value("Cone", ParticleSystemShapeType::Cone), rttr::value("Box", ParticleSystemShapeType::Box),
         rttr::value("Circle", ParticleSystemShapeType::Circle));
-    rttr::registration::class_<ParticleSystem>("ParticleSystem")
+    engine::reflect::RttrClass<ParticleSystem>("ParticleSystem")
         .constructor<>()(rttr::policy::ctor::as_raw_ptr)
         .property("main", &PS::main_)
         .property("emission", &PS::emission_)
@@ -389,7 +389,7 @@ RTTR_REGISTRATION {
         .property_readonly("particleCount", &ParticleSystem::particleCount)
         .property("randomSeed", &ParticleSystem::randomSeed)
         .property("useAutoRandomSeed", &ParticleSystem::useAutoRandomSeed);
-    rttr::registration::class_<ParticleSystemRenderer>("ParticleSystemRenderer")
+    engine::reflect::RttrClass<ParticleSystemRenderer>("ParticleSystemRenderer")
         .constructor<>()(rttr::policy::ctor::as_raw_ptr)
         .property("lengthScale", &ParticleSystemRenderer::lengthScale)
         .property("velocityScale", &ParticleSystemRenderer::velocityScale)

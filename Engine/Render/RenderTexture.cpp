@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <stdexcept>
-#include "Engine/Reflect/AutoRegistration.h"
+#include "Engine/Reflect/RttrClass.h"
 
 namespace engine {
 namespace {
@@ -92,6 +92,6 @@ void RenderTexture::ReleaseTemporary(RenderTexture* rt) {
 }  // namespace engine
 
 RTTR_REGISTRATION {
-    rttr::registration::class_<engine::RenderTexture>("RenderTexture")
+    engine::reflect::RttrClass<engine::RenderTexture>("RenderTexture")
         .property_readonly("depth", &engine::RenderTexture::depth);
 }

@@ -1,7 +1,7 @@
 #include "Engine/Render/Renderer.h"
 
 #include <algorithm>
-#include "Engine/Reflect/AutoRegistration.h"
+#include "Engine/Reflect/RttrClass.h"
 
 #include "Engine/Core/Log.h"
 #include "Engine/Core/SceneObject.h"
@@ -133,7 +133,7 @@ void Renderer::OnEngineDisable() {
 
 RTTR_REGISTRATION {
     using engine::Renderer;
-    rttr::registration::class_<Renderer>("Renderer")
+    engine::reflect::RttrClass<Renderer>("Renderer")
         .property("materials", &Renderer::sharedMaterials, &Renderer::set_sharedMaterials)
         .property("sortingLayerName", &Renderer::sortingLayerName, &Renderer::set_sortingLayerName)
         .property("sortingOrder", &Renderer::sortingOrder, &Renderer::set_sortingOrder)

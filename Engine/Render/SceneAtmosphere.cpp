@@ -1,6 +1,6 @@
 #include "Engine/Render/SceneAtmosphere.h"
 
-#include "Engine/Reflect/AutoRegistration.h"
+#include "Engine/Reflect/RttrClass.h"
 
 namespace engine {
 
@@ -21,7 +21,7 @@ RTTR_REGISTRATION {
     rttr::registration::enumeration<FogMode>("FogMode")(
         rttr::value("Linear", FogMode::Linear), rttr::value("Exponential", FogMode::Exponential),
         rttr::value("ExponentialSquared", FogMode::ExponentialSquared));
-    rttr::registration::class_<SceneAtmosphere>("SceneAtmosphere")
+    engine::reflect::RttrClass<SceneAtmosphere>("SceneAtmosphere")
         .constructor<>()(rttr::policy::ctor::as_raw_ptr)
         .property("sky", &SceneAtmosphere::sky)
         .property("fog", &SceneAtmosphere::fog)

@@ -2,7 +2,7 @@
 
 #include <map>
 #include <memory>
-#include "Engine/Reflect/AutoRegistration.h"
+#include "Engine/Reflect/RttrClass.h"
 
 namespace engine {
 namespace {
@@ -117,7 +117,7 @@ int Shader::PropertyToID(const std::string& name) {
 }  // namespace engine
 
 RTTR_REGISTRATION {
-    rttr::registration::class_<engine::Shader>("Shader")
+    engine::reflect::RttrClass<engine::Shader>("Shader")
         .method("Find", &engine::Shader::Find)
         .property_readonly("renderQueue", &engine::Shader::renderQueue);
 }

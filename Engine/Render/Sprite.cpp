@@ -1,6 +1,6 @@
 #include "Engine/Render/Sprite.h"
 
-#include "Engine/Reflect/AutoRegistration.h"
+#include "Engine/Reflect/RttrClass.h"
 
 #include "Engine/Core/Log.h"
 
@@ -71,8 +71,8 @@ bool SpriteAtlas::CanBindTo(const Sprite* sprite) const {
 }  // namespace engine
 
 RTTR_REGISTRATION {
-    rttr::registration::class_<engine::Sprite>("Sprite").property_readonly("pixelsPerUnit",
+    engine::reflect::RttrClass<engine::Sprite>("Sprite").property_readonly("pixelsPerUnit",
                                                                            &engine::Sprite::pixelsPerUnit);
-    rttr::registration::class_<engine::SpriteAtlas>("SpriteAtlas")
+    engine::reflect::RttrClass<engine::SpriteAtlas>("SpriteAtlas")
         .property_readonly("spriteCount", &engine::SpriteAtlas::spriteCount);
 }

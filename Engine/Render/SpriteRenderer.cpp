@@ -1,6 +1,6 @@
 #include "Engine/Render/SpriteRenderer.h"
 
-#include "Engine/Reflect/AutoRegistration.h"
+#include "Engine/Reflect/RttrClass.h"
 
 namespace engine {
 
@@ -27,7 +27,7 @@ Bounds SpriteRenderer::localBounds() const {
 
 RTTR_REGISTRATION {
     using engine::SpriteRenderer;
-    rttr::registration::class_<SpriteRenderer>("SpriteRenderer")
+    engine::reflect::RttrClass<SpriteRenderer>("SpriteRenderer")
         .constructor<>()(rttr::policy::ctor::as_raw_ptr)
         .property("sprite", &SpriteRenderer::spriteRef)
         .property("color", &SpriteRenderer::color)

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
-#include "Engine/Reflect/AutoRegistration.h"
+#include "Engine/Reflect/RttrClass.h"
 
 #include "Engine/Core/Log.h"
 #include "Engine/Render/RenderTexture.h"
@@ -205,8 +205,8 @@ Texture2D* Texture2D::blackTexture() {
 }  // namespace engine
 
 RTTR_REGISTRATION {
-    rttr::registration::class_<engine::Texture>("Texture")
+    engine::reflect::RttrClass<engine::Texture>("Texture")
         .property_readonly("width", &engine::Texture::width)
         .property_readonly("height", &engine::Texture::height);
-    rttr::registration::class_<engine::Texture2D>("Texture2D");
+    engine::reflect::RttrClass<engine::Texture2D>("Texture2D");
 }
