@@ -22,6 +22,7 @@ namespace engine {
 namespace {
 
 constexpr int kLists = 4;  // FixedUpdate, Update, LateUpdate, OnGUI
+constexpr int kStages = static_cast<int>(LoopStage::EndOfFrame) + 1;
 
 struct Hook {
     int id;
@@ -49,6 +50,10 @@ struct LoopState {
     uint8_t lastSkip = 0;
     std::vector<Hook> hooks;
     bool hooksDirty = false;
+    // Per stage, copies of the hooks a pass runs, made again after the hooks
+    // changed (dropped then; a pass holds its list, so hooks that change the
+    // hooks leave the running pass be).
+    std::shared_ptr<const std::vector<std::function<void()>>> stageRuns[kStages];
     int nextHookId = 1;
     std::vector<std::pair<int, std::function<void()>>> startupHooks;
     bool startupDone = false;
@@ -94,11 +99,16 @@ void RunHooks(LoopStage stage) {
         });
         st.hooksDirty = false;
     }
-    // Copy: a hook may add or remove hooks.
-    std::vector<std::function<void()>> run;
-    for (auto& h : st.hooks)
-        if (h.stage == stage) run.push_back(h.fn);
-    for (auto& fn : run) PlayerLoop::Guard(fn);
+    // Copies: a hook may add or remove hooks.
+    const int s = static_cast<int>(stage);
+    if (!st.stageRuns[s]) {
+        auto run = std::make_shared<std::vector<std::function<void()>>>();
+        for (auto& h : st.hooks)
+            if (h.stage == stage) run->push_back(h.fn);
+        st.stageRuns[s] = std::move(run);
+    }
+    const std::shared_ptr<const std::vector<std::function<void()>>> run = st.stageRuns[s];
+    for (const auto& fn : *run) PlayerLoop::Guard(fn);
 }
 
 void RunScheduled() {
@@ -139,12 +149,14 @@ int PlayerLoop::AddHook(LoopStage stage, std::function<void()> fn, int order) {
     int id = st.nextHookId++;
     st.hooks.push_back({id, stage, order, std::move(fn)});
     st.hooksDirty = true;
+    for (auto& run : st.stageRuns) run.reset();
     return id;
 }
 
 void PlayerLoop::RemoveHook(int id) {
     auto& h = L().hooks;
     h.erase(std::remove_if(h.begin(), h.end(), [id](const Hook& x) { return x.id == id; }), h.end());
+    for (auto& run : L().stageRuns) run.reset();
 }
 
 void PlayerLoop::AddStartupHook(std::function<void()> fn, int order) {
