@@ -77,6 +77,10 @@ public:
     static bool Exists();
 
     btDiscreteDynamicsWorld* world() { return world_.get(); }
+    // A ray test of the world whose convex casts the broad phase makes itself (see
+    // WheelBroadphase::SetRayResult): the same hits as world()->rayTest.
+    void WheelRayTest(const btVector3& from, const btVector3& to,
+                      btCollisionWorld::RayResultCallback& result);
 
     void AddCollider(Collider* c);
     void RemoveCollider(Collider* c);

@@ -166,6 +166,16 @@ void PhysicsWorld::Step(float dt) {
     ProcessContacts();
 }
 
+void PhysicsWorld::WheelRayTest(const btVector3& from, const btVector3& to,
+                                btCollisionWorld::RayResultCallback& result) {
+    struct Scope {
+        WheelBroadphase& bp;
+        ~Scope() { bp.SetRayResult(nullptr); }
+    } scope{*broadphase_};
+    broadphase_->SetRayResult(&result);
+    world_->rayTest(from, to, result);
+}
+
 void PhysicsWorld::WriteBack() {
     const size_t count = bodies_.size();
     for (size_t i = 0; i < count; ++i) {

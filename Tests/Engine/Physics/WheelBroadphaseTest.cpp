@@ -3,6 +3,8 @@
 // included), with leaves in both of the broad phase's trees.
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
 #include <memory>
 #include <random>
 #include <vector>
@@ -104,6 +106,81 @@ TEST(WheelBroadphaseTest, BatchedRaysMeetWhatBulletsWalkMeets) {
         }
     }
     EXPECT_GT(hits, 100);  // the rays do meet boxes
+}
+
+// With the ray's own callback handed to the broad phase, a batched ray gives
+// Bullet's answer bit for bit (object, fraction, normal and point) against
+// boxes, spheres, capsules, cylinders and compounds in any pose, and for rays
+// that start inside a shape.
+TEST(WheelBroadphaseTest, OwnConvexCastsGiveBulletsHitsBitForBit) {
+    BatchWorld w;
+    std::mt19937 rng(11);
+    std::uniform_real_distribution<float> pos(-12.0f, 12.0f), size(0.2f, 2.0f), unit(-1.0f, 1.0f);
+    for (int i = 0; i < 240; ++i) {
+        switch (i % 5) {
+            case 0:
+                w.shapes.push_back(std::make_unique<btBoxShape>(btVector3(size(rng), size(rng), size(rng))));
+                break;
+            case 1:
+                w.shapes.push_back(std::make_unique<btSphereShape>(size(rng)));
+                break;
+            case 2:
+                w.shapes.push_back(std::make_unique<btCapsuleShape>(size(rng) * 0.5f, size(rng)));
+                break;
+            case 3:
+                w.shapes.push_back(
+                    std::make_unique<btCylinderShape>(btVector3(size(rng), size(rng), size(rng))));
+                break;
+            default: {
+                auto compound = std::make_unique<btCompoundShape>();
+                w.shapes.push_back(std::make_unique<btBoxShape>(btVector3(size(rng), 0.3f, size(rng))));
+                compound->addChildShape(btTransform(btQuaternion(0, 0, 0, 1), btVector3(0, 0.5f, 0)),
+                                        w.shapes.back().get());
+                w.shapes.push_back(std::make_unique<btSphereShape>(size(rng) * 0.5f));
+                compound->addChildShape(btTransform(btQuaternion(0, 0, 0, 1), btVector3(0.7f, -0.2f, 0)),
+                                        w.shapes.back().get());
+                w.shapes.push_back(std::move(compound));
+                break;
+            }
+        }
+        auto o = std::make_unique<btCollisionObject>();
+        o->setCollisionShape(w.shapes.back().get());
+        o->setWorldTransform(btTransform(
+            btQuaternion(btVector3(unit(rng), unit(rng), unit(rng) + 2.0f).normalized(), unit(rng) * 3.0f),
+            btVector3(pos(rng), pos(rng) * 0.2f, pos(rng))));
+        w.world.addCollisionObject(o.get());
+        w.objects.push_back(std::move(o));
+    }
+    w.world.performDiscreteCollisionDetection();
+
+    auto bits = [](const btVector3& v) {
+        return std::vector<uint32_t>{std::bit_cast<uint32_t>(v.x()), std::bit_cast<uint32_t>(v.y()),
+                                     std::bit_cast<uint32_t>(v.z())};
+    };
+    int hits = 0;
+    for (int n = 0; n < 3000; ++n) {
+        btVector3 from(pos(rng), pos(rng) * 0.2f + 1.0f, pos(rng));
+        btVector3 dir = n % 7 == 0 ? btVector3(0, -1, 0) : btVector3(unit(rng), unit(rng) - 0.5f, unit(rng));
+        btVector3 to = from + dir * (0.5f + size(rng) * 2.0f);
+        btCollisionWorld::ClosestRayResultCallback plain(from, to), own(from, to);
+        w.world.rayTest(from, to, plain);
+        btVector3 lo = from, hi = from;
+        lo.setMin(to);
+        hi.setMax(to);
+        w.broadphase.BeginRayBatch(lo, hi);
+        w.broadphase.SetRayResult(&own);
+        w.world.rayTest(from, to, own);
+        w.broadphase.SetRayResult(nullptr);
+        w.broadphase.EndRayBatch();
+        SCOPED_TRACE("ray " + std::to_string(n));
+        ASSERT_EQ(own.m_collisionObject, plain.m_collisionObject);
+        EXPECT_EQ(std::bit_cast<uint32_t>(own.m_closestHitFraction),
+                  std::bit_cast<uint32_t>(plain.m_closestHitFraction));
+        EXPECT_EQ(bits(own.m_hitNormalWorld), bits(plain.m_hitNormalWorld));
+        EXPECT_EQ(bits(own.m_hitPointWorld), bits(plain.m_hitPointWorld));
+        if (plain.hasHit()) ++hits;
+    }
+    EXPECT_GT(hits, 500);
 }
 
 }  // namespace engine::test
