@@ -120,6 +120,28 @@ void WheelBroadphase::destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispa
 
 void WheelBroadphase::setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax,
                               btDispatcher* dispatcher) {
+    // The world gives every object its box at every step, most of them (the
+    // fixed colliders) the box they have. For a leaf of the moving tree whose
+    // box is unchanged and inside its leaf, Bullet's update only counts the
+    // call and moves the proxy to the head of the current stage's list: that
+    // is done here, without the tree update that would change nothing.
+    auto* p = static_cast<btDbvtProxy*>(proxy);
+    if (p->stage != STAGECOUNT && p->leaf && p->m_aabbMin == aabbMin && p->m_aabbMax == aabbMax &&
+        p->leaf->volume.Contain(btDbvtVolume::FromMM(aabbMin, aabbMax))) {
+        ++m_updates_call;
+        // Off its stage's list, then first on the current stage's.
+        if (p->links[0])
+            p->links[0]->links[1] = p->links[1];
+        else
+            m_stageRoots[p->stage] = p->links[1];
+        if (p->links[1]) p->links[1]->links[0] = p->links[0];
+        p->stage = m_stageCurrent;
+        p->links[0] = nullptr;
+        p->links[1] = m_stageRoots[m_stageCurrent];
+        if (m_stageRoots[m_stageCurrent]) m_stageRoots[m_stageCurrent]->links[0] = p;
+        m_stageRoots[m_stageCurrent] = p;
+        return;  // the trees are unchanged: an open batch stays valid
+    }
     batchOpen_ = false;
     btDbvtBroadphase::setAabb(proxy, aabbMin, aabbMax, dispatcher);
 }

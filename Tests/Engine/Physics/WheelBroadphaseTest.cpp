@@ -108,6 +108,88 @@ TEST(WheelBroadphaseTest, BatchedRaysMeetWhatBulletsWalkMeets) {
     EXPECT_GT(hits, 100);  // the rays do meet boxes
 }
 
+namespace {
+// The proxies of a stage's list, first to last, by their unique ids.
+std::vector<int> StageList(const btDbvtBroadphase& bp, int stage) {
+    std::vector<int> ids;
+    for (const btDbvtProxy* p = bp.m_stageRoots[stage]; p; p = p->links[1]) ids.push_back(p->m_uniqueId);
+    return ids;
+}
+// The leaves of a tree in walk order, by their proxies' ids, with their boxes.
+void TreeLeaves(const btDbvtNode* n, std::vector<float>& out) {
+    if (!n) return;
+    if (n->isinternal()) {
+        TreeLeaves(n->childs[0], out);
+        TreeLeaves(n->childs[1], out);
+        return;
+    }
+    out.push_back(static_cast<float>(static_cast<const btDbvtProxy*>(n->data)->m_uniqueId));
+    for (int i = 0; i < 3; ++i) {
+        out.push_back(n->volume.Mins()[i]);
+        out.push_back(n->volume.Maxs()[i]);
+    }
+}
+}  // namespace
+
+// Giving an object the box it has takes a short way; the broad phase ends in
+// the state Bullet's own update gives (trees, stage lists, counts, pairs), step
+// after step, with some objects moving, some resting and some left alone.
+TEST(WheelBroadphaseTest, AnUnchangedBoxLeavesTheBroadPhaseAsBulletWould) {
+    btDbvtBroadphase plain;
+    WheelBroadphase own;
+    btBroadphaseInterface* both[2] = {&plain, &own};
+    std::mt19937 rng(5);
+    std::uniform_real_distribution<float> pos(-10.0f, 10.0f), size(0.2f, 1.5f), step(-0.3f, 0.3f);
+    struct Box {
+        btVector3 lo, hi;
+        btBroadphaseProxy* proxy[2];
+    };
+    std::vector<Box> boxes;
+    for (int i = 0; i < 60; ++i) {
+        btVector3 c(pos(rng), pos(rng) * 0.3f, pos(rng)), e(size(rng), size(rng), size(rng));
+        Box b{c - e, c + e, {}};
+        for (int k = 0; k < 2; ++k)
+            b.proxy[k] = both[k]->createProxy(b.lo, b.hi, BOX_SHAPE_PROXYTYPE, nullptr, 1, -1, nullptr);
+        boxes.push_back(b);
+    }
+    for (int round = 0; round < 40; ++round) {
+        for (size_t i = 0; i < boxes.size(); ++i) {
+            Box& b = boxes[i];
+            if (i % 7 == 3 && round % 5 != 0) continue;  // left alone: goes to the fixed tree
+            if (i % 3 == 0) {                            // moving
+                btVector3 d(step(rng), step(rng) * 0.2f, step(rng));
+                b.lo += d;
+                b.hi += d;
+            }
+            for (int k = 0; k < 2; ++k) both[k]->setAabb(b.proxy[k], b.lo, b.hi, nullptr);
+        }
+        for (int k = 0; k < 2; ++k) both[k]->calculateOverlappingPairs(nullptr);
+        SCOPED_TRACE("round " + std::to_string(round));
+        for (int stage = 0; stage <= btDbvtBroadphase::STAGECOUNT; ++stage)
+            EXPECT_EQ(StageList(own, stage), StageList(plain, stage));
+        EXPECT_EQ(own.m_stageCurrent, plain.m_stageCurrent);
+        EXPECT_EQ(own.m_updates_call, plain.m_updates_call);
+        EXPECT_EQ(own.m_updates_done, plain.m_updates_done);
+        for (int set = 0; set < 2; ++set) {
+            std::vector<float> a, b;
+            TreeLeaves(own.m_sets[set].m_root, a);
+            TreeLeaves(plain.m_sets[set].m_root, b);
+            EXPECT_EQ(a, b);
+        }
+        btBroadphasePairArray& pa = own.getOverlappingPairCache()->getOverlappingPairArray();
+        btBroadphasePairArray& pb = plain.getOverlappingPairCache()->getOverlappingPairArray();
+        ASSERT_EQ(pa.size(), pb.size());
+        for (int i = 0; i < pa.size(); ++i) {
+            EXPECT_EQ(pa[i].m_pProxy0->m_uniqueId, pb[i].m_pProxy0->m_uniqueId);
+            EXPECT_EQ(pa[i].m_pProxy1->m_uniqueId, pb[i].m_pProxy1->m_uniqueId);
+        }
+    }
+    EXPECT_GT(plain.getOverlappingPairCache()->getNumOverlappingPairs(), 0);
+    EXPECT_NE(plain.m_sets[1].m_root, nullptr);  // some leaves went to the fixed tree
+    for (Box& b : boxes)
+        for (int k = 0; k < 2; ++k) both[k]->destroyProxy(b.proxy[k], nullptr);
+}
+
 // With the ray's own callback handed to the broad phase, a batched ray gives
 // Bullet's answer bit for bit (object, fraction, normal and point) against
 // boxes, spheres, capsules, cylinders and compounds in any pose, and for rays
