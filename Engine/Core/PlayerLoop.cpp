@@ -10,6 +10,7 @@
 #include "Engine/Core/ActivationFrame.h"
 #include "Engine/Core/Application.h"
 #include "Engine/Core/Behaviour.h"
+#include "Engine/Core/CallOut.h"
 #include "Engine/Core/DestroyBarrier.h"
 #include "Engine/Core/Log.h"
 #include "Engine/Core/PointerListeners.h"
@@ -24,11 +25,17 @@ namespace {
 constexpr int kLists = 4;  // FixedUpdate, Update, LateUpdate, OnGUI
 constexpr int kStages = static_cast<int>(LoopStage::EndOfFrame) + 1;
 
+// A hook's callback, shared with the stage walks that are running it.
+struct HookFn {
+    std::function<void()> fn;
+    bool removed = false;
+};
+
 struct Hook {
     int id;
     LoopStage stage;
     int order;
-    std::function<void()> fn;
+    std::shared_ptr<HookFn> fn;
 };
 
 struct Scheduled {
@@ -37,6 +44,7 @@ struct Scheduled {
     std::function<void()> fn;
     Ref<Object> owner;
     bool hasOwner;
+    const char* name;  // for the log
 };
 
 struct LoopState {
@@ -50,16 +58,17 @@ struct LoopState {
     uint8_t lastSkip = 0;
     std::vector<Hook> hooks;
     bool hooksDirty = false;
-    // Per stage, copies of the hooks a pass runs, made again after the hooks
-    // changed (dropped then; a pass holds its list, so hooks that change the
-    // hooks leave the running pass be).
-    std::shared_ptr<const std::vector<std::function<void()>>> stageRuns[kStages];
+    // Per stage, the list of its hooks a walk takes, made again after the hooks
+    // changed (an add or a removal drops the lists; a walk holds its own).
+    std::shared_ptr<const std::vector<std::shared_ptr<HookFn>>> stageRuns[kStages];
+    CallOutDepth hookDepth;  // stage walks on the stack (a hook may run frames)
     int nextHookId = 1;
     std::vector<std::pair<int, std::function<void()>>> startupHooks;
     bool startupDone = false;
     std::vector<std::shared_ptr<ObjectLife>> destroyQueue;
     std::vector<Scheduled> scheduled;
     uint64_t scheduleSeq = 0;
+    CallOutDepth scheduleDepth;  // passes over `scheduled` on the stack
     bool inFrame = false;
 };
 
@@ -99,21 +108,29 @@ void RunHooks(LoopStage stage) {
         });
         st.hooksDirty = false;
     }
-    // Copies: a hook may add or remove hooks.
+    CallOutScope pass(st.hookDepth, "PlayerLoop hooks");
+    if (!pass) return;
+    // The stage's hooks as they are now: one added during the walk runs from
+    // the next frame, one removed during it (its owner destroyed) does not run.
     const int s = static_cast<int>(stage);
     if (!st.stageRuns[s]) {
-        auto run = std::make_shared<std::vector<std::function<void()>>>();
+        auto made = std::make_shared<std::vector<std::shared_ptr<HookFn>>>();
         for (auto& h : st.hooks)
-            if (h.stage == stage) run->push_back(h.fn);
-        st.stageRuns[s] = std::move(run);
+            if (h.stage == stage) made->push_back(h.fn);
+        st.stageRuns[s] = std::move(made);
     }
-    const std::shared_ptr<const std::vector<std::function<void()>>> run = st.stageRuns[s];
-    for (const auto& fn : *run) PlayerLoop::Guard(fn);
+    const std::shared_ptr<const std::vector<std::shared_ptr<HookFn>>> run = st.stageRuns[s];
+    for (auto& h : *run)
+        if (!h->removed) CallOut::Invoke("PlayerLoop hook", h->fn);
 }
 
 void RunScheduled() {
     auto& st = L();
     if (st.scheduled.empty()) return;
+    // An entry may run frames of its own (and so this pass again): past the
+    // depth the pass is refused and what is due waits for the next one.
+    CallOutScope pass(st.scheduleDepth, "PlayerLoop.Schedule");
+    if (!pass) return;
     double now = Time::timeAsDouble();
     std::vector<Scheduled> due;
     auto it = std::partition(st.scheduled.begin(), st.scheduled.end(),
@@ -123,9 +140,10 @@ void RunScheduled() {
     std::sort(due.begin(), due.end(), [](const Scheduled& a, const Scheduled& b) {
         return a.at != b.at ? a.at < b.at : a.seq < b.seq;
     });
+    // The entries are this pass's own: one may schedule, cancel or destroy freely.
     for (auto& s : due) {
         if (s.hasOwner && s.owner.IsNull()) continue;
-        PlayerLoop::Guard(s.fn);
+        CallOut::Invoke(s.name, s.fn);
     }
 }
 
@@ -147,7 +165,7 @@ void PlayerLoop::ReportException(const std::exception& e) { Log::Exception(e); }
 int PlayerLoop::AddHook(LoopStage stage, std::function<void()> fn, int order) {
     auto& st = L();
     int id = st.nextHookId++;
-    st.hooks.push_back({id, stage, order, std::move(fn)});
+    st.hooks.push_back({id, stage, order, std::make_shared<HookFn>(HookFn{std::move(fn)})});
     st.hooksDirty = true;
     for (auto& run : st.stageRuns) run.reset();
     return id;
@@ -155,7 +173,13 @@ int PlayerLoop::AddHook(LoopStage stage, std::function<void()> fn, int order) {
 
 void PlayerLoop::RemoveHook(int id) {
     auto& h = L().hooks;
-    h.erase(std::remove_if(h.begin(), h.end(), [id](const Hook& x) { return x.id == id; }), h.end());
+    h.erase(std::remove_if(h.begin(), h.end(),
+                           [id](const Hook& x) {
+                               if (x.id != id) return false;
+                               x.fn->removed = true;
+                               return true;
+                           }),
+            h.end());
     for (auto& run : L().stageRuns) run.reset();
 }
 
@@ -173,10 +197,11 @@ void PlayerLoop::NotifySceneLoaded() {
     for (auto& h : hooks) Guard(h.second);
 }
 
-void PlayerLoop::Schedule(float delay, std::function<void()> fn, const Object* owner) {
+void PlayerLoop::Schedule(float delay, std::function<void()> fn, const Object* owner, const char* name) {
     auto& st = L();
-    Scheduled s{Time::timeAsDouble() + std::max(0.0f, delay), st.scheduleSeq++, std::move(fn),
-                Ref<Object>(const_cast<Object*>(owner)), owner != nullptr};
+    Scheduled s{
+        Time::timeAsDouble() + std::max(0.0f, delay), st.scheduleSeq++, std::move(fn),
+        Ref<Object>(const_cast<Object*>(owner)),      owner != nullptr, name ? name : "PlayerLoop.Schedule"};
     st.scheduled.push_back(std::move(s));
 }
 

@@ -289,10 +289,10 @@ TEST_F(LifecycleTest, DestroyImmediateFromOwnCallbackIsSafe) {
     g_destroyAt.clear();
 }
 
-// Stage hooks run in their order; a pass runs the hooks there when it began: one
-// removed by an earlier hook of the pass still runs in it and never after, one
-// added during the pass runs from the next. What a removed hook holds is let go
-// once no pass runs it.
+// Stage hooks run in their order, and every change of the hooks shows at the
+// next walk: one removed by an earlier hook of the walk does not run in it nor
+// after, one added during the walk runs from the next, and what a removed hook
+// holds is let go once no walk holds it.
 TEST_F(LifecycleTest, StageHooksRunInOrderAndChangesTakeEffectAtTheNextPass) {
     std::vector<std::string> ran;
     auto held = std::make_shared<int>(7);
@@ -316,7 +316,7 @@ TEST_F(LifecycleTest, StageHooksRunInOrderAndChangesTakeEffectAtTheNextPass) {
     const std::weak_ptr<int> watch = held;
     held.reset();
     PlayerLoop::Step(1.0f / 60.0f);
-    EXPECT_EQ(ran, (std::vector<std::string>{"start", "killer", "victim7"}));
+    EXPECT_EQ(ran, (std::vector<std::string>{"start", "killer"}));
     EXPECT_TRUE(watch.expired());
     ran.clear();
     PlayerLoop::Step(1.0f / 60.0f);
