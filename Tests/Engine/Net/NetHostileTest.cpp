@@ -43,14 +43,19 @@ protected:
     }
     void TearDown() override {
         listener.reset();
-        NetIo::Poll();
+        // A stopped chain leaves reads pending whose completions capture this
+        // fixture: let them finish now, without reading again, so that none runs
+        // in a later test.
+        chain = kChainEnd;
+        for (int i = 0; i < 100 && NetIo::Poll() > 0; ++i) {
+        }
     }
 
     // Reads on a closed stream, each failure reading again and polling from
     // inside its completion: a chain of nested polls (bounded here so that a
     // dispatcher without a limit fails instead of overflowing).
     void ChainOnClosed(const std::shared_ptr<TcpStream>& s) {
-        if (++chain >= 200) return;
+        if (++chain >= kChainEnd) return;
         s->ReadAsync(8).OnCompleted([this, s] {
             ChainOnClosed(s);
             NetIo::Poll();
@@ -60,6 +65,7 @@ protected:
     std::unique_ptr<LogCapture> log;
     std::unique_ptr<TcpListener> listener;
     uint16_t port = 0;
+    static constexpr int kChainEnd = 200;
     int chain = 0;
 };
 
