@@ -53,6 +53,8 @@ public:
     virtual void Death() {}
     virtual void Highlight() {}
     virtual void Stop() {}
+    // The player's tank (a TankWheel) rather than a rival.
+    virtual bool IsPlayerTank() const { return false; }
 
 protected:
     // Turns the turret about its own up axis by speed * frame step.

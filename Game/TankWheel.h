@@ -45,6 +45,7 @@ public:
 
     void Death() override;
     void Highlight() override;
+    bool IsPlayerTank() const override { return true; }
 
 private:
     void NormalStep();

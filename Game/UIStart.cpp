@@ -1,6 +1,7 @@
 #include "Game/UIStart.h"
 
 #include <algorithm>
+#include <charconv>
 #include <limits>
 
 #include "Engine/Core/Log.h"
@@ -60,11 +61,16 @@ void UIStart::Update() {
     }
 }
 
-std::string UIStart::RowLabel(size_t place, BaseTank* tank) {
-    if (!tank) return "";
-    std::string label = std::to_string(place + 1) + " ";
-    if (dynamic_cast<TankWheel*>(tank)) return label + "YOU";
-    return label + (tank->gameObject() ? tank->gameObject()->name() : std::string());
+void UIStart::WriteRowLabel(std::string& out, size_t place, BaseTank* tank) {
+    out.clear();
+    if (!tank) return;
+    char digits[24];
+    out.append(digits, std::to_chars(digits, digits + sizeof digits, place + 1).ptr);
+    out += ' ';
+    if (tank->IsPlayerTank())
+        out += "YOU";
+    else if (tank->gameObject())
+        out += tank->gameObject()->name();
 }
 
 void UIStart::RefreshText(const std::string& text) {
@@ -129,7 +135,8 @@ void UIStart::RankingSus() {
                 row.move = move.Handle();
             }
         if (auto* label = rt->GetComponentInChildren<Text>()) {
-            label->set_text(RowLabel(i, tank));
+            WriteRowLabel(rowLabel_, i, tank);
+            label->set_text(rowLabel_);
             label->set_fontSize(i == 0 ? leaderFontSize : rowFontSize);
         }
     }

@@ -55,8 +55,11 @@ private:
     // The scene's finish, found again only when it is gone or inactive.
     Terminus* FindTerminus();
 
-    // "1 YOU", "2 Red": the place and the tank's name.
-    static std::string RowLabel(size_t place, BaseTank* tank);
+    // "1 YOU", "2 Red": the place and the tank's name (empty without a tank),
+    // written over `out` (whose storage is reused from step to step).
+    static void WriteRowLabel(std::string& out, size_t place, BaseTank* tank);
+
+    std::string rowLabel_;  // the label being written
 
     engine::Ref<Terminus> terminus_;
     bool terminusWarned_ = false;

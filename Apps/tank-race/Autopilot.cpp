@@ -77,27 +77,38 @@ Vector3 Autopilot::ShotDeltaV(const TankWheel& tank) const {
 }
 
 bool Autopilot::HitsHazard(Vector3 p, Vector3 v) const {
-    auto inside = [&p](const Hazard& h) {
-        return p.x >= h.min.x && p.x <= h.max.x && p.z >= h.min.z && p.z <= h.max.z;
+    auto inside = [](const Vector3& q, const Hazard& h) {
+        return q.x >= h.min.x && q.x <= h.max.x && q.z >= h.min.z && q.z <= h.max.z;
     };
-    // Tornadoes move (and fling a tank into whatever lies beside the line): each
-    // goes on at the speed it had over the last frame, with more room around it.
-    auto tornadoHits = [&](float t) {
-        for (const Mover& m : movers_) {
-            Vector3 shift = m.velocity * t;
-            Hazard h{m.box.min + shift, m.box.max + shift};
-            if (inside(h)) return true;
-        }
-        return false;
-    };
+    // The slide's points, every `step` seconds up to the horizon, and the box
+    // around them: a fixed hazard outside that box holds none of them.
+    std::vector<SlidePoint>& slide = slide_;
+    slide.clear();
     const float step = 0.05f;
+    Hazard around{p, p};
+    bool boxed = true;  // false when a point is not finite: every hazard is tested then
     for (float t = 0.0f; t <= settings_.horizon; t += step) {
-        for (const Hazard& h : hazards_)
-            if (inside(h)) return true;
-        if (tornadoHits(t)) return true;
+        slide.push_back({p, t});
+        boxed = boxed && std::isfinite(p.x) && std::isfinite(p.z);
+        around.min = Vector3::Min(around.min, p);
+        around.max = Vector3::Max(around.max, p);
         p += v * step;
         v *= 1.0f - 0.35f * step;  // rolling and air drag, roughly (kept low: better early than wet)
     }
+    for (const Hazard& h : hazards_) {
+        if (boxed && (h.max.x < around.min.x || h.min.x > around.max.x || h.max.z < around.min.z ||
+                      h.min.z > around.max.z))
+            continue;
+        for (const SlidePoint& s : slide)
+            if (inside(s.p, h)) return true;
+    }
+    // Tornadoes move (and fling a tank into whatever lies beside the line): each
+    // goes on at the speed it had over the last frame, with more room around it.
+    for (const SlidePoint& s : slide)
+        for (const Mover& m : movers_) {
+            Vector3 shift = m.velocity * s.t;
+            if (inside(s.p, Hazard{m.box.min + shift, m.box.max + shift})) return true;
+        }
     return false;
 }
 

@@ -72,6 +72,12 @@ private:
     double progressTime_ = 0.0;
     double pathLength_ = 0.0;
     std::vector<Hazard> hazards_;
+    // Where a slide is at a time (HitsHazard's points, kept for their storage).
+    struct SlidePoint {
+        engine::Vector3 p;
+        float t;
+    };
+    mutable std::vector<SlidePoint> slide_;
     std::vector<Mover> movers_;
     float conveyorSpeed_ = 0.0f;
     // Looked up once (again only if they go away).

@@ -3,6 +3,7 @@
 #include <rttr/type>
 
 #include "Engine/Core/Log.h"
+#include "Engine/Core/MethodPointer.h"
 #include "Engine/Core/PlayerLoop.h"
 #include "Engine/Core/PointerListeners.h"
 #include "Engine/Core/Routine.h"
@@ -47,6 +48,31 @@ void Behaviour::FixedUpdate() { PlayerLoop::CallbackNotOverridden(this, 0); }
 void Behaviour::Update() { PlayerLoop::CallbackNotOverridden(this, 1); }
 void Behaviour::LateUpdate() { PlayerLoop::CallbackNotOverridden(this, 2); }
 void Behaviour::OnGUI() { PlayerLoop::CallbackNotOverridden(this, 3); }
+
+void Behaviour::OnCollisionEnter(const Collision&) {}
+void Behaviour::OnCollisionStay(const Collision&) {}
+void Behaviour::OnCollisionExit(const Collision&) {}
+void Behaviour::OnTriggerEnter(Collider*) {}
+void Behaviour::OnTriggerStay(Collider*) {}
+void Behaviour::OnTriggerExit(Collider*) {}
+
+bool Behaviour::HearsContacts(bool triggers) const {
+    const void* plain = plainTable_;
+    if (!plain) return true;
+    const void* self = this;
+    if (triggers) {
+        using TriggerMoment = void (Behaviour::*)(Collider*);
+        for (TriggerMoment m :
+             {&Behaviour::OnTriggerEnter, &Behaviour::OnTriggerStay, &Behaviour::OnTriggerExit})
+            if (MethodTarget(self, m) != MethodTarget(&plain, m)) return true;
+        return false;
+    }
+    using CollisionMoment = void (Behaviour::*)(const Collision&);
+    for (CollisionMoment m :
+         {&Behaviour::OnCollisionEnter, &Behaviour::OnCollisionStay, &Behaviour::OnCollisionExit})
+        if (MethodTarget(self, m) != MethodTarget(&plain, m)) return true;
+    return false;
+}
 
 void Behaviour::OnMouseEnter() {}
 void Behaviour::OnMouseOver() {}

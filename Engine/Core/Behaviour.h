@@ -45,13 +45,17 @@ public:
     virtual void OnApplicationQuit() {}
 
     // Physics moments (the physics area calls them on the collider's object
-    // and on its body's object).
-    virtual void OnCollisionEnter(const Collision&) {}
-    virtual void OnCollisionStay(const Collision&) {}
-    virtual void OnCollisionExit(const Collision&) {}
-    virtual void OnTriggerEnter(Collider*) {}
-    virtual void OnTriggerStay(Collider*) {}
-    virtual void OnTriggerExit(Collider*) {}
+    // and on its body's object). The empty defaults are defined once, in the
+    // core library, so that a type that overrides none is known by its vtable.
+    virtual void OnCollisionEnter(const Collision&);
+    virtual void OnCollisionStay(const Collision&);
+    virtual void OnCollisionExit(const Collision&);
+    virtual void OnTriggerEnter(Collider*);
+    virtual void OnTriggerStay(Collider*);
+    virtual void OnTriggerExit(Collider*);
+    // Whether this behaviour's type overrides a trigger moment (`triggers`) or a
+    // collision moment: a contact nobody overrides has nothing to tell.
+    bool HearsContacts(bool triggers) const;
     // Pointer moments on 3D objects: the main camera's ray through the mouse
     // position meets a collider of this object (the physics area calls them).
     // The empty defaults are defined once, in the core library, so that a type

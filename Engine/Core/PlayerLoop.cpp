@@ -23,6 +23,7 @@ namespace engine {
 namespace {
 
 constexpr int kLists = 4;  // FixedUpdate, Update, LateUpdate, OnGUI
+constexpr int kStages = static_cast<int>(LoopStage::EndOfFrame) + 1;
 
 // A hook's callback, shared with the stage walks that are running it.
 struct HookFn {
@@ -57,6 +58,9 @@ struct LoopState {
     uint8_t lastSkip = 0;
     std::vector<Hook> hooks;
     bool hooksDirty = false;
+    // Per stage, the list of its hooks a walk takes, made again after the hooks
+    // changed (an add or a removal drops the lists; a walk holds its own).
+    std::shared_ptr<const std::vector<std::shared_ptr<HookFn>>> stageRuns[kStages];
     CallOutDepth hookDepth;  // stage walks on the stack (a hook may run frames)
     int nextHookId = 1;
     std::vector<std::pair<int, std::function<void()>>> startupHooks;
@@ -108,10 +112,15 @@ void RunHooks(LoopStage stage) {
     if (!pass) return;
     // The stage's hooks as they are now: one added during the walk runs from
     // the next frame, one removed during it (its owner destroyed) does not run.
-    std::vector<std::shared_ptr<HookFn>> run;
-    for (auto& h : st.hooks)
-        if (h.stage == stage) run.push_back(h.fn);
-    for (auto& h : run)
+    const int s = static_cast<int>(stage);
+    if (!st.stageRuns[s]) {
+        auto made = std::make_shared<std::vector<std::shared_ptr<HookFn>>>();
+        for (auto& h : st.hooks)
+            if (h.stage == stage) made->push_back(h.fn);
+        st.stageRuns[s] = std::move(made);
+    }
+    const std::shared_ptr<const std::vector<std::shared_ptr<HookFn>>> run = st.stageRuns[s];
+    for (auto& h : *run)
         if (!h->removed) CallOut::Invoke("PlayerLoop hook", h->fn);
 }
 
@@ -158,6 +167,7 @@ int PlayerLoop::AddHook(LoopStage stage, std::function<void()> fn, int order) {
     int id = st.nextHookId++;
     st.hooks.push_back({id, stage, order, std::make_shared<HookFn>(HookFn{std::move(fn)})});
     st.hooksDirty = true;
+    for (auto& run : st.stageRuns) run.reset();
     return id;
 }
 
@@ -170,6 +180,7 @@ void PlayerLoop::RemoveHook(int id) {
                                return true;
                            }),
             h.end());
+    for (auto& run : L().stageRuns) run.reset();
 }
 
 void PlayerLoop::AddStartupHook(std::function<void()> fn, int order) {

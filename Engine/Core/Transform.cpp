@@ -18,7 +18,7 @@ namespace {
 // those of the full inverse at a fraction of its cost. False for other
 // matrices and for singular ones (the caller takes the full inverse then).
 struct AffineInverse {
-    float r[3][4];  // r[row][col]
+    float (&r)[3][4];  // r[row][col]
     bool Of(const Matrix4x4& mat) {
         const float* f = mat.m;
         if (f[3] != 0.0f || f[7] != 0.0f || f[11] != 0.0f || f[15] != 1.0f) return false;
@@ -49,17 +49,18 @@ struct AffineInverse {
             for (int col = 0; col < 4; ++col) r[row][col] = static_cast<float>(inv[col * 4 + row] / det);
         return true;
     }
-    // As Matrix4x4::MultiplyPoint3x4 and MultiplyVector.
-    Vector3 Point(const Vector3& p) const {
-        return {r[0][0] * p.x + r[0][1] * p.y + r[0][2] * p.z + r[0][3],
-                r[1][0] * p.x + r[1][1] * p.y + r[1][2] * p.z + r[1][3],
-                r[2][0] * p.x + r[2][1] * p.y + r[2][2] * p.z + r[2][3]};
-    }
-    Vector3 Vector(const Vector3& v) const {
-        return {r[0][0] * v.x + r[0][1] * v.y + r[0][2] * v.z, r[1][0] * v.x + r[1][1] * v.y + r[1][2] * v.z,
-                r[2][0] * v.x + r[2][1] * v.y + r[2][2] * v.z};
-    }
 };
+
+// As Matrix4x4::MultiplyPoint3x4 and MultiplyVector with the rows of an AffineInverse.
+Vector3 InverseRowsPoint(const float (&r)[3][4], const Vector3& p) {
+    return {r[0][0] * p.x + r[0][1] * p.y + r[0][2] * p.z + r[0][3],
+            r[1][0] * p.x + r[1][1] * p.y + r[1][2] * p.z + r[1][3],
+            r[2][0] * p.x + r[2][1] * p.y + r[2][2] * p.z + r[2][3]};
+}
+Vector3 InverseRowsVector(const float (&r)[3][4], const Vector3& v) {
+    return {r[0][0] * v.x + r[0][1] * v.y + r[0][2] * v.z, r[1][0] * v.x + r[1][1] * v.y + r[1][2] * v.z,
+            r[2][0] * v.x + r[2][1] * v.y + r[2][2] * v.z};
+}
 }  // namespace
 
 Transform::~Transform() = default;
@@ -84,6 +85,16 @@ void Transform::EnsureWorld() const {
         worldRotation_ = localRotation_;
     }
     worldDirty_ = false;
+    inverseKnown_ = false;
+}
+
+bool Transform::EnsureInverse() const {
+    EnsureWorld();
+    if (!inverseKnown_) {
+        inverseAffine_ = AffineInverse{inverseRows_}.Of(localToWorld_);
+        inverseKnown_ = true;
+    }
+    return inverseAffine_;
 }
 
 void Transform::set_localPosition(const Vector3& p) {
@@ -209,16 +220,14 @@ Vector3 Transform::TransformPoint(const Vector3& p) const { return localToWorldM
 Vector3 Transform::TransformDirection(const Vector3& d) const { return rotation() * d; }
 Vector3 Transform::TransformVector(const Vector3& v) const { return localToWorldMatrix().MultiplyVector(v); }
 Vector3 Transform::InverseTransformPoint(const Vector3& p) const {
-    AffineInverse inv;
-    if (inv.Of(localToWorldMatrix())) return inv.Point(p);
+    if (EnsureInverse()) return InverseRowsPoint(inverseRows_, p);
     return worldToLocalMatrix().MultiplyPoint3x4(p);
 }
 Vector3 Transform::InverseTransformDirection(const Vector3& d) const {
     return Quaternion::Inverse(rotation()) * d;
 }
 Vector3 Transform::InverseTransformVector(const Vector3& v) const {
-    AffineInverse inv;
-    if (inv.Of(localToWorldMatrix())) return inv.Vector(v);
+    if (EnsureInverse()) return InverseRowsVector(inverseRows_, v);
     return worldToLocalMatrix().MultiplyVector(v);
 }
 

@@ -96,6 +96,9 @@ public:
 protected:
     // Recomputes the cached world matrix when needed.
     void EnsureWorld() const;
+    // The world matrix's affine inverse, kept until the matrix changes: false
+    // when the matrix has none of that form (the full inverse is taken then).
+    bool EnsureInverse() const;
     void MarkChanged();
     // Called after the local position was assigned through the Transform API.
     virtual void LocalPositionAssigned() {}
@@ -117,8 +120,13 @@ private:
     std::vector<Transform*> children_;
 
     mutable bool worldDirty_ = true;
+    // The inverse's rows below are those of the current world matrix (found at
+    // the first inverse transform after the matrix was rebuilt).
+    mutable bool inverseKnown_ = false;
+    mutable bool inverseAffine_ = false;  // false: the full inverse is taken instead
     mutable Matrix4x4 localToWorld_ = Matrix4x4::identity;
     mutable Quaternion worldRotation_ = Quaternion::identity;
+    mutable float inverseRows_[3][4] = {};
     uint64_t changeVersion_ = 0;
 
 protected:

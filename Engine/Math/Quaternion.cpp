@@ -58,8 +58,20 @@ Quaternion Quaternion::AngleAxis(float angleDeg, const Vector3& axis) {
     return {n.x * s, n.y * s, n.z * s, std::cos(half)};
 }
 
+namespace {
+
+// AngleAxis about one of the unit axes. An angle of +0 gives (+0, +0, +0, 1),
+// the identity, bit for bit what AngleAxis works out (sin +0 = +0, cos +0 = 1,
+// each axis component times +0 is +0), without the sine and cosine.
+Quaternion EulerFactor(float angleDeg, const Vector3& axis) {
+    if (angleDeg == 0.0f && !std::signbit(angleDeg)) return Quaternion::identity;
+    return Quaternion::AngleAxis(angleDeg, axis);
+}
+
+}  // namespace
+
 Quaternion Quaternion::Euler(float x, float y, float z) {
-    return AngleAxis(y, Vector3::up) * AngleAxis(x, Vector3::right) * AngleAxis(z, Vector3::forward);
+    return EulerFactor(y, Vector3::up) * EulerFactor(x, Vector3::right) * EulerFactor(z, Vector3::forward);
 }
 
 // R = Ry(b) Rx(a) Rz(c) has m12 = -sin a, (m02, m22) = cos a (sin b, cos b), (m10, m11) = cos a (sin c, cos

@@ -34,8 +34,8 @@ struct ColliderRuntime {
     uint64_t version = ~0ull;                   // transform version last applied
     Vector3 scale;
     bool assigned = false;
-    uint64_t receiversStep = 0;  // the contact step `receivers` was found for
-    bool receivers = false;      // a behaviour on the body's object hears the contacts
+    uint64_t receiversStep[2] = {0, 0};  // the contact step `receivers` was found for
+    bool receivers[2] = {false, false};  // [collision, trigger]: a behaviour hears such contacts
 };
 
 // The Bullet side of one body.
@@ -77,6 +77,10 @@ public:
     static bool Exists();
 
     btDiscreteDynamicsWorld* world() { return world_.get(); }
+    // A ray test of the world whose convex casts the broad phase makes itself (see
+    // WheelBroadphase::SetRayResult): the same hits as world()->rayTest.
+    void WheelRayTest(const btVector3& from, const btVector3& to,
+                      btCollisionWorld::RayResultCallback& result);
 
     void AddCollider(Collider* c);
     void RemoveCollider(Collider* c);
@@ -124,7 +128,7 @@ private:
     void SyncTransforms();
     void WriteBack();
     void ProcessContacts();
-    bool HasReceivers(Collider* c, Rigidbody* body = nullptr);
+    bool HasReceivers(Collider* c, bool trigger, Rigidbody* body = nullptr);
     btTransform BodyPoseFromObject(Rigidbody* rb) const;
 
     std::unique_ptr<btDefaultCollisionConfiguration> config_;
@@ -155,6 +159,9 @@ private:
     // Reused every step: the pairs in touch by key, the keys of those that ended.
     std::vector<std::pair<uint64_t, PairState*>> touching_;
     std::vector<uint64_t> goneKeys_;
+    // Reused every step: the wheels and their bodies.
+    std::vector<WheelCollider*> wheelScratch_;
+    std::vector<Rigidbody*> wheelBodyScratch_;
     CallOutDepth contactDepth_;  // nested contact passes (callbacks that step the physics)
     std::unordered_map<const Collider*, uint64_t> seqOf_;
 };

@@ -51,23 +51,43 @@ namespace {
     }
 }
 
+// Whether a behaviour on the object overrides a contact moment of the kind.
+bool ObjectHearsContacts(SceneObject* o, bool trigger) {
+    if (!o->HasBehaviours()) return false;
+    for (auto& comp : o->components())
+        if (Behaviour* b = comp->AsBehaviour(); b && b->HearsContacts(trigger)) return true;
+    return false;
+}
+
 // Runs `fn` for each enabled behaviour on the collider's object and its body's
-// object, through CallOut. A receiver is told only while both colliders of the
-// contact are there: an earlier receiver may have destroyed either.
+// object that overrides the kind's moments (the others' are empty), through
+// CallOut. The receivers are taken before any is told, and a receiver is told
+// only while both colliders of the contact are there: an earlier receiver may
+// have destroyed either.
 template <typename Fn>
-void ForContactReceivers(std::string_view owner, Collider* c, const Ref<Collider>& self,
+void ForContactReceivers(bool trigger, std::string_view owner, Collider* c, const Ref<Collider>& self,
                          const Ref<Collider>& other, Fn&& fn) {
     SceneObject* own = c->gameObject();
     Rigidbody* rb = c->attachedRigidbody();
     SceneObject* bodyObj = rb ? rb->gameObject() : nullptr;
-    std::vector<Ref<Behaviour>> targets;
+    constexpr size_t kInline = 8;  // more receivers than this go to `more`
+    Ref<Behaviour> first[kInline];
+    std::vector<Ref<Behaviour>> more;
+    size_t count = 0;
     for (SceneObject* o : {own, bodyObj == own ? nullptr : bodyObj}) {
-        if (!o) continue;
-        for (auto& comp : o->components())
-            if (auto* b = comp->AsBehaviour()) targets.emplace_back(b);
+        if (!o || !o->HasBehaviours()) continue;
+        for (auto& comp : o->components()) {
+            Behaviour* b = comp->AsBehaviour();
+            if (!b || !b->HearsContacts(trigger)) continue;
+            if (count < kInline)
+                first[count] = b;
+            else
+                more.emplace_back(b);
+            ++count;
+        }
     }
-    for (auto& r : targets) {
-        Behaviour* b = r.TryGet();
+    for (size_t i = 0; i < count; ++i) {
+        Behaviour* b = (i < kInline ? first[i] : more[i - kInline]).TryGet();
         Collider* o = other.TryGet();
         if (!b || !o || !self || !b->isActiveAndEnabled()) continue;
         CallOut::Invoke(owner, fn, b, o);
@@ -77,24 +97,25 @@ void ForContactReceivers(std::string_view owner, Collider* c, const Ref<Collider
 }  // namespace
 
 // Whether a behaviour on the collider's object or its body's object hears its
-// contacts. `rb` is the collider's body when the caller knows it; otherwise the
-// answer is kept for the step (a standalone collider, the ground say, may be in
-// many pairs).
-bool PhysicsWorld::HasReceivers(Collider* c, Rigidbody* rb) {
+// contacts of the kind (trigger or collision). `rb` is the collider's body when
+// the caller knows it; otherwise the answer is kept for the step (a standalone
+// collider, the ground say, may be in many pairs).
+bool PhysicsWorld::HasReceivers(Collider* c, bool trigger, Rigidbody* rb) {
     SceneObject* own = c->gameObject();
-    if (own->HasBehaviours()) return true;
-    auto bodyHears = [own](Rigidbody* body) {
-        return body && body->gameObject() != own && body->gameObject()->HasBehaviours();
+    auto bodyHears = [own, trigger](Rigidbody* body) {
+        return body && body->gameObject() != own && ObjectHearsContacts(body->gameObject(), trigger);
     };
-    if (rb) return bodyHears(rb);
+    if (rb) return ObjectHearsContacts(own, trigger) || bodyHears(rb);
     ColliderRuntime* r = c->runtime_.get();
-    if (r && r->receiversStep == contactStep_) return r->receivers;
+    const int kind = trigger ? 1 : 0;
+    if (r && r->receiversStep[kind] == contactStep_) return r->receivers[kind];
     // The body found at the last assignment (any change of parents or bodies
     // assigns again before a step); the lookup only for colliders without one.
-    bool has = bodyHears(r && r->body ? r->body : c->attachedRigidbody());
+    bool has =
+        ObjectHearsContacts(own, trigger) || bodyHears(r && r->body ? r->body : c->attachedRigidbody());
     if (r) {
-        r->receiversStep = contactStep_;
-        r->receivers = has;
+        r->receiversStep[kind] = contactStep_;
+        r->receivers[kind] = has;
     }
     return has;
 }
@@ -152,8 +173,8 @@ void PhysicsWorld::ProcessContacts() {
             if (ps.seen != step) {  // first touch this step
                 ps.seen = step;
                 ps.trigger = trigger;
-                ps.recv[0] = HasReceivers(a, bodyA);
-                ps.recv[1] = HasReceivers(b, bodyB);
+                ps.recv[0] = HasReceivers(a, trigger, bodyA);
+                ps.recv[1] = HasReceivers(b, trigger, bodyB);
                 ps.manifolds.clear();
                 touching.emplace_back(key, &ps);
             }
@@ -226,8 +247,8 @@ void PhysicsWorld::ProcessContacts() {
         Collider* a = ps.a.TryGet();
         Collider* b = ps.b.TryGet();
         if (!a || !b) return;  // a side is gone: nothing to tell about it
-        bool recvA = kind == Exit ? HasReceivers(a) : ps.recv[0];
-        bool recvB = kind == Exit ? HasReceivers(b) : ps.recv[1];
+        bool recvA = kind == Exit ? HasReceivers(a, ps.trigger) : ps.recv[0];
+        bool recvB = kind == Exit ? HasReceivers(b, ps.trigger) : ps.recv[1];
         if (!recvA && !recvB) return;
         Event e{ps.a, ps.b, kind, ps.trigger, {recvA, recvB}, {}};
         if (!ps.trigger) {
@@ -276,24 +297,24 @@ void PhysicsWorld::ProcessContacts() {
             Kind kind = e.kind;
             if (e.trigger) {
                 if (kind == Enter)
-                    ForContactReceivers("PhysicsWorld.OnTriggerEnter", self, selfRef, otherRef,
+                    ForContactReceivers(true, "PhysicsWorld.OnTriggerEnter", self, selfRef, otherRef,
                                         [](Behaviour* be, Collider* o) { be->OnTriggerEnter(o); });
                 else if (kind == Stay)
-                    ForContactReceivers("PhysicsWorld.OnTriggerStay", self, selfRef, otherRef,
+                    ForContactReceivers(true, "PhysicsWorld.OnTriggerStay", self, selfRef, otherRef,
                                         [](Behaviour* be, Collider* o) { be->OnTriggerStay(o); });
                 else
-                    ForContactReceivers("PhysicsWorld.OnTriggerExit", self, selfRef, otherRef,
+                    ForContactReceivers(true, "PhysicsWorld.OnTriggerExit", self, selfRef, otherRef,
                                         [](Behaviour* be, Collider* o) { be->OnTriggerExit(o); });
             } else {
                 const Collision& col = e.col[side];
                 if (kind == Enter)
-                    ForContactReceivers("PhysicsWorld.OnCollisionEnter", self, selfRef, otherRef,
+                    ForContactReceivers(false, "PhysicsWorld.OnCollisionEnter", self, selfRef, otherRef,
                                         [&col](Behaviour* be, Collider*) { be->OnCollisionEnter(col); });
                 else if (kind == Stay)
-                    ForContactReceivers("PhysicsWorld.OnCollisionStay", self, selfRef, otherRef,
+                    ForContactReceivers(false, "PhysicsWorld.OnCollisionStay", self, selfRef, otherRef,
                                         [&col](Behaviour* be, Collider*) { be->OnCollisionStay(col); });
                 else
-                    ForContactReceivers("PhysicsWorld.OnCollisionExit", self, selfRef, otherRef,
+                    ForContactReceivers(false, "PhysicsWorld.OnCollisionExit", self, selfRef, otherRef,
                                         [&col](Behaviour* be, Collider*) { be->OnCollisionExit(col); });
             }
         }

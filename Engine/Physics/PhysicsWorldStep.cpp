@@ -123,9 +123,13 @@ void PhysicsWorld::Step(float dt) {
         }
     }
     {
-        // Each wheel's body, and how many wheels share it, found once for all wheels.
-        const std::vector<WheelCollider*> wheels(wheels_);
-        std::vector<Rigidbody*> bodyOf(wheels.size());
+        // Each wheel's body, and how many wheels share it, found once for all wheels
+        // (in lists kept from step to step: a wheel's step calls no behaviour, so no
+        // other step runs inside this loop).
+        std::vector<WheelCollider*>& wheels = wheelScratch_;
+        wheels.assign(wheels_.begin(), wheels_.end());
+        std::vector<Rigidbody*>& bodyOf = wheelBodyScratch_;
+        bodyOf.assign(wheels.size(), nullptr);
         for (size_t i = 0; i < wheels.size(); ++i) bodyOf[i] = wheels[i]->attachedRigidbody();
         // The rays of one body's wheels are answered from one walk of the broad phase.
         Rigidbody* batched = nullptr;
@@ -146,13 +150,30 @@ void PhysicsWorld::Step(float dt) {
                 }
                 if (IsFinite(FromBt(lo)) && IsFinite(FromBt(hi))) broadphase_->BeginRayBatch(lo, hi);
             }
-            PlayerLoop::Guard([&] { wheels[i]->Simulate(dt, bodyOf[i], onBody); });
+            // One pointer captured: the guard's function keeps it without an allocation.
+            struct WheelStep {
+                WheelCollider* wheel;
+                Rigidbody* body;
+                float dt;
+                int onBody;
+            } call{wheels[i], bodyOf[i], dt, onBody};
+            PlayerLoop::Guard([&call] { call.wheel->Simulate(call.dt, call.body, call.onBody); });
         }
         broadphase_->EndRayBatch();
     }
     world_->stepSimulation(dt, 0, dt);
     WriteBack();
     ProcessContacts();
+}
+
+void PhysicsWorld::WheelRayTest(const btVector3& from, const btVector3& to,
+                                btCollisionWorld::RayResultCallback& result) {
+    struct Scope {
+        WheelBroadphase& bp;
+        ~Scope() { bp.SetRayResult(nullptr); }
+    } scope{*broadphase_};
+    broadphase_->SetRayResult(&result);
+    world_->rayTest(from, to, result);
 }
 
 void PhysicsWorld::WriteBack() {

@@ -1,5 +1,9 @@
 #include "Engine/Physics/WheelBroadphase.h"
 
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+#include <BulletCollision/NarrowPhaseCollision/btSubSimplexConvexCast.h>
+#include <BulletCollision/NarrowPhaseCollision/btVoronoiSimplexSolver.h>
+
 namespace engine {
 
 namespace {
@@ -60,10 +64,45 @@ void WheelBroadphase::rayTest(const btVector3& rayFrom, const btVector3& rayTo,
         bounds[0] = leaf->volume.Mins() - aabbMax;
         bounds[1] = leaf->volume.Maxs() - aabbMin;
         btScalar tmin = 1.f;
-        if (btRayAabb2(rayFrom, rayCallback.m_rayDirectionInverse, rayCallback.m_signs, bounds, tmin, 0.f,
-                       rayCallback.m_lambda_max))
+        if (!btRayAabb2(rayFrom, rayCallback.m_rayDirectionInverse, rayCallback.m_signs, bounds, tmin, 0.f,
+                        rayCallback.m_lambda_max))
+            continue;
+        if (rayResult_)
+            TestLeaf(static_cast<btDbvtProxy*>(leaf->data), rayFrom, rayTo, *rayResult_);
+        else
             rayCallback.process(static_cast<btDbvtProxy*>(leaf->data));
     }
+}
+
+void WheelBroadphase::TestLeaf(const btBroadphaseProxy* proxy, const btVector3& rayFrom,
+                               const btVector3& rayTo, btCollisionWorld::RayResultCallback& result) {
+    // Bullet's callback: nothing more once a hit at the very start was found, the
+    // result's filter, then the object's shape from the ray's ends (identity turns).
+    if (result.m_closestHitFraction == 0.0f) return;
+    auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+    if (!result.needsCollision(object->getBroadphaseHandle())) return;
+    btTransform from, to;
+    from.setIdentity();
+    from.setOrigin(rayFrom);
+    to.setIdentity();
+    to.setOrigin(rayTo);
+    const btCollisionShape* shape = object->getCollisionShape();
+    const btTransform& pose = object->getWorldTransform();
+    if (!shape->isConvex() || (result.m_flags & btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest)) {
+        btCollisionWorld::rayTestSingle(from, to, object, shape, pose, result);
+        return;
+    }
+    btConvexCast::CastResult cast;
+    cast.m_fraction = result.m_closestHitFraction;
+    btVoronoiSimplexSolver simplex;
+    btSubsimplexConvexCast caster(&point_, static_cast<const btConvexShape*>(shape), &simplex);
+    if (!caster.calcTimeOfImpact(from, to, pose, pose, cast)) return;
+    if (!(cast.m_normal.length2() > btScalar(0.0001)) || !(cast.m_fraction < result.m_closestHitFraction))
+        return;
+    cast.m_normal = from.getBasis() * cast.m_normal;
+    cast.m_normal.normalize();
+    btCollisionWorld::LocalRayResult hit(object, nullptr, cast.m_normal, cast.m_fraction);
+    result.addSingleResult(hit, true);
 }
 
 btBroadphaseProxy* WheelBroadphase::createProxy(const btVector3& aabbMin, const btVector3& aabbMax,
@@ -81,6 +120,28 @@ void WheelBroadphase::destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispa
 
 void WheelBroadphase::setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax,
                               btDispatcher* dispatcher) {
+    // The world gives every object its box at every step, most of them (the
+    // fixed colliders) the box they have. For a leaf of the moving tree whose
+    // box is unchanged and inside its leaf, Bullet's update only counts the
+    // call and moves the proxy to the head of the current stage's list: that
+    // is done here, without the tree update that would change nothing.
+    auto* p = static_cast<btDbvtProxy*>(proxy);
+    if (p->stage != STAGECOUNT && p->leaf && p->m_aabbMin == aabbMin && p->m_aabbMax == aabbMax &&
+        p->leaf->volume.Contain(btDbvtVolume::FromMM(aabbMin, aabbMax))) {
+        ++m_updates_call;
+        // Off its stage's list, then first on the current stage's.
+        if (p->links[0])
+            p->links[0]->links[1] = p->links[1];
+        else
+            m_stageRoots[p->stage] = p->links[1];
+        if (p->links[1]) p->links[1]->links[0] = p->links[0];
+        p->stage = m_stageCurrent;
+        p->links[0] = nullptr;
+        p->links[1] = m_stageRoots[m_stageCurrent];
+        if (m_stageRoots[m_stageCurrent]) m_stageRoots[m_stageCurrent]->links[0] = p;
+        m_stageRoots[m_stageCurrent] = p;
+        return;  // the trees are unchanged: an open batch stays valid
+    }
     batchOpen_ = false;
     btDbvtBroadphase::setAabb(proxy, aabbMin, aabbMax, dispatcher);
 }

@@ -8,6 +8,7 @@
 // (they contain it), so the leaves are those the ray walk would have reached.
 #include <btBulletCollisionCommon.h>
 
+#include <cmath>
 #include <vector>
 
 namespace engine {
@@ -19,6 +20,12 @@ public:
     // touching that box grown by a margin.
     void BeginRayBatch(const btVector3& lo, const btVector3& hi);
     void EndRayBatch() { batchOpen_ = false; }
+
+    // While set, a batched ray hands the leaves it meets to `result` (the callback
+    // the world's ray test was given) as Bullet's ray callback would, with the
+    // convex cast against a point whose support needs no square root (the same
+    // support, bit for bit: the origin); other shapes take Bullet's own test.
+    void SetRayResult(btCollisionWorld::RayResultCallback* result) { rayResult_ = result; }
 
     void rayTest(const btVector3& rayFrom, const btVector3& rayTo, btBroadphaseRayCallback& rayCallback,
                  const btVector3& aabbMin = btVector3(0, 0, 0),
@@ -33,6 +40,23 @@ public:
     void calculateOverlappingPairs(btDispatcher* dispatcher) override;
 
 private:
+    // A ray against one leaf's object, as Bullet's ray callback tests it.
+    void TestLeaf(const btBroadphaseProxy* proxy, const btVector3& rayFrom, const btVector3& rayTo,
+                  btCollisionWorld::RayResultCallback& result);
+
+    // Bullet's ray point (a sphere of radius 0), its support found without
+    // normalising the direction: the support is the origin whatever the
+    // direction (the radius is 0), unless the direction is not finite.
+    struct PointShape : btSphereShape {
+        PointShape() : btSphereShape(0.0f) { setMargin(0.0f); }
+        btVector3 localGetSupportingVertex(const btVector3& dir) const override {
+            if (std::isfinite(dir.x()) && std::isfinite(dir.y()) && std::isfinite(dir.z()))
+                return btVector3(0.0f, 0.0f, 0.0f);
+            return btSphereShape::localGetSupportingVertex(dir);
+        }
+    };
+    PointShape point_;
+    btCollisionWorld::RayResultCallback* rayResult_ = nullptr;
     bool batchOpen_ = false;
     btVector3 lo_, hi_;  // the rays' box, not grown
     std::vector<const btDbvtNode*> leaves_;

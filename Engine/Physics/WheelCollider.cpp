@@ -91,7 +91,7 @@ void WheelCollider::Simulate(float dt, Rigidbody* rb, int wheelsOnBody) {
     float len = travel + r;
     btVector3 from = ToBt(origin), to = ToBt(origin - up * len);
     WheelRay ray(w, this, rb->runtime()->body.get());
-    w.world()->rayTest(from, to, ray);
+    w.WheelRayTest(from, to, ray);
     if (!ray.hasHit()) {
         extension_ = travel;
         lastExtension_ = travel;

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "Engine/Core/Behaviour.h"
+#include "Engine/Core/PlayerLoop.h"
 #include "Tests/Support/EngineTest.h"
 
 using namespace engine;
@@ -285,4 +287,44 @@ TEST_F(LifecycleTest, DestroyImmediateFromOwnCallbackIsSafe) {
         if (Object* left = obj.TryGet()) Object::DestroyImmediate(left);
     }
     g_destroyAt.clear();
+}
+
+// Stage hooks run in their order, and every change of the hooks shows at the
+// next walk: one removed by an earlier hook of the walk does not run in it nor
+// after, one added during the walk runs from the next, and what a removed hook
+// holds is let go once no walk holds it.
+TEST_F(LifecycleTest, StageHooksRunInOrderAndChangesTakeEffectAtTheNextPass) {
+    std::vector<std::string> ran;
+    auto held = std::make_shared<int>(7);
+    int late = -1;
+    int victim = PlayerLoop::AddHook(
+        LoopStage::AfterUpdate, [&ran, held] { ran.push_back("victim" + std::to_string(*held)); }, 5);
+    int killer = -1;
+    killer = PlayerLoop::AddHook(
+        LoopStage::AfterUpdate,
+        [&] {
+            ran.push_back("killer");
+            if (victim >= 0) {
+                PlayerLoop::RemoveHook(victim);
+                victim = -1;
+                late = PlayerLoop::AddHook(
+                    LoopStage::AfterUpdate, [&ran] { ran.push_back("late"); }, 9);
+            }
+        },
+        1);
+    const int start = PlayerLoop::AddHook(LoopStage::FrameStart, [&ran] { ran.push_back("start"); });
+    const std::weak_ptr<int> watch = held;
+    held.reset();
+    PlayerLoop::Step(1.0f / 60.0f);
+    EXPECT_EQ(ran, (std::vector<std::string>{"start", "killer"}));
+    EXPECT_TRUE(watch.expired());
+    ran.clear();
+    PlayerLoop::Step(1.0f / 60.0f);
+    EXPECT_EQ(ran, (std::vector<std::string>{"start", "killer", "late"}));
+    ran.clear();
+    PlayerLoop::RemoveHook(killer);
+    PlayerLoop::RemoveHook(late);
+    PlayerLoop::Step(1.0f / 60.0f);
+    EXPECT_EQ(ran, (std::vector<std::string>{"start"}));
+    PlayerLoop::RemoveHook(start);
 }

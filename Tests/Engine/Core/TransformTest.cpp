@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "Engine/Core/RectTransform.h"
 #include "Tests/Support/EngineTest.h"
 
@@ -108,6 +110,44 @@ TEST_F(TransformTest, WorldSettersUnderScaledAndRotatedParentsMatchTheFullInvers
     flat->set_localScale(Vector3(1, 0, 1));
     ExpectNear(flat->InverseTransformPoint(Vector3(1, 2, 3)),
                flat->localToWorldMatrix().inverse().MultiplyPoint3x4(Vector3(1, 2, 3)), 0.0f);
+}
+
+// The inverse a transform keeps follows every change of its world matrix: its
+// own moves, an ancestor's, a new parent and a scale; each answer is exactly
+// the full inverse's.
+TEST_F(TransformTest, InverseTransformsFollowEveryChangeOfTheWorldMatrix) {
+    Transform* grand = SceneObject::Create("G")->transform();
+    Transform* other = SceneObject::Create("O")->transform();
+    other->set_position({-3, 1, 2});
+    other->set_eulerAngles({0, 0, 40});
+    Transform* t = SceneObject::Create("T", grand)->transform();
+    t->set_localPosition({1, 2, 3});
+    t->set_localEulerAngles({10, 20, 30});
+    const Vector3 p(0.5f, -7, 11);
+    auto same = [&](const char* what) {
+        SCOPED_TRACE(what);
+        const Matrix4x4 full = t->localToWorldMatrix().inverse();
+        const Vector3 point = t->InverseTransformPoint(p), vector = t->InverseTransformVector(p);
+        const Vector3 fullPoint = full.MultiplyPoint3x4(p), fullVector = full.MultiplyVector(p);
+        EXPECT_EQ(std::memcmp(&point, &fullPoint, sizeof point), 0);
+        EXPECT_EQ(std::memcmp(&vector, &fullVector, sizeof vector), 0);
+    };
+    same("first");
+    same("again, unchanged");
+    t->set_localPosition({4, -1, 0});
+    same("moved");
+    grand->Rotate(Vector3(0, 75, 0));
+    same("ancestor turned");
+    grand->set_position({9, 9, 9});
+    same("ancestor moved");
+    t->set_localScale({2, 0.5f, -1});
+    same("scaled");
+    t->SetParent(other, true);
+    same("new parent");
+    other->set_localScale({1, 0, 1});  // flat: no inverse; the full one's answer
+    same("flat parent");
+    other->set_localScale({1, 3, 1});
+    same("parent grown again");
 }
 
 TEST_F(TransformTest, ReparentKeepsWorldOrLocal) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "Engine/Math/Mathf.h"
 #include "Engine/Math/Quaternion.h"
 
@@ -158,4 +160,22 @@ TEST(Quaternion, EqualityTreatsNegatedAsSame) {
     Quaternion q = Quaternion::Euler(10, 20, 30);
     EXPECT_EQ(q, Quaternion(-q.x, -q.y, -q.z, -q.w));
     EXPECT_NE(q, Quaternion::Euler(10, 21, 30));
+}
+
+// Euler angles compose the three turns about the unit axes, bit for bit,
+// whichever angles are zero (of either sign) and whatever the others are.
+TEST(QuaternionEuler, MatchesTheProductOfItsThreeTurnsBitForBit) {
+    const float angles[] = {0.0f, -0.0f, 90.0f, -37.5f, 180.0f, 1e-30f, 359.9f, 12345.0f};
+    auto same = [](float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    for (float x : angles)
+        for (float y : angles)
+            for (float z : angles) {
+                Quaternion expected = Quaternion::AngleAxis(y, Vector3::up) *
+                                      Quaternion::AngleAxis(x, Vector3::right) *
+                                      Quaternion::AngleAxis(z, Vector3::forward);
+                Quaternion q = Quaternion::Euler(x, y, z);
+                EXPECT_TRUE(same(q.x, expected.x) && same(q.y, expected.y) && same(q.z, expected.z) &&
+                            same(q.w, expected.w))
+                    << x << " " << y << " " << z;
+            }
 }

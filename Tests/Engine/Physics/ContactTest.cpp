@@ -135,6 +135,91 @@ TEST_F(PhysicsTest, ContactsReachTheBehavioursThereAtEachStep) {
     }
 }
 
+namespace {
+// Behaviours that each override one contact moment (or none).
+struct EnterOnly : Behaviour {
+    int count = 0;
+    void OnCollisionEnter(const Collision&) override { ++count; }
+};
+struct StayOnly : Behaviour {
+    int count = 0;
+    void OnCollisionStay(const Collision& c) override { count += c.contactCount() > 0 ? 1 : 0; }
+};
+struct ExitOnly : Behaviour {
+    int count = 0;
+    void OnCollisionExit(const Collision&) override { ++count; }
+};
+struct ExitOnlyDerived : ExitOnly {};
+struct TriggerStayOnly : Behaviour {
+    int count = 0;
+    void OnTriggerStay(Collider*) override { ++count; }
+};
+struct UpdateOnly : Behaviour {
+    void Update() override {}
+};
+}  // namespace
+
+// A type is known to hear contacts by the moments it overrides, itself or
+// through a base; each moment reaches the behaviours overriding it alone, on
+// the collider's object and on its body's, next to ones that hear nothing.
+TEST_F(PhysicsTest, EachContactMomentReachesTheBehavioursThatOverrideIt) {
+    SceneObject* probe = SceneObject::Create("Probe");
+    struct Hears {
+        Behaviour* b;
+        bool collisions, triggers;
+    };
+    for (const Hears& h : {Hears{probe->AddComponent<UpdateOnly>(), false, false},
+                           Hears{probe->AddComponent<EnterOnly>(), true, false},
+                           Hears{probe->AddComponent<StayOnly>(), true, false},
+                           Hears{probe->AddComponent<ExitOnlyDerived>(), true, false},
+                           Hears{probe->AddComponent<TriggerStayOnly>(), false, true},
+                           Hears{probe->AddComponent<Recorder>(), true, true}}) {
+        EXPECT_EQ(h.b->HearsContacts(false), h.collisions);
+        EXPECT_EQ(h.b->HearsContacts(true), h.triggers);
+    }
+
+    Ground();
+    SceneObject* root = SceneObject::Create("Root");
+    root->transform()->set_position({0, 1.5f, 0});
+    root->AddComponent<Rigidbody>();
+    root->AddComponent<UpdateOnly>();
+    auto* exitOnBody = root->AddComponent<ExitOnlyDerived>();
+    SceneObject* part = SceneObject::Create("Part", root->transform());
+    part->AddComponent<BoxCollider>();
+    part->AddComponent<UpdateOnly>();
+    auto* enter = part->AddComponent<EnterOnly>();
+    auto* stay = part->AddComponent<StayOnly>();
+    auto* deafToCollisions = part->AddComponent<TriggerStayOnly>();
+    Steps(60);
+    EXPECT_EQ(enter->count, 1);
+    EXPECT_GT(stay->count, 30);
+    const int stays = stay->count;
+    Steps(5);
+    EXPECT_EQ(stay->count, stays + 5);
+    EXPECT_EQ(exitOnBody->count, 0);
+    root->transform()->set_position({0, 10, 0});
+    Steps(2);
+    EXPECT_EQ(exitOnBody->count, 1);
+    EXPECT_EQ(deafToCollisions->count, 0);
+
+    // A trigger zone heard only by a behaviour that overrides the stay.
+    SceneObject* zone = SceneObject::Create("Zone");
+    zone->transform()->set_position({0, 10, 0});
+    auto* zc = zone->AddComponent<BoxCollider>();
+    zc->set_size({4, 4, 4});
+    zc->set_isTrigger(true);
+    auto* zoneStay = zone->AddComponent<TriggerStayOnly>();
+    root->GetComponent<Rigidbody>()->set_useGravity(false);
+    root->GetComponent<Rigidbody>()->set_velocity(Vector3::zero);
+    Steps(4);
+    const int zoneStays = zoneStay->count;
+    EXPECT_GT(zoneStays, 0);
+    Steps(3);
+    EXPECT_EQ(zoneStay->count, zoneStays + 3);
+    EXPECT_EQ(deafToCollisions->count, zoneStay->count);
+    EXPECT_EQ(enter->count, 1);
+}
+
 // A body moved by code goes on touching what it touched: one enter, a stay at
 // every step, no exit. Dynamic: a box pushed along the ground; kinematic: a
 // platform carrying a box (a kinematic body meets no static collider).

@@ -3,6 +3,8 @@
 // included), with leaves in both of the broad phase's trees.
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
 #include <memory>
 #include <random>
 #include <vector>
@@ -104,6 +106,163 @@ TEST(WheelBroadphaseTest, BatchedRaysMeetWhatBulletsWalkMeets) {
         }
     }
     EXPECT_GT(hits, 100);  // the rays do meet boxes
+}
+
+namespace {
+// The proxies of a stage's list, first to last, by their unique ids.
+std::vector<int> StageList(const btDbvtBroadphase& bp, int stage) {
+    std::vector<int> ids;
+    for (const btDbvtProxy* p = bp.m_stageRoots[stage]; p; p = p->links[1]) ids.push_back(p->m_uniqueId);
+    return ids;
+}
+// The leaves of a tree in walk order, by their proxies' ids, with their boxes.
+void TreeLeaves(const btDbvtNode* n, std::vector<float>& out) {
+    if (!n) return;
+    if (n->isinternal()) {
+        TreeLeaves(n->childs[0], out);
+        TreeLeaves(n->childs[1], out);
+        return;
+    }
+    out.push_back(static_cast<float>(static_cast<const btDbvtProxy*>(n->data)->m_uniqueId));
+    for (int i = 0; i < 3; ++i) {
+        out.push_back(n->volume.Mins()[i]);
+        out.push_back(n->volume.Maxs()[i]);
+    }
+}
+}  // namespace
+
+// Giving an object the box it has takes a short way; the broad phase ends in
+// the state Bullet's own update gives (trees, stage lists, counts, pairs), step
+// after step, with some objects moving, some resting and some left alone.
+TEST(WheelBroadphaseTest, AnUnchangedBoxLeavesTheBroadPhaseAsBulletWould) {
+    btDbvtBroadphase plain;
+    WheelBroadphase own;
+    btBroadphaseInterface* both[2] = {&plain, &own};
+    std::mt19937 rng(5);
+    std::uniform_real_distribution<float> pos(-10.0f, 10.0f), size(0.2f, 1.5f), step(-0.3f, 0.3f);
+    struct Box {
+        btVector3 lo, hi;
+        btBroadphaseProxy* proxy[2];
+    };
+    std::vector<Box> boxes;
+    for (int i = 0; i < 60; ++i) {
+        btVector3 c(pos(rng), pos(rng) * 0.3f, pos(rng)), e(size(rng), size(rng), size(rng));
+        Box b{c - e, c + e, {}};
+        for (int k = 0; k < 2; ++k)
+            b.proxy[k] = both[k]->createProxy(b.lo, b.hi, BOX_SHAPE_PROXYTYPE, nullptr, 1, -1, nullptr);
+        boxes.push_back(b);
+    }
+    for (int round = 0; round < 40; ++round) {
+        for (size_t i = 0; i < boxes.size(); ++i) {
+            Box& b = boxes[i];
+            if (i % 7 == 3 && round % 5 != 0) continue;  // left alone: goes to the fixed tree
+            if (i % 3 == 0) {                            // moving
+                btVector3 d(step(rng), step(rng) * 0.2f, step(rng));
+                b.lo += d;
+                b.hi += d;
+            }
+            for (int k = 0; k < 2; ++k) both[k]->setAabb(b.proxy[k], b.lo, b.hi, nullptr);
+        }
+        for (int k = 0; k < 2; ++k) both[k]->calculateOverlappingPairs(nullptr);
+        SCOPED_TRACE("round " + std::to_string(round));
+        for (int stage = 0; stage <= btDbvtBroadphase::STAGECOUNT; ++stage)
+            EXPECT_EQ(StageList(own, stage), StageList(plain, stage));
+        EXPECT_EQ(own.m_stageCurrent, plain.m_stageCurrent);
+        EXPECT_EQ(own.m_updates_call, plain.m_updates_call);
+        EXPECT_EQ(own.m_updates_done, plain.m_updates_done);
+        for (int set = 0; set < 2; ++set) {
+            std::vector<float> a, b;
+            TreeLeaves(own.m_sets[set].m_root, a);
+            TreeLeaves(plain.m_sets[set].m_root, b);
+            EXPECT_EQ(a, b);
+        }
+        btBroadphasePairArray& pa = own.getOverlappingPairCache()->getOverlappingPairArray();
+        btBroadphasePairArray& pb = plain.getOverlappingPairCache()->getOverlappingPairArray();
+        ASSERT_EQ(pa.size(), pb.size());
+        for (int i = 0; i < pa.size(); ++i) {
+            EXPECT_EQ(pa[i].m_pProxy0->m_uniqueId, pb[i].m_pProxy0->m_uniqueId);
+            EXPECT_EQ(pa[i].m_pProxy1->m_uniqueId, pb[i].m_pProxy1->m_uniqueId);
+        }
+    }
+    EXPECT_GT(plain.getOverlappingPairCache()->getNumOverlappingPairs(), 0);
+    EXPECT_NE(plain.m_sets[1].m_root, nullptr);  // some leaves went to the fixed tree
+    for (Box& b : boxes)
+        for (int k = 0; k < 2; ++k) both[k]->destroyProxy(b.proxy[k], nullptr);
+}
+
+// With the ray's own callback handed to the broad phase, a batched ray gives
+// Bullet's answer bit for bit (object, fraction, normal and point) against
+// boxes, spheres, capsules, cylinders and compounds in any pose, and for rays
+// that start inside a shape.
+TEST(WheelBroadphaseTest, OwnConvexCastsGiveBulletsHitsBitForBit) {
+    BatchWorld w;
+    std::mt19937 rng(11);
+    std::uniform_real_distribution<float> pos(-12.0f, 12.0f), size(0.2f, 2.0f), unit(-1.0f, 1.0f);
+    for (int i = 0; i < 240; ++i) {
+        switch (i % 5) {
+            case 0:
+                w.shapes.push_back(std::make_unique<btBoxShape>(btVector3(size(rng), size(rng), size(rng))));
+                break;
+            case 1:
+                w.shapes.push_back(std::make_unique<btSphereShape>(size(rng)));
+                break;
+            case 2:
+                w.shapes.push_back(std::make_unique<btCapsuleShape>(size(rng) * 0.5f, size(rng)));
+                break;
+            case 3:
+                w.shapes.push_back(
+                    std::make_unique<btCylinderShape>(btVector3(size(rng), size(rng), size(rng))));
+                break;
+            default: {
+                auto compound = std::make_unique<btCompoundShape>();
+                w.shapes.push_back(std::make_unique<btBoxShape>(btVector3(size(rng), 0.3f, size(rng))));
+                compound->addChildShape(btTransform(btQuaternion(0, 0, 0, 1), btVector3(0, 0.5f, 0)),
+                                        w.shapes.back().get());
+                w.shapes.push_back(std::make_unique<btSphereShape>(size(rng) * 0.5f));
+                compound->addChildShape(btTransform(btQuaternion(0, 0, 0, 1), btVector3(0.7f, -0.2f, 0)),
+                                        w.shapes.back().get());
+                w.shapes.push_back(std::move(compound));
+                break;
+            }
+        }
+        auto o = std::make_unique<btCollisionObject>();
+        o->setCollisionShape(w.shapes.back().get());
+        o->setWorldTransform(btTransform(
+            btQuaternion(btVector3(unit(rng), unit(rng), unit(rng) + 2.0f).normalized(), unit(rng) * 3.0f),
+            btVector3(pos(rng), pos(rng) * 0.2f, pos(rng))));
+        w.world.addCollisionObject(o.get());
+        w.objects.push_back(std::move(o));
+    }
+    w.world.performDiscreteCollisionDetection();
+
+    auto bits = [](const btVector3& v) {
+        return std::vector<uint32_t>{std::bit_cast<uint32_t>(v.x()), std::bit_cast<uint32_t>(v.y()),
+                                     std::bit_cast<uint32_t>(v.z())};
+    };
+    int hits = 0;
+    for (int n = 0; n < 3000; ++n) {
+        btVector3 from(pos(rng), pos(rng) * 0.2f + 1.0f, pos(rng));
+        btVector3 dir = n % 7 == 0 ? btVector3(0, -1, 0) : btVector3(unit(rng), unit(rng) - 0.5f, unit(rng));
+        btVector3 to = from + dir * (0.5f + size(rng) * 2.0f);
+        btCollisionWorld::ClosestRayResultCallback plain(from, to), own(from, to);
+        w.world.rayTest(from, to, plain);
+        btVector3 lo = from, hi = from;
+        lo.setMin(to);
+        hi.setMax(to);
+        w.broadphase.BeginRayBatch(lo, hi);
+        w.broadphase.SetRayResult(&own);
+        w.world.rayTest(from, to, own);
+        w.broadphase.SetRayResult(nullptr);
+        w.broadphase.EndRayBatch();
+        SCOPED_TRACE("ray " + std::to_string(n));
+        ASSERT_EQ(own.m_collisionObject, plain.m_collisionObject);
+        EXPECT_EQ(std::bit_cast<uint32_t>(own.m_closestHitFraction),
+                  std::bit_cast<uint32_t>(plain.m_closestHitFraction));
+        EXPECT_EQ(bits(own.m_hitNormalWorld), bits(plain.m_hitNormalWorld));
+        EXPECT_EQ(bits(own.m_hitPointWorld), bits(plain.m_hitPointWorld));
+        if (plain.hasHit()) ++hits;
+    }
+    EXPECT_GT(hits, 500);
 }
 
 }  // namespace engine::test
