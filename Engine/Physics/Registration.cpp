@@ -7,7 +7,7 @@
 #include "Engine/Physics/Rigidbody.h"
 #include "Engine/Physics/SphereCollider.h"
 #include "Engine/Physics/WheelCollider.h"
-#include "Engine/Reflect/AutoRegistration.h"
+#include "Engine/Reflect/RttrClass.h"
 #include "Engine/Render/Mesh.h"
 
 RTTR_REGISTRATION {
@@ -36,7 +36,7 @@ RTTR_REGISTRATION {
         rttr::value("Multiply", PhysicMaterialCombine::Multiply),
         rttr::value("Maximum", PhysicMaterialCombine::Maximum));
 
-    rttr::registration::class_<PhysicMaterial>("PhysicMaterial")
+    engine::reflect::RttrClass<PhysicMaterial>("PhysicMaterial")
         .constructor<>()(rttr::policy::ctor::as_raw_ptr)
         .property("bounciness", &PhysicMaterial::bounciness)
         .property("dynamicFriction", &PhysicMaterial::dynamicFriction)
@@ -44,7 +44,7 @@ RTTR_REGISTRATION {
         .property("frictionCombine", &PhysicMaterial::frictionCombine)
         .property("bounceCombine", &PhysicMaterial::bounceCombine);
 
-    rttr::registration::class_<Rigidbody>("Rigidbody")
+    engine::reflect::RttrClass<Rigidbody>("Rigidbody")
         .constructor<>()(rttr::policy::ctor::as_raw_ptr)
         .property("mass", &Rigidbody::mass, &Rigidbody::set_mass)
         .property("drag", &Rigidbody::drag, &Rigidbody::set_drag)
@@ -59,29 +59,29 @@ RTTR_REGISTRATION {
         .property("velocity", &Rigidbody::velocity, &Rigidbody::set_velocity)
         .property("angularVelocity", &Rigidbody::angularVelocity, &Rigidbody::set_angularVelocity);
 
-    rttr::registration::class_<Collider>("Collider")
+    engine::reflect::RttrClass<Collider>("Collider")
         .property("enabled", &Collider::enabled, &Collider::set_enabled)
         .property("isTrigger", &Collider::isTrigger, &Collider::set_isTrigger)
         .property("sharedMaterial", &Collider::sharedMaterial, &Collider::set_sharedMaterial);
-    rttr::registration::class_<BoxCollider>("BoxCollider")
+    engine::reflect::RttrClass<BoxCollider>("BoxCollider")
         .constructor<>()(rttr::policy::ctor::as_raw_ptr)
         .property("center", &BoxCollider::center, &BoxCollider::set_center)
         .property("size", &BoxCollider::size, &BoxCollider::set_size);
-    rttr::registration::class_<SphereCollider>("SphereCollider")
+    engine::reflect::RttrClass<SphereCollider>("SphereCollider")
         .constructor<>()(rttr::policy::ctor::as_raw_ptr)
         .property("center", &SphereCollider::center, &SphereCollider::set_center)
         .property("radius", &SphereCollider::radius, &SphereCollider::set_radius);
-    rttr::registration::class_<CapsuleCollider>("CapsuleCollider")
+    engine::reflect::RttrClass<CapsuleCollider>("CapsuleCollider")
         .constructor<>()(rttr::policy::ctor::as_raw_ptr)
         .property("center", &CapsuleCollider::center, &CapsuleCollider::set_center)
         .property("radius", &CapsuleCollider::radius, &CapsuleCollider::set_radius)
         .property("height", &CapsuleCollider::height, &CapsuleCollider::set_height)
         .property("direction", &CapsuleCollider::direction, &CapsuleCollider::set_direction);
-    rttr::registration::class_<MeshCollider>("MeshCollider")
+    engine::reflect::RttrClass<MeshCollider>("MeshCollider")
         .constructor<>()(rttr::policy::ctor::as_raw_ptr)
         .property("sharedMesh", &MeshCollider::sharedMesh, &MeshCollider::set_sharedMesh)
         .property("convex", &MeshCollider::convex, &MeshCollider::set_convex);
-    rttr::registration::class_<WheelCollider>("WheelCollider")
+    engine::reflect::RttrClass<WheelCollider>("WheelCollider")
         .constructor<>()(rttr::policy::ctor::as_raw_ptr)
         .property("center", &WheelCollider::center)
         .property("radius", &WheelCollider::radius)
@@ -95,12 +95,12 @@ RTTR_REGISTRATION {
         .property("motorTorque", &WheelCollider::motorTorque)
         .property("brakeTorque", &WheelCollider::brakeTorque)
         .property("steerAngle", &WheelCollider::steerAngle);
-    rttr::registration::class_<JointSpring>("JointSpring")
+    engine::reflect::RttrClass<JointSpring>("JointSpring")
         .constructor<>()
         .property("spring", &JointSpring::spring)
         .property("damper", &JointSpring::damper)
         .property("targetPosition", &JointSpring::targetPosition);
-    rttr::registration::class_<WheelFrictionCurve>("WheelFrictionCurve")
+    engine::reflect::RttrClass<WheelFrictionCurve>("WheelFrictionCurve")
         .constructor<>()
         .property("extremumSlip", &WheelFrictionCurve::extremumSlip)
         .property("extremumValue", &WheelFrictionCurve::extremumValue)
