@@ -20,6 +20,11 @@ Vector3 Flat(Vector3 v) {
     v.y = 0.0f;
     return v;
 }
+
+// How much further than its move from the edge a corner candidate may be
+// from every edge: CornerFits moves it across by up to a millimetre, and the
+// distances carry float rounding.
+constexpr float kClearanceSlack = 2e-3f;
 }  // namespace
 
 Vector3 NavPathControl::GetSamplePosition(const Vector3& pos, float dis) {
@@ -95,9 +100,17 @@ void NavPathControl::KeepClearOfEdges(std::vector<Vector3>& corners, float radiu
         // mesh and both its legs stay walkable; where the mesh is narrower (a
         // corridor less than twice the radius wide) a shorter move that leaves
         // the corner further from every edge than before is taken, or none.
+        //
+        // A candidate `radius * f` out from the edge point is no further than
+        // that from the edge (its place on the mesh moves it across by a
+        // millimetre at most), so once the best clearance so far is out of
+        // reach of the remaining, shorter moves they are not tried: the
+        // choice is the same.
         float bestClear = hit.distance;
         Vector3 best = corner;
-        for (float f : {1.0f, 0.75f, 0.5f, 0.25f}) {
+        constexpr float kMoves[] = {1.0f, 0.75f, 0.5f, 0.25f};
+        for (float f : kMoves) {
+            if (bestClear + 1e-4f >= radius * f + kClearanceSlack) break;
             Vector3 candidate = hit.position + hit.normal * (radius * f);
             if (!CornerFits(corners[static_cast<size_t>(i - 1)], candidate,
                             corners[static_cast<size_t>(i + 1)]))
