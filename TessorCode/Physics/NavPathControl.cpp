@@ -1,5 +1,6 @@
 #include "TessorCode/Physics/NavPathControl.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "TessorCode/Debug/VxDebug.h"
@@ -86,10 +87,13 @@ bool NavPathControl::CornerFits(const Vector3& before, Vector3& corner, const Ve
     return true;
 }
 
-void NavPathControl::KeepClearOfEdges(std::vector<Vector3>& corners, float radius) {
+void NavPathControl::KeepClearOfEdges(std::vector<Vector3>& corners, float radius, size_t keep) {
     if (!IsPositiveFinite(radius)) return;
     int count = static_cast<int>(corners.size());
-    for (int i = 1; i <= count - 3; ++i) {
+    // Corners 1 .. count - 3, and none from `keep` on.
+    const size_t upTo = std::min(static_cast<size_t>(std::max(count - 3, 0)), keep == 0 ? 0 : keep - 1);
+    const int last = static_cast<int>(upTo);
+    for (int i = 1; i <= last; ++i) {
         Vector3& corner = corners[static_cast<size_t>(i)];
         NavMeshHit hit;
         if (!NavMesh::FindClosestEdge(corner, hit, kAllAreas)) continue;
@@ -207,7 +211,7 @@ std::vector<Vector3> NavPathControl::FindPath(const Vector3& startPos, const Vec
                     for (size_t i = corners.size() - 1; i >= 1 && NearRestricted(fromStart, i, hitS.position);
                          --i)
                         n = i;
-                KeepClearOfEdges(corners, radius);
+                KeepClearOfEdges(corners, radius, n);
                 findPathFromStart.assign(corners.begin(), corners.begin() + static_cast<std::ptrdiff_t>(n));
             }
 
