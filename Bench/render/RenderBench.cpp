@@ -1,5 +1,5 @@
 // Frame costs of the window platform on Mesa's software GL (SDL's offscreen
-// driver), at 720 x 1280: the "Race" scene when it has something to draw,
+// driver), at 540 x 960: the "Race" scene when it has something to draw,
 // else a synthetic scene of 200 lit meshes and a canvas of 20 texts. The CPU
 // time of one frame is split into simulation (the frame loop), render
 // submission (the GL backend's calls for every camera) and UI (the canvas
@@ -8,6 +8,8 @@
 #include <epoxy/gl.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <ctime>
 #include <memory>
 #include <string>
 
@@ -91,6 +93,8 @@ struct Fixture {
         o.offscreen = true;
         o.pacing = platform::FramePacing::Unpaced;
         o.frameSeconds = kFrame;
+        o.width = 540;
+        o.height = 960;
         runner = std::make_unique<platform::WindowRunner>(o);
         if (!runner->Open(&why)) {
             error = "no GL context: " + why;
@@ -115,6 +119,8 @@ struct Fixture {
 #endif
         }
         for (int i = 0; i < 30; ++i) runner->Frame();  // uploads, layout, warm caches
+        // RENDER_BENCH_SHOT=file.png saves the frame measured, to look at it.
+        if (const char* shot = std::getenv("RENDER_BENCH_SHOT")) runner->backend()->SaveScreenshot(shot);
         std::printf("scene: %s\n", scene.c_str());
     }
     std::unique_ptr<platform::WindowRunner> runner;
@@ -169,11 +175,16 @@ BENCHMARK(BM_UI)->Unit(benchmark::kMillisecond);
 void BM_WholeFrame(benchmark::State& state) {
     Fixture& f = F();
     if (!f.error.empty()) return state.SkipWithError(f.error.c_str());
+    const std::clock_t cpu0 = std::clock();
     for (auto _ : state) {
         f.runner->Frame();
         glFinish();
     }
     state.SetItemsProcessed(state.iterations());
+    // Processor time of every thread of the process (the rasteriser's too) per
+    // frame: steadier than the wall clock on a loaded machine.
+    state.counters["cpuMs"] = 1000.0 * static_cast<double>(std::clock() - cpu0) / CLOCKS_PER_SEC /
+                              static_cast<double>(state.iterations());
     state.counters["fps"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }

@@ -145,6 +145,7 @@ void Addressables::Queue(const std::string& key, rttr::type wanted,
 
 AsyncOperation<Object*> Addressables::LoadAssetObjectAsync(const std::string& key, rttr::type wanted) {
     AsyncOperation<Object*> op;
+    op.SetOwner("Addressables.LoadAssetAsync(" + key + ")");
     Queue(key, wanted, [op](Object* o, const std::string& error) {
         if (!error.empty()) {
             op.Fail(error);

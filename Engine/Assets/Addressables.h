@@ -25,6 +25,7 @@ public:
     template <typename T>
     static AsyncOperation<T*> LoadAssetAsync(const std::string& key) {
         AsyncOperation<T*> op;
+        op.SetOwner("Addressables.LoadAssetAsync(" + key + ")");
         Queue(key, rttr::type::get<T>(), [op](Object* o, const std::string& error) {
             if (!error.empty()) {
                 op.Fail(error);

@@ -102,6 +102,7 @@ AssetBundle* AssetBundle::LoadFromFile(const std::string& path) {
 
 AsyncOperation<AssetBundle*> AssetBundle::LoadFromFileAsync(const std::string& path) {
     AsyncOperation<AssetBundle*> op;
+    op.SetOwner("AssetBundle.LoadFromFileAsync(" + path + ")");
     Resources::RunNextFrame([op, path] {
         if (AssetBundle* b = LoadFromFile(path)) {
             op.Complete(b);
@@ -248,6 +249,7 @@ void AssetBundle::QueueAssetLoad(const std::string& name, rttr::type wanted,
 
 AsyncOperation<Object*> AssetBundle::LoadAssetObjectAsync(const std::string& name, rttr::type wanted) {
     AsyncOperation<Object*> op;
+    op.SetOwner("AssetBundle.LoadAssetAsync(" + name + ")");
     QueueAssetLoad(name, wanted, [op](Object* o) { op.Complete(o); });
     return op;
 }

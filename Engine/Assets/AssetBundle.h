@@ -52,6 +52,7 @@ public:
     template <typename T>
     AsyncOperation<T*> LoadAssetAsync(const std::string& name) {
         AsyncOperation<T*> op;
+        op.SetOwner("AssetBundle.LoadAssetAsync(" + name + ")");
         QueueAssetLoad(name, rttr::type::get<T>(), [op](Object* o) { op.Complete(dynamic_cast<T*>(o)); });
         return op;
     }

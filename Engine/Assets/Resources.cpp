@@ -7,6 +7,7 @@
 
 #include "Engine/Assets/AssetFiles.h"
 #include "Engine/Core/Application.h"
+#include "Engine/Core/CallOut.h"
 #include "Engine/Core/Log.h"
 #include "Engine/Core/PlayerLoop.h"
 #include "Engine/Serialize/SceneFile.h"
@@ -163,7 +164,7 @@ void Forget(Object* asset) {
 void RunPending() {
     auto work = std::move(S().pending);
     S().pending.clear();
-    for (auto& fn : work) PlayerLoop::Guard(fn);
+    for (auto& fn : work) CallOut::Invoke("Resources.RunNextFrame", fn);
 }
 
 }  // namespace
@@ -216,6 +217,7 @@ void Resources::QueueLoad(const std::string& path, rttr::type wanted, std::funct
 
 AsyncOperation<Object*> Resources::LoadObjectAsync(const std::string& path, rttr::type wanted) {
     AsyncOperation<Object*> op;
+    op.SetOwner("Resources.LoadAsync(" + path + ")");
     QueueLoad(path, wanted, [op](Object* o) { op.Complete(o); });
     return op;
 }

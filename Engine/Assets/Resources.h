@@ -50,6 +50,7 @@ public:
     template <typename T>
     static AsyncOperation<T*> LoadAsync(const std::string& path) {
         AsyncOperation<T*> op;
+        op.SetOwner("Resources.LoadAsync(" + path + ")");
         QueueLoad(path, rttr::type::get<T>(), [op](Object* o) { op.Complete(dynamic_cast<T*>(o)); });
         return op;
     }

@@ -115,7 +115,7 @@ void ScheduleInvoke(Behaviour* b, std::shared_ptr<InvokeRecord> rec, float delay
             }
             CallByName(self, rec->method);
         },
-        b);
+        b, "Behaviour.Invoke");
 }
 
 }  // namespace
@@ -164,7 +164,7 @@ void Behaviour::Invoke(std::function<void()> fn, float delay) {
         [ref, fn = std::move(fn)] {
             if (ref) fn();
         },
-        this);
+        this, "Behaviour.Invoke");
 }
 
 }  // namespace engine

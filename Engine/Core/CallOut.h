@@ -25,6 +25,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -36,9 +37,11 @@ inline constexpr int kMaxCallOutDepth = 32;
 
 class CallOut {
 public:
-    // Runs a copy of `fn` with `args`. False when it threw.
+    // Runs a copy of `fn` with `args`. False when it threw. An empty callback
+    // (no listener set) runs nothing.
     template <typename Fn, typename... Args>
     static bool Run(std::string_view owner, const Fn& fn, Args&&... args) {
+        if (IsEmpty(fn)) return true;
         Fn copy(fn);
         return Invoke(owner, copy, std::forward<Args>(args)...);
     }
@@ -46,6 +49,7 @@ public:
     // Runs `fn` itself: the caller owns it for the call (moved out of its slot).
     template <typename Fn, typename... Args>
     static bool Invoke(std::string_view owner, Fn& fn, Args&&... args) {
+        if (IsEmpty(fn)) return true;
         DestroyBarrier barrier;
         try {
             std::invoke(fn, std::forward<Args>(args)...);
@@ -56,6 +60,15 @@ public:
             ReportUnknown(owner);
         }
         return false;
+    }
+
+    // A std::function (or a pointer) that holds nothing.
+    template <typename Fn>
+    static bool IsEmpty(const Fn& fn) {
+        if constexpr (std::is_constructible_v<bool, const Fn&>)
+            return !static_cast<bool>(fn);
+        else
+            return false;
     }
 
     // "owner: TypeName: what()" as an exception line.

@@ -7,9 +7,13 @@
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <thread>
 #include <typeinfo>
 #include <vector>
 
+#include "Engine/Core/CallOut.h"
+#include "Engine/Core/DestroyBarrier.h"
 #include "Engine/Core/StackTrace.h"
 
 namespace engine {
@@ -46,6 +50,10 @@ LogState& State() {
 
 // Depth of listener delivery on this thread.
 thread_local int tDeliveryDepth = 0;
+
+// The thread that loaded the engine runs the frame: only there may a delivery
+// hold the destroy barrier.
+const std::thread::id kLogMainThread = std::this_thread::get_id();
 
 const char* ConsoleTag(LogType type) {
     switch (type) {
@@ -122,23 +130,30 @@ void Log::Write(LogType type, std::string_view message, std::string stackTrace) 
     if (tDeliveryDepth > 0) return;  // logged by a listener: console only
 
     LogState& state = State();
-    std::lock_guard delivery(state.deliveryMutex);
     std::vector<std::shared_ptr<ListenerEntry>> snapshot;
     {
         std::lock_guard lock(state.listenersMutex);
         if (state.listeners.empty()) return;
         snapshot = state.listeners;
     }
+    // On the main thread a listener may destroy objects, its own host or the
+    // logging code's: their memory stays until the line has been delivered.
+    // (Declared before the delivery lock: freeing may log.)
+    std::optional<DestroyBarrier> barrier;
+    if (std::this_thread::get_id() == kLogMainThread) barrier.emplace();
+    std::lock_guard delivery(state.deliveryMutex);
     const std::string text(message);
     ++tDeliveryDepth;
     for (const auto& entry : snapshot) {
         if (!entry->active.load()) continue;
+        // A throw is reported as an exception line, which, logged from inside
+        // the delivery, goes to the console.
         try {
             entry->fn(text, stackTrace, type);
         } catch (const std::exception& e) {
-            WriteConsole(LogType::Error, "log listener failed: " + ExceptionText(e));
+            CallOut::ReportException("Log listener", e);
         } catch (...) {
-            WriteConsole(LogType::Error, "log listener failed");
+            CallOut::ReportUnknown("Log listener");
         }
     }
     --tDeliveryDepth;

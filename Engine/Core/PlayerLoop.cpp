@@ -10,6 +10,7 @@
 #include "Engine/Core/ActivationFrame.h"
 #include "Engine/Core/Application.h"
 #include "Engine/Core/Behaviour.h"
+#include "Engine/Core/CallOut.h"
 #include "Engine/Core/DestroyBarrier.h"
 #include "Engine/Core/Log.h"
 #include "Engine/Core/PointerListeners.h"
@@ -23,11 +24,17 @@ namespace {
 
 constexpr int kLists = 4;  // FixedUpdate, Update, LateUpdate, OnGUI
 
+// A hook's callback, shared with the stage walks that are running it.
+struct HookFn {
+    std::function<void()> fn;
+    bool removed = false;
+};
+
 struct Hook {
     int id;
     LoopStage stage;
     int order;
-    std::function<void()> fn;
+    std::shared_ptr<HookFn> fn;
 };
 
 struct Scheduled {
@@ -36,6 +43,7 @@ struct Scheduled {
     std::function<void()> fn;
     Ref<Object> owner;
     bool hasOwner;
+    const char* name;  // for the log
 };
 
 struct LoopState {
@@ -49,12 +57,14 @@ struct LoopState {
     uint8_t lastSkip = 0;
     std::vector<Hook> hooks;
     bool hooksDirty = false;
+    CallOutDepth hookDepth;  // stage walks on the stack (a hook may run frames)
     int nextHookId = 1;
     std::vector<std::pair<int, std::function<void()>>> startupHooks;
     bool startupDone = false;
     std::vector<std::shared_ptr<ObjectLife>> destroyQueue;
     std::vector<Scheduled> scheduled;
     uint64_t scheduleSeq = 0;
+    CallOutDepth scheduleDepth;  // passes over `scheduled` on the stack
     bool inFrame = false;
 };
 
@@ -94,16 +104,24 @@ void RunHooks(LoopStage stage) {
         });
         st.hooksDirty = false;
     }
-    // Copy: a hook may add or remove hooks.
-    std::vector<std::function<void()>> run;
+    CallOutScope pass(st.hookDepth, "PlayerLoop hooks");
+    if (!pass) return;
+    // The stage's hooks as they are now: one added during the walk runs from
+    // the next frame, one removed during it (its owner destroyed) does not run.
+    std::vector<std::shared_ptr<HookFn>> run;
     for (auto& h : st.hooks)
         if (h.stage == stage) run.push_back(h.fn);
-    for (auto& fn : run) PlayerLoop::Guard(fn);
+    for (auto& h : run)
+        if (!h->removed) CallOut::Invoke("PlayerLoop hook", h->fn);
 }
 
 void RunScheduled() {
     auto& st = L();
     if (st.scheduled.empty()) return;
+    // An entry may run frames of its own (and so this pass again): past the
+    // depth the pass is refused and what is due waits for the next one.
+    CallOutScope pass(st.scheduleDepth, "PlayerLoop.Schedule");
+    if (!pass) return;
     double now = Time::timeAsDouble();
     std::vector<Scheduled> due;
     auto it = std::partition(st.scheduled.begin(), st.scheduled.end(),
@@ -113,9 +131,10 @@ void RunScheduled() {
     std::sort(due.begin(), due.end(), [](const Scheduled& a, const Scheduled& b) {
         return a.at != b.at ? a.at < b.at : a.seq < b.seq;
     });
+    // The entries are this pass's own: one may schedule, cancel or destroy freely.
     for (auto& s : due) {
         if (s.hasOwner && s.owner.IsNull()) continue;
-        PlayerLoop::Guard(s.fn);
+        CallOut::Invoke(s.name, s.fn);
     }
 }
 
@@ -137,14 +156,20 @@ void PlayerLoop::ReportException(const std::exception& e) { Log::Exception(e); }
 int PlayerLoop::AddHook(LoopStage stage, std::function<void()> fn, int order) {
     auto& st = L();
     int id = st.nextHookId++;
-    st.hooks.push_back({id, stage, order, std::move(fn)});
+    st.hooks.push_back({id, stage, order, std::make_shared<HookFn>(HookFn{std::move(fn)})});
     st.hooksDirty = true;
     return id;
 }
 
 void PlayerLoop::RemoveHook(int id) {
     auto& h = L().hooks;
-    h.erase(std::remove_if(h.begin(), h.end(), [id](const Hook& x) { return x.id == id; }), h.end());
+    h.erase(std::remove_if(h.begin(), h.end(),
+                           [id](const Hook& x) {
+                               if (x.id != id) return false;
+                               x.fn->removed = true;
+                               return true;
+                           }),
+            h.end());
 }
 
 void PlayerLoop::AddStartupHook(std::function<void()> fn, int order) {
@@ -161,10 +186,11 @@ void PlayerLoop::NotifySceneLoaded() {
     for (auto& h : hooks) Guard(h.second);
 }
 
-void PlayerLoop::Schedule(float delay, std::function<void()> fn, const Object* owner) {
+void PlayerLoop::Schedule(float delay, std::function<void()> fn, const Object* owner, const char* name) {
     auto& st = L();
-    Scheduled s{Time::timeAsDouble() + std::max(0.0f, delay), st.scheduleSeq++, std::move(fn),
-                Ref<Object>(const_cast<Object*>(owner)), owner != nullptr};
+    Scheduled s{
+        Time::timeAsDouble() + std::max(0.0f, delay), st.scheduleSeq++, std::move(fn),
+        Ref<Object>(const_cast<Object*>(owner)),      owner != nullptr, name ? name : "PlayerLoop.Schedule"};
     st.scheduled.push_back(std::move(s));
 }
 

@@ -36,7 +36,11 @@ public:
     // Runs `frames` frames of `frameSeconds` each.
     static void Run(int frames, float frameSeconds);
 
-    // Engine services hook into the frame here. Lower order runs first.
+    // Engine services hook into the frame here. Lower order runs first. Each
+    // hook runs through CallOut ("PlayerLoop hook"); one added during its
+    // stage runs from the next frame, one removed during it does not run in
+    // it; hooks that run frames of their own stop past kMaxCallOutDepth nested
+    // stages with one error line.
     static int AddHook(LoopStage stage, std::function<void()> fn, int order = 0);
     static void RemoveHook(int id);
 
@@ -54,8 +58,13 @@ public:
     static void Guard(const std::function<void()>& fn);
     static void ReportException(const std::exception& e);
 
-    // Delayed work in game time (used by Invoke and delayed Destroy).
-    static void Schedule(float delay, std::function<void()> fn, const Object* owner = nullptr);
+    // Delayed work in game time (used by Invoke and delayed Destroy), after
+    // Update of the frame it is due in, in the order it is due. An entry of a
+    // destroyed owner does not run. Each runs through CallOut under `name` (a
+    // literal naming it in the log); entries that run frames of their own stop
+    // past kMaxCallOutDepth nested passes with one error line.
+    static void Schedule(float delay, std::function<void()> fn, const Object* owner = nullptr,
+                         const char* name = "PlayerLoop.Schedule");
 
     // True while Step runs.
     static bool InFrame();

@@ -4,6 +4,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "Engine/Core/CallOut.h"
 #include "Engine/Core/DestroyBarrier.h"
 #include "Engine/Core/Log.h"
 #include "Engine/Core/PlayerLoop.h"
@@ -24,6 +25,9 @@ struct SchedulerState {
     std::unordered_map<const ObjectLife*, size_t> hosted;
     uint64_t pass = 1;
     uint64_t fixedSteps = 0;
+    // Resumptions on the stack: a routine that starts routines that start
+    // routines at once, without a wait, is stopped past the depth.
+    CallOutDepth resumeDepth;
 };
 
 SchedulerState& S() {
@@ -62,9 +66,16 @@ void Resume(const std::shared_ptr<RoutineState>& s) {
     s->predicate = nullptr;
     s->async.reset();
     DestroyBarrier barrier;  // the routine may destroy its own host and read on
-    s->executing = true;
-    s->handle.resume();
-    s->executing = false;
+    {
+        CallOutScope pass(S().resumeDepth, "RoutineScheduler");
+        if (!pass) {
+            StopState(s);
+            return;
+        }
+        s->executing = true;
+        s->handle.resume();
+        s->executing = false;
+    }
     if (s->stopRequested) {
         Destroy(s.get());
         return;
@@ -131,10 +142,9 @@ void ResumeWhere(Pred ready) {
     for (auto& s : snapshot) {
         if (s->finished || s->awaitPass >= pass) continue;
         bool go = false;
-        try {
-            go = ready(s.get());
-        } catch (const std::exception& e) {
-            PlayerLoop::ReportException(e);
+        // A condition is the routine's own code: one that throws ends it.
+        auto ask = [&go, &ready, &s] { go = ready(s.get()); };
+        if (!CallOut::Invoke("Routine.WaitUntil", ask)) {
             StopState(s);
             continue;
         }
@@ -162,9 +172,9 @@ void Routine::promise_type::unhandled_exception() {
     try {
         throw;
     } catch (const std::exception& e) {
-        PlayerLoop::ReportException(e);
+        CallOut::ReportException("Routine", e);
     } catch (...) {
-        Log::Error("routine ended with an unknown exception");
+        CallOut::ReportUnknown("Routine");
     }
 }
 

@@ -48,19 +48,21 @@ uint16_t TcpListener::localPort() const {
 
 AsyncOperation<std::shared_ptr<TcpStream>> TcpListener::AcceptAsync() {
     AsyncOperation<std::shared_ptr<TcpStream>> op;
+    op.SetOwner("TcpListener.AcceptAsync");
     auto impl = impl_;
     if (!impl->acceptor.is_open()) {
-        asio::post(NetIo::Context(), [op] { op.Fail("listener is not started"); });
+        NetIo::Deliver([op] { op.Fail("listener is not started"); });
         return op;
     }
     impl->acceptor.async_accept([impl, op](std::error_code ec, asio::ip::tcp::socket socket) {
         if (ec) {
-            op.Fail(ec.message());
+            NetIo::Deliver([op, error = ec.message()] { op.Fail(error); });
             return;
         }
         std::error_code ignored;
         socket.set_option(asio::ip::tcp::no_delay(true), ignored);
-        op.Complete(std::make_shared<TcpStream>(std::make_shared<TcpStream::Impl>(std::move(socket))));
+        auto stream = std::make_shared<TcpStream>(std::make_shared<TcpStream::Impl>(std::move(socket)));
+        NetIo::Deliver([op, stream] { op.Complete(stream); });
     });
     return op;
 }

@@ -37,13 +37,14 @@ TcpStream::~TcpStream() {
 
 AsyncOperation<std::vector<uint8_t>> TcpStream::ReadAsync(size_t maxBytes) {
     AsyncOperation<std::vector<uint8_t>> op;
+    op.SetOwner("TcpStream.ReadAsync");
     auto impl = impl_;
     if (!impl->socket.is_open() || impl->reading || maxBytes == 0) {
         std::string error = !impl->socket.is_open() ? "connection is closed"
                             : impl->reading         ? "a read is already pending"
                                                     : "read of zero bytes";
         // Complete inside Poll like every other completion.
-        asio::post(NetIo::Context(), [op, error] { op.Fail(error); });
+        NetIo::Deliver([op, error] { op.Fail(error); });
         return op;
     }
     impl->reading = true;
@@ -52,16 +53,16 @@ AsyncOperation<std::vector<uint8_t>> TcpStream::ReadAsync(size_t maxBytes) {
         impl->reading = false;
         if (ec == asio::error::eof) {
             impl->connected = false;
-            op.Complete({});
+            NetIo::Deliver([op] { op.Complete({}); });
             return;
         }
         if (ec) {
             impl->connected = false;
-            op.Fail(ec.message());
+            NetIo::Deliver([op, error = ec.message()] { op.Fail(error); });
             return;
         }
         buffer->resize(n);
-        op.Complete(std::move(*buffer));
+        NetIo::Deliver([op, buffer] { op.Complete(std::move(*buffer)); });
     });
     return op;
 }

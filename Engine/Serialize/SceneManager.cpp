@@ -67,6 +67,14 @@ bool IsLoaded(Scene* s) {
     return false;
 }
 
+// The loaded scene of a handle; null once it is unloaded. Kept across frames
+// instead of the scene's address, which a later scene may reuse.
+Scene* LoadedByHandle(int handle) {
+    for (auto& l : SceneRegistry::Loaded())
+        if (l->handle() == handle) return l.get();
+    return nullptr;
+}
+
 // Builds the scene asleep; null (scene removed again) when the file is bad.
 Scene* BuildScene(const std::string& name, const std::string& text) {
     Scene* s = SceneRegistry::Create(name, SceneManager::ScenePath(name));
@@ -108,7 +116,7 @@ struct PendingLoad {
     AsyncOperation<Scene*> op;
     int stage = 0;
     std::string text;
-    Scene* scene = nullptr;
+    int sceneHandle = 0;  // the scene built, asleep, waiting to be switched in
 };
 
 std::deque<PendingLoad>& Pending() {
@@ -133,9 +141,9 @@ void Advance() {
             p.op.SetProgress(0.3f);
             p.stage = 1;
             return;
-        case 1:
-            p.scene = BuildScene(p.name, p.text);
-            if (!p.scene) {
+        case 1: {
+            Scene* built = BuildScene(p.name, p.text);
+            if (!built) {
                 auto op = p.op;
                 std::string msg =
                     "Scene '" + p.name + "' couldn't be loaded: " + SourceName(p.name) + " is malformed";
@@ -143,18 +151,21 @@ void Advance() {
                 op.Fail(msg);
                 return;
             }
+            p.sceneHandle = built->handle();
             p.op.SetProgress(0.9f);
             p.stage = 2;
             return;
+        }
         default: {
             PendingLoad done = std::move(p);
             q.pop_front();
-            if (!IsLoaded(done.scene)) {
+            Scene* scene = LoadedByHandle(done.sceneHandle);
+            if (!scene) {
                 done.op.Fail("Scene '" + done.name + "' was unloaded while loading");
                 return;
             }
-            FinishLoad(done.scene, done.mode);
-            done.op.Complete(done.scene);
+            FinishLoad(scene, done.mode);
+            done.op.Complete(scene);
             return;
         }
     }
@@ -169,6 +180,12 @@ void EnsureHook() {
 }
 
 }  // namespace
+
+std::function<bool()> AsyncResultWatch<Scene*>::Of(Scene* s) {
+    if (!s) return {};
+    const int handle = s->handle();
+    return [handle] { return LoadedByHandle(handle) != nullptr; };
+}
 
 void SceneManager::UseSceneFile(const std::string& name, const std::string& file) {
     if (file.empty())
@@ -199,6 +216,7 @@ AsyncOperation<Scene*> SceneManager::LoadSceneAsync(const std::string& name, Loa
     PendingLoad p;
     p.name = name;
     p.mode = mode;
+    p.op.SetOwner("SceneManager.LoadSceneAsync(" + name + ")");
     AsyncOperation<Scene*> op = p.op;
     Pending().push_back(std::move(p));
     return op;
@@ -229,12 +247,12 @@ Scene* SceneManager::GetSceneAt(int index) {
 Scene* SceneManager::GetSceneByName(const std::string& name) { return SceneRegistry::FindByName(name); }
 
 SceneEvent<Scene*, LoadSceneMode>& SceneManager::sceneLoaded() {
-    static SceneEvent<Scene*, LoadSceneMode> e;
+    static SceneEvent<Scene*, LoadSceneMode> e("SceneManager.sceneLoaded");
     return e;
 }
 
 SceneEvent<Scene*>& SceneManager::sceneUnloaded() {
-    static SceneEvent<Scene*> e;
+    static SceneEvent<Scene*> e("SceneManager.sceneUnloaded");
     return e;
 }
 

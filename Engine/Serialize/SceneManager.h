@@ -9,35 +9,37 @@
 #include <vector>
 
 #include "Engine/Core/AsyncOperation.h"
+#include "Engine/Core/CallOut.h"
 
 namespace engine {
 
 class Scene;
 
+// A finished scene load's result reads null once the scene is unloaded.
+template <>
+struct AsyncResultWatch<Scene*> {
+    static std::function<bool()> Of(Scene* s);
+};
+
 enum class LoadSceneMode { Single = 0, Additive = 1 };
 
-// A list of callbacks; Add returns an id for Remove.
+// A list of callbacks; Add returns an id for Remove. A pass runs each callback
+// once through CallOut: one added during the pass runs from the next pass on,
+// one removed or cleared during it does not run, one that throws is logged and
+// the others go on, and callbacks that load scenes from inside the pass stop
+// after kMaxCallOutDepth nested passes.
 template <typename... Args>
 class SceneEvent {
 public:
-    int Add(std::function<void(Args...)> fn) {
-        entries_.emplace_back(++nextId_, std::move(fn));
-        return nextId_;
-    }
-    void Remove(int id) {
-        std::erase_if(entries_, [id](const auto& e) { return e.first == id; });
-    }
-    void Clear() { entries_.clear(); }
-    size_t size() const { return entries_.size(); }
-    // Calls a snapshot of the list (callbacks may add or remove).
-    void Invoke(Args... args) const {
-        auto snapshot = entries_;
-        for (auto& e : snapshot) e.second(args...);
-    }
+    explicit SceneEvent(std::string owner) : list_(std::move(owner)) {}
+    int Add(std::function<void(Args...)> fn) { return list_.Add(std::move(fn)); }
+    void Remove(int id) { list_.Remove(id); }
+    void Clear() { list_.Clear(); }
+    size_t size() const { return list_.size(); }
+    void Invoke(Args... args) const { list_.Invoke(args...); }
 
 private:
-    std::vector<std::pair<int, std::function<void(Args...)>>> entries_;
-    int nextId_ = 0;
+    mutable CallOutList<Args...> list_;
 };
 
 // Loads scenes by name, sync or async.

@@ -1,5 +1,8 @@
 #include "Engine/Tween/TweenEngine.h"
 
+#include <algorithm>
+
+#include "Engine/Core/CallOut.h"
 #include "Engine/Core/PlayerLoop.h"
 #include "Engine/Core/Time.h"
 
@@ -7,10 +10,13 @@ namespace engine {
 
 namespace {
 struct State {
+    // Keeps its length while a pass walks it: tweens added meanwhile wait in
+    // `added`, dead ones are taken out when the outermost pass ends.
     std::vector<std::shared_ptr<Tweener>> tweens;
     // Tweens added while Update runs join after it.
     std::vector<std::shared_ptr<Tweener>> added;
-    bool updating = false;
+    int passes = 0;  // Update passes on the stack
+    CallOutDepth depth;
     bool hooked = false;
 };
 State& S() {
@@ -41,26 +47,31 @@ void TweenEngine::EnsureHooked() {
 Tweener& TweenEngine::Add(std::shared_ptr<Tweener> t) {
     EnsureHooked();
     Tweener& ref = *t;
-    (S().updating ? S().added : S().tweens).push_back(std::move(t));
+    (S().passes > 0 ? S().added : S().tweens).push_back(std::move(t));
     return ref;
 }
 
 void TweenEngine::Update(float deltaTime, float unscaledDeltaTime) {
     State& s = S();
-    s.updating = true;
-    size_t keep = 0;
+    DestroyBarrier barrier;  // before the pass: it writes to the list when it ends
+    // A callback may advance the tweens again; a tween being advanced is left
+    // to its own pass, and a chain of such passes is stopped past the depth.
+    CallOutScope pass(s.depth, "TweenEngine.Update");
+    if (!pass) return;
+    ++s.passes;
     for (size_t i = 0; i < s.tweens.size(); ++i) {
-        // Hold a reference: callbacks may kill or clear.
-        std::shared_ptr<Tweener>& t = s.tweens[i];
-        bool alive = t->Advance(t->ignoreTimeScale() ? unscaledDeltaTime : deltaTime);
-        if (alive) {
-            if (keep != i) s.tweens[keep] = std::move(t);
-            ++keep;
-        }
+        std::shared_ptr<Tweener> t = s.tweens[i];  // a callback may clear the list
+        if (!t->IsActive()) continue;
+        const float dt = t->ignoreTimeScale() ? unscaledDeltaTime : deltaTime;
+        auto advance = [&t, dt] { t->Advance(dt); };
+        // A getter or setter that threw: logged once, and the tween is dropped
+        // rather than failing again every frame.
+        if (!CallOut::Invoke("TweenEngine.Update", advance)) t->Drop();
     }
-    s.tweens.resize(keep);
-    s.updating = false;
-    for (auto& t : s.added) s.tweens.push_back(std::move(t));
+    if (--s.passes > 0) return;
+    std::erase_if(s.tweens, [](const std::shared_ptr<Tweener>& t) { return !t->IsActive(); });
+    for (auto& t : s.added)
+        if (t->IsActive()) s.tweens.push_back(std::move(t));
     s.added.clear();
 }
 
@@ -91,8 +102,16 @@ int TweenEngine::ActiveOf(const Object* target) {
     return n;
 }
 void TweenEngine::Clear() {
-    S().tweens.clear();
-    S().added.clear();
+    State& s = S();
+    if (s.passes > 0) {
+        // From a callback: the running passes still walk the list; they skip
+        // dropped tweens and the outermost one takes them out.
+        for (auto& t : s.tweens) t->Drop();
+        s.added.clear();
+        return;
+    }
+    s.tweens.clear();
+    s.added.clear();
 }
 
 }  // namespace engine

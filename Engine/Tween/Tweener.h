@@ -10,6 +10,12 @@
 // Life: delay → playing (loops) → complete (OnComplete, then killed: OnKill).
 // Start values are read when the delay is over, so a tween created behind
 // another one starts from wherever the first left the value.
+//
+// Callbacks run through CallOut: a callback may replace or clear itself, kill,
+// complete or restart its tween, destroy its target (the tween then stops
+// calling back), or throw (logged, the tween goes on). Callbacks that call
+// back into their own tween without end (a restart from every update) are
+// stopped past kMaxCallOutDepth with one error line.
 #include <functional>
 #include <memory>
 
@@ -81,6 +87,7 @@ public:
 
     // Advances by `dt` seconds (the engine calls it; the time kind is chosen
     // by SetUpdate). Returns false once the tween is dead.
+    // A tween already advancing (a pass started from its own callback) is left alone.
     bool Advance(float dt);
     bool ignoreTimeScale() const { return ignoreTimeScale_; }
 
@@ -97,8 +104,15 @@ protected:
     bool relative_ = false;
 
 private:
-    void ApplyAt(float position);
+    friend class TweenEngine;
+    // Applies the value at `position` and calls the update callbacks; false
+    // once the tween stopped (killed, or its target went) meanwhile.
+    bool ApplyAt(float position);
     void Finish();
+    // True when the tween is dead; a tween whose target went dies here, silently.
+    bool Stopped();
+    // Dies without callbacks (cleared, or its value could not be read or written).
+    void Drop() { killed_ = dropped_ = true; }
 
     float duration_;
     float delay_ = 0;
@@ -113,6 +127,9 @@ private:
     bool killed_ = false;
     bool completed_ = false;
     bool begun_ = false;
+    bool advancing_ = false;
+    bool completing_ = false;
+    bool dropped_ = false;
     const Object* target_ = nullptr;
     std::shared_ptr<ObjectLife> targetLife_;
     bool hasTarget_ = false;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Engine/Core/CallOut.h"
 #include "Engine/Core/Log.h"
 #include "Engine/Core/SceneObject.h"
 #include "Engine/Core/Time.h"
@@ -105,6 +106,11 @@ void EffectUnitMB::UpdateEffectSus() {
     }
 }
 
+namespace {
+// Arrival callbacks on the stack, over every unit.
+engine::CallOutDepth effectArrivalDepth;
+}  // namespace
+
 void EffectUnitMB::Fly(const Vector3& target, bool track) {
     const float t = curTime / std::max(0.001f, duration);
     float progress = 0.0f;
@@ -138,8 +144,10 @@ void EffectUnitMB::Fly(const Vector3& target, bool track) {
     }
     if (curTime >= duration) {
         if (action) {
-            auto call = action;  // the callback may replace or clear `action`, or destroy this
-            call();
+            // A copy: the callback may replace or clear `action`, or destroy this.
+            // One that runs the unit again (there already) is stopped past the depth.
+            engine::CallOutScope pass(effectArrivalDepth, "EffectUnitMB.action");
+            if (pass) engine::CallOut::Run("EffectUnitMB.action", action);
         }
     } else {
         curTime += engine::Time::deltaTime();

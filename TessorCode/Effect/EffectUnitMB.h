@@ -38,6 +38,7 @@ public:
     engine::Quaternion rotation = engine::Quaternion::identity;
     engine::Quaternion casterRotation = engine::Quaternion::identity;
     float duration = 0.0f;
+    // Run every frame once a flight has arrived, a copy through CallOut.
     std::function<void()> action;
     EEffectPlayType playType = EEffectPlayType::Normal;
     engine::Vector3 trackStartPos;

@@ -1,5 +1,8 @@
 #include "TessorCode/UI/TextRoll.h"
 
+#include <algorithm>
+
+#include "Engine/Core/CallOut.h"
 #include "Engine/Core/SceneObject.h"
 #include "Engine/Core/Time.h"
 
@@ -18,14 +21,19 @@ void TextRoll::Awake() {
 
 void TextRoll::Update() {
     if (dir != Direction::Left) return;
-    RectTransform* band = range.TryGet();
-    if (!band) return;
+    if (range.IsNull()) return;
     engine::Ref<TextRoll> self(this);
     const float step = speed * engine::Time::deltaTime();
-    // By index: onNodeOne may change the list.
-    for (size_t i = 0; i < rectList.size(); ++i) {
-        RectTransform* item = rectList[i].TryGet();
-        if (!item) continue;
+    // The items there were when the pass began: onNodeOne may add, remove or
+    // clear items (one taken out is not moved any more), destroy them or the band.
+    const std::vector<engine::Ref<RectTransform>> items = rectList;
+    for (const auto& ref : items) {
+        RectTransform* item = ref.TryGet();
+        RectTransform* band = range.TryGet();
+        if (!band) return;
+        if (!item || std::none_of(rectList.begin(), rectList.end(),
+                                  [item](const engine::Ref<RectTransform>& r) { return r.TryGet() == item; }))
+            continue;
         const float x = item->anchoredPosition().x - step;
         const float left = band->anchoredPosition().x - band->pivot().x * band->rect().width;
         if (x > left) {
@@ -41,7 +49,7 @@ void TextRoll::Update() {
                                                right->anchoredPosition().x +
                                                right->pivot().x * right->rect().width,
                                            right->anchoredPosition().y));
-        if (onNodeOne) onNodeOne(item);
+        engine::CallOut::Run("TextRoll.onNodeOne", onNodeOne, item);
         if (!self) return;
     }
 }

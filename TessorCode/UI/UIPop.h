@@ -33,12 +33,17 @@ public:
     void Update() override;
     void Show(const BaseEventArgs& args);
     void OnLoadingShow(bool state) { isShowLoading = state; }
+    // Deactivates the node and stores it for reuse (once; not when its
+    // deactivation destroyed it).
     static void ReuseNode(UIPopText* node);
 
 private:
-    UIPopText* GetNode();
+    // The node for the next text, not yet switched on; null when there is none
+    // (`noTemplate` tells that no node can be had at all).
+    UIPopText* GetNode(bool& noTemplate);
     bool registered_ = false;
     bool warnedNoTemplate_ = false;
+    bool updating_ = false;
 };
 
 }  // namespace Tessor

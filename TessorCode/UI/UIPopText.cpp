@@ -42,9 +42,10 @@ void UIPopText::SetInfo(const PopText& pop) {
 }
 
 void UIPopText::Finish() {
-    gameObject()->SetActive(false);
     mIsWorking = false;
-    UIPop::ReuseNode(this);
+    engine::Ref<UIPopText> self(this);
+    gameObject()->SetActive(false);  // its components' OnDisable may destroy it
+    if (self) UIPop::ReuseNode(this);
 }
 
 void UIPopText::Update() {

@@ -13,6 +13,7 @@
 #include "TessorCode/Debug/DebugDataEx.h"
 #include "TessorCode/Debug/VxDebug.h"
 #include "Tests/Support/EngineTest.h"
+#include "Tests/Support/HostileCallbacks.h"
 #include "Tests/Support/RecordingHttpServer.h"
 
 using namespace Tessor;
@@ -195,3 +196,49 @@ TEST(VxDebugTextTest, Utf16LengthAndFloatText) {
     EXPECT_EQ(VxDebug::FormatFloat(3.0f), "3");
     EXPECT_EQ(VxDebug::FormatFloat(0.1f), "0.1");
 }
+
+namespace {
+using engine::test::Hostile;
+class VxDebugHostileTest : public VxDebugTest, public ::testing::WithParamInterface<Hostile> {};
+}  // namespace
+
+// A listener told before the hook destroys its own host, empties the record,
+// logs or throws: the hook still records each line once.
+TEST_P(VxDebugHostileTest, HookAfterAHostileListener) {
+    const Hostile h = GetParam();
+    auto* host = engine::SceneObject::Create("Tool");
+    engine::Ref<engine::SceneObject> hostRef(host);
+    int id = Log::AddListener([&, h](const std::string& text, const std::string&, LogType) {
+        if (text != "boom") return;
+        switch (h) {
+            case Hostile::DestroySelf:
+                engine::test::DestroyNowIfAlive(hostRef);
+                break;
+            case Hostile::ReenterClear:
+                VxDebug::mLogList.clear();
+                break;
+            case Hostile::Recurse:
+                VxDebug::LogError("from a listener");  // console only
+                break;
+            default:
+                engine::test::ThrowIfAsked(h);
+        }
+    });
+    // The hook goes in again after that listener.
+    VxDebug::isInit = false;
+    VxDebug::Init();
+    VxDebug::recordError = true;
+    Log::Error("boom");
+    Log::Error("again");
+    Log::RemoveListener(id);
+    ASSERT_EQ(VxDebug::mLogList.size(), 2u);
+    EXPECT_EQ(VxDebug::mLogList[0].rfind("boom", 0), 0u);
+    EXPECT_EQ(VxDebug::mLogList[1].rfind("again", 0), 0u);
+    EXPECT_FALSE(hostRef && h == Hostile::DestroySelf);
+    engine::test::DestroyNowIfAlive(hostRef);
+}
+
+INSTANTIATE_TEST_SUITE_P(Hostile, VxDebugHostileTest,
+                         ::testing::Values(Hostile::DestroySelf, Hostile::ReenterClear, Hostile::ThrowStd,
+                                           Hostile::ThrowOther, Hostile::Recurse),
+                         engine::test::HostileParamName);

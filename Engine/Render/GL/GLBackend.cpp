@@ -13,6 +13,7 @@
 #include "Engine/Render/RenderSettings.h"
 #include "Engine/Render/RenderTexture.h"
 #include "Engine/Render/Renderer.h"
+#include "Engine/Render/Shader.h"
 #include "Engine/Render/SortingLayer.h"
 #include "Engine/Render/SpriteRenderer.h"
 #include "Engine/Render/Texture.h"
@@ -30,6 +31,19 @@ int QueueOf(Material* m) {
     return m->renderQueue();
 }
 
+// Whether every material of `r` draws it as an opaque mesh: not blended and
+// writing depth (a material without a usable shader draws opaque magenta).
+bool DrawsOpaque(Renderer& r) {
+    if (!dynamic_cast<MeshRenderer*>(&r)) return false;
+    for (const auto& ref : r.sharedMaterials()) {
+        Material* m = ref.TryGet();
+        if (!m || !m->shader() || m->shader()->name() == Shader::kErrorShaderName) continue;
+        if (m->renderQueue() > 2500 || m->shader()->name().find("Additive") != std::string::npos)
+            return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 GLBackend::GLBackend() {
@@ -40,7 +54,12 @@ GLBackend::GLBackend() {
         error_ = std::string("GL: the ") + what + " program does not build: " + err;
         return false;
     };
-    ok_ = build(lit_, ProgramKind::Lit, "lit") && build(unlit_, ProgramKind::Unlit, "unlit") &&
+    // The lit program with every light and fog term: the others hold less of the same text.
+    LitVariant all;
+    all.fogMode = 3;
+    auto& allLit = litPrograms_[all.key()];
+    allLit = std::make_unique<GLProgram>();
+    ok_ = build(*allLit, ProgramKind::Lit, "lit") && build(unlit_, ProgramKind::Unlit, "unlit") &&
           build(sky_, ProgramKind::Sky, "sky") && build(blit_, ProgramKind::Blit, "blit") &&
           build(depth_, ProgramKind::Depth, "shadow depth");
     if (!ok_) return;
@@ -96,6 +115,18 @@ void GLBackend::SetScreenSize(int width, int height) {
 
 void GLBackend::ReportOnce(const std::string& line) {
     if (reported_.insert(line).second) Log::Error(line);
+}
+
+GLProgram* GLBackend::LitProgram() {
+    auto& p = litPrograms_[litVariant_.key()];
+    if (!p) {
+        p = std::make_unique<GLProgram>();
+        std::string err;
+        if (!p->Build(GLProgram::VertexSource(ProgramKind::Lit).c_str(),
+                      GLProgram::FragmentSource(ProgramKind::Lit, kHostGlsl, litVariant_).c_str(), err))
+            ReportOnce("GL: a lit program does not build; drawn unlit: " + err);
+    }
+    return p->id() ? p.get() : nullptr;
 }
 
 GLuint GLBackend::TextureFor(Texture* texture) {
@@ -155,8 +186,6 @@ void GLBackend::RenderCamera(Camera& camera) {
             Color bg = camera.backgroundColor;
             glClearColor(bg.r, bg.g, bg.b, effects || target ? bg.a : 1.0f);
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-            if (camera.clearFlags == CameraClearFlags::Skybox && RenderSettings::skybox())
-                DrawSky(camera, viewProj_);
             break;
         }
         case CameraClearFlags::Depth:
@@ -207,11 +236,29 @@ void GLBackend::RenderCamera(Camera& camera) {
             casters.push_back(it.r);
     shadowOn_ = shadow_.Render(camera, depth_, resources_, casters);
     eye_ = eye;
+    {
+        const float n = camera.nearClipPlane, a = camera.aspect();
+        const float h = camera.orthographic ? camera.orthographicSize
+                                            : n * std::tan(camera.fieldOfView * 0.5f * 3.14159265f / 180.0f);
+        cullMargin_ = 1.01f * std::sqrt(n * n + h * h * (1.0f + a * a)) + 0.01f;
+    }
+    litVariant_ = SceneLitVariant();
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_CULL_FACE);
-    for (const Item& it : items) DrawRenderer(*it.r, camera);
+    // The sky goes behind the opaque meshes at the front of the order, drawn
+    // first, so that only the pixels none of them covers pay for its shader;
+    // what follows (blended or not) is drawn over the sky as before.
+    size_t solid = 0;
+    while (solid < items.size() && items[solid].queue <= 2500 && DrawsOpaque(*items[solid].r)) ++solid;
+    for (size_t i = 0; i < solid; ++i) DrawRenderer(*items[i].r, camera);
+    if (camera.clearFlags == CameraClearFlags::Skybox && RenderSettings::skybox()) {
+        DrawSky(camera, viewProj_);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+    }
+    for (size_t i = solid; i < items.size(); ++i) DrawRenderer(*items[i].r, camera);
     shadowOn_ = false;
     DrawDebugLines();
     glDisable(GL_DEPTH_TEST);

@@ -11,7 +11,9 @@
 // texture that the effect chain then blits to the screen. A material without a
 // usable shader or with a lost texture draws magenta, with one error line.
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -87,6 +89,11 @@ private:
     Bound BindMaterial(Material* material, const MaterialPropertyBlock* block, const Color& tint,
                        bool allowLit);
     void SetLights(GLProgram& p);
+    // What the scene's lights and fog ask of the lit program now.
+    static LitVariant SceneLitVariant();
+    // The lit program for litVariant_ (built on first use); null when it
+    // does not build (reported once).
+    GLProgram* LitProgram();
     void DrawSky(const Camera& camera, const Matrix4x4& viewProj);
     void DrawRenderer(Renderer& r, const Camera& camera);
     void DrawMesh(Renderer& r, const Camera& camera);
@@ -104,10 +111,15 @@ private:
 
     bool ok_ = false;
     std::string error_;
-    GLProgram lit_, unlit_, sky_, blit_, depth_;
+    GLProgram unlit_, sky_, blit_, depth_;
+    std::unordered_map<int, std::unique_ptr<GLProgram>> litPrograms_;
+    LitVariant litVariant_;
+    GLProgram* bound_ = nullptr;  // the program of the last material bound
     GLShadowMap shadow_;
     bool shadowOn_ = false;  // the camera being drawn has a shadow map
     Vector3 eye_;
+    // How far the camera's near plane reaches from the eye.
+    float cullMargin_ = 0.0f;
     GLResources resources_;
     GLuint streamVao_ = 0, streamVbo_ = 0, streamIbo_ = 0;
     GLuint quadVao_ = 0, quadVbo_ = 0;

@@ -22,6 +22,24 @@
 
 namespace engine::gl {
 
+bool IsClosedConvex(const Mesh& mesh) {
+    if (!mesh.isBuiltin()) return false;
+    const std::string& n = mesh.name();
+    return n == "Cube" || n == "Sphere" || n == "Cylinder" || n == "Capsule";
+}
+
+void SetFaceCulling(bool cull, const Matrix4x4& toClip) {
+    if (!cull) {
+        glDisable(GL_CULL_FACE);
+        return;
+    }
+    // The engine's meshes are wound clockwise seen from the front through an
+    // unmirrored camera, whose whole transform has a positive determinant.
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(toClip.determinant() > 0 ? GL_CW : GL_CCW);
+}
+
 void GLBackend::DrawSky(const Camera& camera, const Matrix4x4& viewProj) {
     Material* sky = RenderSettings::skybox();
     (void)camera;
@@ -37,7 +55,10 @@ void GLBackend::DrawSky(const Camera& camera, const Matrix4x4& viewProj) {
     if (sky->HasProperty("_HorizonColor")) horizon = sky->GetColor("_HorizonColor");
     if (sky->HasProperty("_BottomColor")) ground = sky->GetColor("_BottomColor");
 
-    glDisable(GL_DEPTH_TEST);
+    // At the far plane, behind whatever was drawn: only the pixels still clear
+    // get the sky.
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     glDisable(GL_BLEND);
     glUseProgram(sky_.id());
@@ -76,6 +97,17 @@ void GLBackend::DrawMesh(Renderer& r, const Camera& camera) {
     GpuMesh& g = resources_.MeshFor(*mesh);
     const auto& mats = r.sharedMaterials();
     const MaterialPropertyBlock* block = r.HasPropertyBlock() ? &r.propertyBlock() : nullptr;
+    const Matrix4x4& model = r.transform()->localToWorldMatrix();
+    // A closed solid's back faces are hidden unless the eye (or the near
+    // plane around it) is inside the solid.
+    bool cull = false;
+    if (IsClosedConvex(*mesh)) {
+        const Bounds b = r.bounds();
+        const Vector3 d = eye_ - b.center;
+        cull = std::fabs(d.x) > b.extents.x + cullMargin_ || std::fabs(d.y) > b.extents.y + cullMargin_ ||
+               std::fabs(d.z) > b.extents.z + cullMargin_;
+    }
+    const Matrix4x4 toClip = viewProj_ * model;
     glBindVertexArray(g.vao);
     for (size_t s = 0; s < g.subMeshes.size(); ++s) {
         if (g.subMeshes[s].count == 0) continue;
@@ -84,8 +116,13 @@ void GLBackend::DrawMesh(Renderer& r, const Camera& camera) {
         if (!m && mats.empty()) m = Material::Default();
         Bound b = BindMaterial(m, block, Color::white, true);
         if (!r.receiveShadows) glUniform1f(b.program->Uniform("uShadowOn"), 0.0f);
+        // Only what writes depth and keeps every fragment: a blended solid
+        // shows its far side through its near one, a clipped one where its
+        // near side is cut away.
+        Rect clipRect;
+        SetFaceCulling(cull && !b.transparent && !b.additive && !ClipRectOf(m, clipRect), toClip);
         glBindVertexArray(g.vao);
-        SetModel(*b.program, r.transform()->localToWorldMatrix());
+        SetModel(*b.program, model);
         glDrawElements(
             GL_TRIANGLES, g.subMeshes[s].count, GL_UNSIGNED_INT,
             reinterpret_cast<void*>(static_cast<uintptr_t>(g.subMeshes[s].first) * sizeof(GLuint)));
@@ -93,14 +130,13 @@ void GLBackend::DrawMesh(Renderer& r, const Camera& camera) {
         stats_.triangles += g.subMeshes[s].count / 3;
     }
     glBindVertexArray(0);
+    glDisable(GL_CULL_FACE);
 }
 
 void GLBackend::DrawStream(const std::vector<GLVertex>& verts, const std::vector<std::uint32_t>& indices,
                            const Matrix4x4& model) {
     if (verts.empty() || indices.empty()) return;
-    GLint program = 0;
-    glGetIntegerv(GL_CURRENT_PROGRAM, &program);
-    GLProgram& p = static_cast<GLuint>(program) == lit_.id() ? lit_ : unlit_;
+    GLProgram& p = bound_ ? *bound_ : unlit_;
     SetModel(p, model);
     glBindVertexArray(streamVao_);
     glBindBuffer(GL_ARRAY_BUFFER, streamVbo_);
@@ -245,6 +281,7 @@ void GLBackend::DrawScreenTriangles(const std::vector<GLVertex>& verts,
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glUseProgram(unlit_.id());
+    bound_ = &unlit_;
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, texture ? texture : white_);
     glUniform1i(unlit_.Uniform("_MainTex"), 0);

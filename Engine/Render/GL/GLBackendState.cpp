@@ -2,6 +2,7 @@
 #include "Engine/Render/GL/GLBackendInternal.h"
 #include "Engine/Render/GL/GLClip.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "Engine/Core/Transform.h"
@@ -59,10 +60,12 @@ GLBackend::Bound GLBackend::BindMaterial(Material* material, const MaterialPrope
         }
     }
     const std::string name = shader ? shader->name() : std::string();
-    const bool lit = allowLit && !magenta && !IsUnlitFamily(name);
-    GLProgram& p = lit ? lit_ : unlit_;
+    GLProgram* litProgram = allowLit && !magenta && !IsUnlitFamily(name) ? LitProgram() : nullptr;
+    const bool lit = litProgram != nullptr;
+    GLProgram& p = lit ? *litProgram : unlit_;
     glUseProgram(p.id());
     b.program = &p;
+    bound_ = &p;
 
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, magenta ? white_ : TextureFor(mainTex));
@@ -114,6 +117,23 @@ GLBackend::Bound GLBackend::BindMaterial(Material* material, const MaterialPrope
     return b;
 }
 
+LitVariant GLBackend::SceneLitVariant() {
+    // The same lights SetLights passes: up to 4 directional, 8 others.
+    LitVariant v;
+    v.directionalLights = 0;
+    v.pointLights = false;
+    for (Light* l : Light::All()) {
+        if (!l->transform()) continue;
+        if (l->type == LightType::Directional)
+            v.directionalLights = std::min(v.directionalLights + 1, 4);
+        else
+            v.pointLights = true;
+    }
+    const float mode = RenderSettings::fog() ? static_cast<float>(RenderSettings::fogMode()) : 0.0f;
+    v.fogMode = mode < 0.5f ? 0 : mode < 1.5f ? 1 : mode < 2.5f ? 2 : 3;
+    return v;
+}
+
 void GLBackend::SetLights(GLProgram& p) {
     Color amb = RenderSettings::ambientLight() * RenderSettings::ambientIntensity();
     glUniform3f(p.Uniform("uAmbient"), amb.r, amb.g, amb.b);
@@ -135,7 +155,6 @@ void GLBackend::SetLights(GLProgram& p) {
             ++np;
         }
     }
-    glUniform1i(p.Uniform("uDirCount"), nd);
     glUniform1i(p.Uniform("uPointCount"), np);
     if (nd) {
         glUniform3fv(p.Uniform("uDirDirection"), nd, dirDir);

@@ -27,6 +27,10 @@ void main() {
 }
 )";
 
+// The lit program is built per scene set-up (LitVariant): LIT_DIRS directional
+// lights, the point-light loop only when LIT_POINTS, the fog of mode LIT_FOG
+// only. The software rasteriser runs every branch of a shader for every
+// pixel, so code a scene does not need is left out rather than skipped.
 const char* kLitFragment = R"(in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
@@ -35,7 +39,6 @@ uniform sampler2D _MainTex;
 uniform vec4 _Color;
 uniform vec4 _EmissionColor;
 uniform vec3 uAmbient;
-uniform int uDirCount;
 uniform vec3 uDirDirection[4];
 uniform vec3 uDirColor[4];
 uniform int uPointCount;
@@ -49,27 +52,32 @@ uniform sampler2DShadow uShadowMap;
 uniform mat4 uShadowMatrix;
 uniform float uShadowOn;
 uniform float uShadowStrength;
-// Distance fog: start, end and mode (0 none, 1 linear, 2 exponential, 3
-// exponential squared), the density, the colour it fades to; the eye.
+// Distance fog: start and end (linear), the density (exponential), the
+// colour it fades to; the eye.
 uniform vec3 uFog;
 uniform float uFogDensity;
 uniform vec4 uFogColor;
 uniform vec3 uEye;
 out vec4 fragColor;
 float SunShadow(vec3 n) {
-    if (uShadowOn < 0.5) return 1.0;
-    vec4 sp = uShadowMatrix * vec4(vWorld + n * 0.04, 1.0);
-    vec3 p = sp.xyz / sp.w;
-    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-    // One tap: the linear comparison filters the four texels around it.
-    return mix(1.0, texture(uShadowMap, p), uShadowStrength);
+    // The light's projection is orthographic: w is 1. One tap: the linear
+    // comparison filters the four texels around it.
+    vec3 p = (uShadowMatrix * vec4(vWorld + n * 0.04, 1.0)).xyz;
+    float lit = mix(1.0, texture(uShadowMap, p), uShadowStrength);
+    bool outside = uShadowOn < 0.5 || p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0;
+    return outside ? 1.0 : lit;
 }
+#if LIT_FOG > 0
 float FogAmount() {
     float d = distance(vWorld, uEye);
-    if (uFog.z < 1.5) return clamp((d - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
+#if LIT_FOG == 1
+    return clamp((d - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
+#else
     float e = uFogDensity * d;
-    return 1.0 - exp(-(uFog.z < 2.5 ? e : e * e));
+    return 1.0 - exp(-(LIT_FOG == 2 ? e : e * e));
+#endif
 }
+#endif
 void main() {
     if (uClipOn > 0.5 && (vWorld.x < uClipRect.x || vWorld.y < uClipRect.y || vWorld.x > uClipRect.z ||
                           vWorld.y > uClipRect.w))
@@ -78,8 +86,9 @@ void main() {
     vec3 n = normalize(vNormal);
     vec3 light = uAmbient;
     float sun = SunShadow(n);
-    for (int i = 0; i < uDirCount; ++i)
+    for (int i = 0; i < LIT_DIRS; ++i)
         light += uDirColor[i] * max(dot(n, -uDirDirection[i]), 0.0) * (i == 0 ? sun : 1.0);
+#if LIT_POINTS
     for (int i = 0; i < uPointCount; ++i) {
         vec3 d = uPointPosRange[i].xyz - vWorld;
         float dist = length(d);
@@ -90,8 +99,11 @@ void main() {
             light += uPointColor[i] * atten * max(dot(n, d / max(dist, 0.0001)), 0.0);
         }
     }
+#endif
     vec3 c = base.rgb * light + _EmissionColor.rgb;
-    if (uFog.z > 0.5) c = mix(c, uFogColor.rgb, FogAmount());
+#if LIT_FOG > 0
+    c = mix(c, uFogColor.rgb, FogAmount());
+#endif
     fragColor = vec4(c, base.a);
 }
 )";
@@ -131,6 +143,18 @@ void main() {
 }
 )";
 
+// The sky's quad lies on the far plane (depth 1), behind everything drawn.
+const char* kSkyVertex = R"(layout(location = 0) in vec3 aPos;
+layout(location = 2) in vec2 aUv;
+out vec2 vUv;
+out vec2 vNdc;
+void main() {
+    vUv = aUv;
+    vNdc = aPos.xy;
+    gl_Position = vec4(aPos.xy, 1.0, 1.0);
+}
+)";
+
 const char* kSkyFragment = R"(in vec2 vUv;
 in vec2 vNdc;
 uniform mat4 uInvViewProj;
@@ -166,6 +190,7 @@ const char* GlslProgramHeader(GlslDialect dialect) {
 }
 
 const char* GlslVertexBody(ProgramKind kind) {
+    if (kind == ProgramKind::Sky) return kSkyVertex;
     return kind == ProgramKind::Lit || kind == ProgramKind::Unlit || kind == ProgramKind::Depth
                ? kMeshVertex
                : kFullscreenVertex;
@@ -248,9 +273,15 @@ std::string GLProgram::VertexSource(ProgramKind kind, GlslDialect dialect) {
     return std::string(GlslProgramHeader(dialect)) + GlslVertexBody(kind);
 }
 
-std::string GLProgram::FragmentSource(ProgramKind kind, GlslDialect dialect) {
-    return std::string(GlslProgramHeader(dialect)) + GlslFragmentBody(kind);
+std::string GLProgram::FragmentSource(ProgramKind kind, GlslDialect dialect, const LitVariant& lit) {
+    std::string defines;
+    if (kind == ProgramKind::Lit)
+        defines = "#define LIT_DIRS " + std::to_string(lit.directionalLights) + "\n#define LIT_POINTS " +
+                  (lit.pointLights ? "1" : "0") + "\n#define LIT_FOG " + std::to_string(lit.fogMode) + "\n";
+    return std::string(GlslProgramHeader(dialect)) + defines + GlslFragmentBody(kind);
 }
+
+int LitVariant::key() const { return directionalLights * 8 + (pointLights ? 4 : 0) + fogMode; }
 
 void SetVertexLayout() {
     const GLsizei stride = sizeof(GLVertex);

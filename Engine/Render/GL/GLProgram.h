@@ -27,6 +27,17 @@ inline constexpr GlslDialect kHostGlsl = GlslDialect::Es300;
 inline constexpr GlslDialect kHostGlsl = GlslDialect::Desktop330;
 #endif
 
+// What a lit program is built for: the number of directional lights (0 to
+// 4), whether point lights are drawn (up to 8, counted by a uniform), and the
+// fog mode (0 none, 1 linear, 2 exponential, 3 exponential squared).
+struct LitVariant {
+    int directionalLights = 4;
+    bool pointLights = true;
+    int fogMode = 0;
+    // A small number naming the variant (below 40).
+    int key() const;
+};
+
 // A linked GL program with cached uniform locations.
 class GLProgram {
 public:
@@ -43,7 +54,9 @@ public:
 
     // The program's shaders with the dialect's version line.
     static std::string VertexSource(ProgramKind kind, GlslDialect dialect = kHostGlsl);
-    static std::string FragmentSource(ProgramKind kind, GlslDialect dialect = kHostGlsl);
+    // `lit` chooses what the lit program's fragment shader holds.
+    static std::string FragmentSource(ProgramKind kind, GlslDialect dialect = kHostGlsl,
+                                      const LitVariant& lit = {});
 
 private:
     GLuint id_ = 0;

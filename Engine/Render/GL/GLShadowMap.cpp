@@ -6,6 +6,7 @@
 #include "Engine/Core/SceneObject.h"
 #include "Engine/Core/Transform.h"
 #include "Engine/Render/Camera.h"
+#include "Engine/Render/GL/GLBackendInternal.h"
 #include "Engine/Render/GL/GLProgram.h"
 #include "Engine/Render/GL/GLResources.h"
 #include "Engine/Render/Light.h"
@@ -132,11 +133,29 @@ bool GLShadowMap::Render(const Camera& camera, GLProgram& depth, GLResources& re
     glUseProgram(depth.id());
     glUniformMatrix4fv(depth.Uniform("uViewProj"), 1, GL_FALSE, viewProj.data());
     const GLint model = depth.Uniform("uModel");
+    const float nearSide = c.z + reach;  // the light's near plane, in its view space
     for (Renderer* r : opaqueMeshes) {
         Mesh* mesh = static_cast<MeshRenderer*>(r)->drawnMesh();
         if (!mesh || mesh->vertexCount() == 0) continue;
         GpuMesh& g = resources.MeshFor(*mesh);
-        glUniformMatrix4fv(model, 1, GL_FALSE, r->transform()->localToWorldMatrix().data());
+        const Matrix4x4& toWorld = r->transform()->localToWorldMatrix();
+        // The nearest depth of a closed solid is on a face toward the light,
+        // unless the light's near plane cuts it open (or it asks for both sides).
+        bool cull = false;
+        if (IsClosedConvex(*mesh) && r->shadowCastingMode != ShadowCastingMode::TwoSided) {
+            const Bounds b = r->bounds();
+            float top = -INFINITY;
+            for (float sx : {-1.0f, 1.0f})
+                for (float sy : {-1.0f, 1.0f})
+                    for (float sz : {-1.0f, 1.0f}) {
+                        const Vector3 corner =
+                            b.center + Vector3(sx * b.extents.x, sy * b.extents.y, sz * b.extents.z);
+                        top = std::max(top, lightView.MultiplyPoint(corner).z);
+                    }
+            cull = top < nearSide;
+        }
+        SetFaceCulling(cull, viewProj * toWorld);
+        glUniformMatrix4fv(model, 1, GL_FALSE, toWorld.data());
         glBindVertexArray(g.vao);
         for (const auto& sub : g.subMeshes)
             if (sub.count)
@@ -144,6 +163,7 @@ bool GLShadowMap::Render(const Camera& camera, GLProgram& depth, GLResources& re
                                reinterpret_cast<void*>(static_cast<uintptr_t>(sub.first) * sizeof(GLuint)));
     }
     glBindVertexArray(0);
+    glDisable(GL_CULL_FACE);
     glDisable(GL_POLYGON_OFFSET_FILL);
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previousFbo));
     glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);

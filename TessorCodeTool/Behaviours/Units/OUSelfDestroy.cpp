@@ -1,5 +1,6 @@
 #include "TessorCodeTool/Behaviours/Units/OUSelfDestroy.h"
 
+#include "Engine/Core/CallOut.h"
 #include "Engine/Core/SceneObject.h"
 #include "Engine/Core/Time.h"
 #include "Engine/Reflect/Register.h"
@@ -10,10 +11,21 @@ namespace Tessor {
 
 void OUSelfDestroy::Start() { counter = Time::realtimeSinceStartupAsDouble(); }
 
+namespace {
+// Checks on the stack, over every unit: one that runs a unit's Update again
+// (due again at once) is stopped past the depth.
+CallOutDepth selfDestroyCheckDepth;
+}  // namespace
+
 void OUSelfDestroy::Update() {
     if (Time::realtimeSinceStartupAsDouble() - counter < static_cast<double>(time)) return;
     Ref<SceneObject> go(gameObject());
-    if (onCheckDestroy) (void)onCheckDestroy();
+    if (onCheckDestroy) {
+        // A copy: the check may replace or clear itself. One that throws is
+        // logged and the object still goes.
+        CallOutScope pass(selfDestroyCheckDepth, "OUSelfDestroy.onCheckDestroy");
+        if (pass) CallOut::Run("OUSelfDestroy.onCheckDestroy", onCheckDestroy);
+    }
     SceneObject* o = go.TryGet();
     if (!o) return;  // the callback removed it already
     counter = Time::realtimeSinceStartupAsDouble();

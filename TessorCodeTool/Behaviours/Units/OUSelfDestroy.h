@@ -12,7 +12,8 @@ class OUSelfDestroy : public engine::Behaviour {
 public:
     float time = 1.0f;
     double counter = 0.0;
-    // Asked just before the object goes (the answer is not used).
+    // Asked just before the object goes (the answer is not used); a copy runs
+    // through CallOut, and the object goes even when the check throws.
     std::function<bool()> onCheckDestroy;
 
     void Start() override;

@@ -1,5 +1,6 @@
 #pragma once
 // Calls onCall(arg) once `time` seconds have passed; with isLoop, every frame after.
+// The call runs a copy through CallOut ("OUTimeCall.onCall").
 #include <functional>
 #include <string>
 

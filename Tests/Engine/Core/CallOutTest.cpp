@@ -30,6 +30,15 @@ TEST(CallOutTest, ACallbackThatClearsItsOwnSlotKeepsItsClosure) {
     EXPECT_FALSE(slot);
 }
 
+TEST(CallOutTest, AnEmptyCallbackRunsNothingAndLogsNothing) {
+    LogCapture log(true);
+    std::function<void(int)> none;
+    void (*nothing)() = nullptr;
+    EXPECT_TRUE(CallOut::Run("TextRoll.onNodeOne", none, 1));
+    EXPECT_TRUE(CallOut::Invoke("Test.Pointer", nothing));
+    EXPECT_TRUE(log.lines().empty());
+}
+
 TEST(CallOutTest, EveryThrownValueIsLoggedOnceWithItsOwnerAndTheCallerGoesOn) {
     LogCapture log(true);
     EXPECT_FALSE(CallOut::Run("Timer.onComplete", [] { throw std::runtime_error("boom"); }));

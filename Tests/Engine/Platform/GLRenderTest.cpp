@@ -243,6 +243,101 @@ TEST_F(GLRenderTest, SkyMaterialDrawsAGradient) {
     Object::DestroyImmediate(sky);
 }
 
+// The sky fills only what no opaque mesh covers, and blended meshes mix with
+// it wherever they are in the draw order.
+TEST_F(GLRenderTest, SkyShowsBehindBlendedMeshesAndNotThroughOpaqueOnes) {
+    Camera* cam = MakeCamera(Color::black);
+    cam->clearFlags = CameraClearFlags::Skybox;
+    auto* sky = new Material(Shader::Find("Skybox/Procedural"));
+    RenderSettings::set_skybox(sky);
+    runner->Frame();
+    const Color skyDown = Average(43, 45, 4, 4);
+
+    auto* solid = new Material(Shader::Find("Unlit/Color"));
+    solid->set_color(Color(1, 0, 0, 1));
+    Cube(solid, 1.0f)->transform()->set_position({0, 1.2f, 0});
+    auto* glass = new Material(Shader::Find("Unlit/Color"));
+    glass->set_color(Color(0, 1, 0, 0.5f));
+    glass->set_renderQueue(RenderQueue::Transparent);
+    Cube(glass, 1.0f)->transform()->set_position({0, -1.2f, 0});
+    // A half-transparent line in the opaque queue, nearer than both cubes.
+    auto* lo = SceneObject::Create("Line");
+    auto* line = lo->AddComponent<LineRenderer>();
+    line->SetPositions({{-3, 1.8f, -1}, {3, 1.8f, -1}});
+    line->SetWidth(0.3f, 0.3f);
+    line->SetColors(Color(0, 0, 1, 0.5f), Color(0, 0, 1, 0.5f));
+    auto* lineMat = new Material(Shader::Find("Unlit/Color"));
+    line->set_sharedMaterial(lineMat);
+    runner->Frame();
+    runner->Frame();
+
+    const Color up = Average(43, 111, 4, 4);
+    EXPECT_NEAR(up.r, 1.0f, 0.01f) << "the opaque cube hides the sky";
+    EXPECT_NEAR(up.b, 0.0f, 0.01f);
+    const Color down = Average(43, 45, 4, 4);
+    // Its near and far faces each blend half over what is behind.
+    EXPECT_NEAR(down.r, 0.25f * skyDown.r, 0.02f) << "the blended cube mixes with the sky";
+    EXPECT_NEAR(down.g, 0.75f + 0.25f * skyDown.g, 0.02f);
+    EXPECT_NEAR(down.b, 0.25f * skyDown.b, 0.02f);
+    const float lineY = 80.0f + 1.8f / 4.0f / std::tan(30.0f * 3.14159265f / 180.0f) * 80.0f;
+    const Color sky0 = [&] {
+        line->set_enabled(false);
+        runner->Frame();
+        Color c = Average(5, static_cast<int>(lineY) - 1, 2, 2);
+        line->set_enabled(true);
+        runner->Frame();
+        return c;
+    }();
+    const Color l = Average(5, static_cast<int>(lineY) - 1, 2, 2);
+    EXPECT_NEAR(l.r, 0.5f * sky0.r, 0.02f) << "the line mixes with the sky";
+    EXPECT_NEAR(l.b, 0.5f + 0.5f * sky0.b, 0.02f);
+
+    RenderSettings::set_skybox(nullptr);
+    Object::DestroyImmediate(lo);
+    for (Material* m : {sky, solid, glass, lineMat}) Object::DestroyImmediate(m);
+}
+
+// A solid's inside shows wherever the eye sees it: from within and through a
+// near plane that cuts it open; a mirrored solid shows its lit near face.
+TEST_F(GLRenderTest, SolidsShowTheirInsideAndMirroredOnesTheirNearFace) {
+    struct Case {
+        const char* what;
+        Vector3 scale;
+        Vector3 eye;
+    };
+    const Case cases[] = {{"the eye inside a big cube", {20, 20, 20}, {0, 0, -5}},
+                          {"the near plane cutting the cube's face", {2, 2, 2}, {0, 0, -1.1f}},
+                          {"a cube from outside", {2, 2, 2}, {0, 0, -5}}};
+    Camera* cam = MakeCamera(Color::black);
+    cam->nearClipPlane = 0.3f;
+    auto* m = new Material(Shader::Find("Unlit/Color"));
+    m->set_color(Color(1, 0, 0, 1));
+    MeshRenderer* cube = Cube(m);
+    for (const Case& c : cases) {
+        cube->transform()->set_localScale(c.scale);
+        cam->transform()->set_position(c.eye);
+        runner->Frame();
+        EXPECT_GT(Centre().r, 0.95f) << c.what;
+    }
+    // Lit by a light travelling +z, the face toward the eye is bright and the
+    // far face, seen only if the near one were left out, dark.
+    RenderSettings::set_ambientLight(Color::black);
+    auto* sun = SceneObject::Create("Sun");
+    sun->transform()->set_forward({0, 0, 1});
+    sun->AddComponent<Light>()->type = LightType::Directional;
+    auto* lit = new Material(Shader::Find("Standard"));
+    cube->set_sharedMaterial(lit);
+    cam->transform()->set_position({0, 0, -5});
+    for (const Vector3& scale : {Vector3(2, 2, 2), Vector3(-2, 2, 2), Vector3(2, -2, -2)}) {
+        cube->transform()->set_localScale(scale);
+        runner->Frame();
+        EXPECT_GT(engine::test::Brightness(Centre()), 0.5f)
+            << "scale " << scale.x << " " << scale.y << " " << scale.z;
+    }
+    Object::DestroyImmediate(m);
+    Object::DestroyImmediate(lit);
+}
+
 TEST_F(GLRenderTest, LinesAndParticlesDrawInTheirColours) {
     MakeCamera();
     auto* lo = SceneObject::Create("Line");

@@ -119,4 +119,39 @@ TEST_F(ShadowFogRenderTest, SceneFogFadesFarMeshesIntoItsColour) {
     EXPECT_LT(far.g, 0.05f);
 }
 
+// Each frame draws with the fog of that moment: every mode by its own law,
+// switched between frames, and none once it is off.
+TEST_F(ShadowFogRenderTest, EachFogModeFadesByItsLawFromFrameToFrame) {
+    MakeCamera(Color::black);
+    Sun(LightShadows::None);
+    Box("Box", {0, 0, 5}, {3, 3, 3});  // its near face 8.5 units from the eye
+    RenderSettings::set_fog(false);
+    runner->Frame();
+    const float clear = Centre(2).g;
+    ASSERT_GT(clear, 0.2f);
+    RenderSettings::set_fogColor(Color(1, 0, 0, 1));
+    RenderSettings::set_fogDensity(0.1f);
+    RenderSettings::set_fogStartDistance(0);
+    RenderSettings::set_fogEndDistance(17);
+    struct Case {
+        bool on;
+        FogMode mode;
+        float amount;  // of fog at 8.5 units
+    };
+    const Case cases[] = {{true, FogMode::Exponential, 1.0f - std::exp(-0.85f)},
+                          {true, FogMode::Linear, 0.5f},
+                          {true, FogMode::ExponentialSquared, 1.0f - std::exp(-0.85f * 0.85f)},
+                          {false, FogMode::ExponentialSquared, 0.0f},
+                          {true, FogMode::Exponential, 1.0f - std::exp(-0.85f)}};
+    for (const Case& c : cases) {
+        RenderSettings::set_fog(c.on);
+        RenderSettings::set_fogMode(c.mode);
+        runner->Frame();
+        const Color px = Centre(2);
+        EXPECT_NEAR(px.g, clear * (1.0f - c.amount), 0.02f)
+            << "fog mode " << static_cast<int>(c.mode) << " on " << c.on;
+        EXPECT_GE(px.r, px.g - 0.01f);
+    }
+}
+
 }  // namespace

@@ -53,6 +53,23 @@ TEST(ShaderDialect, EveryProgramIsValidInBothDialects) {
             EXPECT_EQ(ValidateShader(fsrc, "frag", out), 0) << static_cast<int>(kind) << "\n" << out;
         }
     }
+    // The lit program's variants: every fog mode, with and without point lights, no sun to four.
+    for (int fog = 0; fog <= 3; ++fog)
+        for (int dirs : {0, 1, 4})
+            for (bool points : {false, true}) {
+                gl::LitVariant v;
+                v.directionalLights = dirs;
+                v.pointLights = points;
+                v.fogMode = fog;
+                for (GlslDialect dialect : {GlslDialect::Desktop330, GlslDialect::Es300}) {
+                    std::string out;
+                    EXPECT_EQ(
+                        ValidateShader(GLProgram::FragmentSource(ProgramKind::Lit, dialect, v), "frag", out),
+                        0)
+                        << "fog " << fog << ", " << dirs << " suns, points " << points << "\n"
+                        << out;
+                }
+            }
     EXPECT_EQ(GLProgram::FragmentSource(ProgramKind::Lit, GlslDialect::Es300).rfind("#version 300 es\n", 0),
               0u);
     EXPECT_EQ(
