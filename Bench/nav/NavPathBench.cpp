@@ -211,7 +211,7 @@ int main(int argc, char** argv) {
             std::printf("  %-40s vs %-30s  %6.2fx  (%s)\n", measured, baseline, m->second / b->second,
                         target);
     };
-    ratio("BM_FindPathThreeLegs", "BM_ThreeRawPathQueries", "at most 1.5x");
+    ratio("BM_FindPathThreeLegs", "BM_ThreeRawPathQueries", "at most 1.2x");
     ratio("BM_FindPathThreeLegs", "BM_ThreeEnginePathQueries", "for reference");
     ratio("BM_ThreeEnginePathQueries", "BM_ThreeRawPathQueries", "for reference");
     benchmark::Shutdown();

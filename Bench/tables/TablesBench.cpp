@@ -1,6 +1,7 @@
 // ParseTwo of a 10,000 x 10 table against splitting and converting the same
 // cells by hand with std::from_chars into the same records (target: at most
-// 1.3x), and RefGetFieldVal against a direct field read (ratio reported).
+// 1.3x), and RefGetFieldVal against a direct field read (target: at most 20x;
+// the same read through an rttr::instance for reference).
 #include <benchmark/benchmark.h>
 
 #include <charconv>
@@ -108,6 +109,18 @@ void BM_RefGetFieldVal(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 
+// The object handed over as an rttr::instance: the general path (its dynamic
+// class and the field's place found through RTTR on every read).
+void BM_RefGetFieldValByInstance(benchmark::State& state) {
+    BenchRow row;
+    row.hp = 7;
+    for (auto _ : state) {
+        rttr::variant v = Tessor::RefStatic::RefGetFieldVal(rttr::instance(row), "hp", false);
+        benchmark::DoNotOptimize(v);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
 void BM_DirectFieldRead(benchmark::State& state) {
     BenchRow row;
     row.hp = 7;
@@ -122,6 +135,7 @@ void BM_DirectFieldRead(benchmark::State& state) {
 BENCHMARK(BM_ParseTwo)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HandSplitFromChars)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RefGetFieldVal);
+BENCHMARK(BM_RefGetFieldValByInstance);
 BENCHMARK(BM_DirectFieldRead);
 
 }  // namespace
@@ -146,5 +160,6 @@ int main(int argc, char** argv) {
     engine::LogCapture quiet(true);
     return bench::RunWithRatios(argc, argv,
                                 {{"BM_ParseTwo", "BM_HandSplitFromChars", "at most 1.3x"},
-                                 {"BM_RefGetFieldVal", "BM_DirectFieldRead", "reported"}});
+                                 {"BM_RefGetFieldVal", "BM_DirectFieldRead", "at most 20x"},
+                                 {"BM_RefGetFieldValByInstance", "BM_DirectFieldRead", "for reference"}});
 }

@@ -12,7 +12,9 @@ int g_nextInstanceId = 1;
 Object::Object() : Object(std::string()) {}
 
 Object::Object(std::string name)
-    : name_(std::move(name)), instanceId_(g_nextInstanceId++), life_(std::make_shared<ObjectLife>()) {
+    : name_(std::move(name)),
+      instanceId_(g_nextInstanceId++),
+      life_(std::allocate_shared<ObjectLife>(ObjectLifeAllocator<ObjectLife>())) {
     life_->object = this;
 }
 

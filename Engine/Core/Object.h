@@ -8,6 +8,9 @@
 #include <stdexcept>
 #include <string>
 #include <type_traits>
+#include <utility>
+
+#include "Engine/Core/ObjectLife.h"
 
 namespace engine {
 
@@ -18,12 +21,6 @@ class NullReferenceException : public std::runtime_error {
 public:
     NullReferenceException() : std::runtime_error("Object reference not set to an instance of an object") {}
     explicit NullReferenceException(const std::string& what) : std::runtime_error(what) {}
-};
-
-// Shared between an object and every handle to it; `object` turns null when
-// the object is really gone.
-struct ObjectLife {
-    Object* object = nullptr;
 };
 
 // The base of every engine object: id, name and destroyed state.
@@ -86,37 +83,46 @@ private:
 
 // Handle to an engine object. Never dangles: once the object is gone the
 // handle is null, and reaching through it throws NullReferenceException.
+//
+// The handle holds only the object's life block (an empty handle the shared
+// "never set" block), and reaches the object through the pointer the block
+// holds: resolving reads the block and tests one pointer.
 template <typename T>
 class Ref {
 public:
-    Ref() = default;
-    Ref(std::nullptr_t) {}
-    Ref(T* p) : ptr_(p) {
-        if (p) life_ = static_cast<const Object*>(p)->life();
-    }
+    Ref() noexcept : life_(NeverSet()) {}
+    Ref(std::nullptr_t) noexcept : Ref() {}
+    Ref(T* p) : life_(p ? static_cast<const Object*>(p)->life() : NeverSet()) {}
+    Ref(const Ref&) = default;
+    Ref(Ref&& o) noexcept : life_(NeverSet()) { life_.swap(o.life_); }
     template <typename U>
-    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other)
-        : life_(other.lifeBlock()), ptr_(other.IsNull() ? nullptr : other.rawUnchecked()) {}
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other) : life_(other.lifeBlock()) {}
+    Ref& operator=(const Ref&) = default;
+    Ref& operator=(Ref&& o) noexcept {
+        if (this != &o) {
+            life_ = std::move(o.life_);
+            o.life_ = NeverSet();
+        }
+        return *this;
+    }
 
     // Never set.
-    bool IsEmpty() const { return !life_; }
+    bool IsEmpty() const noexcept { return life_.get() == &ObjectLife::neverSet; }
     // Empty or destroyed: the engine's null test.
-    bool IsNull() const { return !life_ || !life_->object; }
-    explicit operator bool() const { return !IsNull(); }
+    bool IsNull() const noexcept { return !life_.get()->object; }
+    explicit operator bool() const noexcept { return !IsNull(); }
 
     T* get() const {
-        if (!life_ || !life_->object) throw NullReferenceException();
-        return ptr_;
+        Object* o = life_.get()->object;
+        if (!o) ThrowNull();
+        return static_cast<T*>(o);
     }
     T* operator->() const { return get(); }
     T& operator*() const { return *get(); }
     // Null instead of throwing.
-    T* TryGet() const noexcept { return (life_ && life_->object) ? ptr_ : nullptr; }
+    T* TryGet() const noexcept { return static_cast<T*>(life_.get()->object); }
 
-    void Reset() {
-        life_.reset();
-        ptr_ = nullptr;
-    }
+    void Reset() noexcept { life_ = NeverSet(); }
 
     template <typename U>
     bool operator==(const Ref<U>& o) const {
@@ -126,12 +132,17 @@ public:
     bool operator==(std::nullptr_t) const { return IsNull(); }
     bool operator==(const T* p) const { return TryGet() == p; }
 
+    // The object's life block (the shared "never set" block, owning nothing,
+    // for an empty handle).
     const std::shared_ptr<ObjectLife>& lifeBlock() const { return life_; }
-    T* rawUnchecked() const { return ptr_; }
 
 private:
+    static std::shared_ptr<ObjectLife> NeverSet() noexcept {
+        return std::shared_ptr<ObjectLife>(std::shared_ptr<ObjectLife>(), &ObjectLife::neverSet);
+    }
+    [[noreturn, gnu::cold, gnu::noinline]] static void ThrowNull() { throw NullReferenceException(); }
+
     std::shared_ptr<ObjectLife> life_;
-    T* ptr_ = nullptr;
 };
 
 template <typename T>

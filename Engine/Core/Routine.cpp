@@ -19,9 +19,10 @@ namespace {
 
 struct SchedulerState {
     std::vector<std::shared_ptr<RoutineState>> running;
-    // How many entries of `running` each host started (by the address it had
-    // then): an object not in here hosts none, so a switch need not scan.
-    std::unordered_map<const Object*, size_t> hosted;
+    // How many entries of `running` each host started (by its life block, which
+    // the routine's handle keeps): an object not in here hosts none, so a
+    // switch need not scan.
+    std::unordered_map<const ObjectLife*, size_t> hosted;
     uint64_t pass = 1;
     uint64_t fixedSteps = 0;
     // Resumptions on the stack: a routine that starts routines that start
@@ -96,7 +97,7 @@ void Finish(const std::shared_ptr<RoutineState>& s) {
 // Takes a hosted entry leaving `running` off the count of its host.
 void Unhost(SchedulerState& st, const RoutineState& s) {
     if (!s.hasHost) return;
-    auto it = st.hosted.find(s.host.rawUnchecked());
+    auto it = st.hosted.find(s.host.lifeBlock().get());
     if (it != st.hosted.end() && --it->second == 0) st.hosted.erase(it);
 }
 
@@ -238,7 +239,7 @@ RoutineHandle RoutineScheduler::Start(Routine routine, Object* host) {
     if (host) {
         s->host = Ref<Object>(host);
         mayHost_ = true;
-        ++S().hosted[host];
+        ++S().hosted[host->life().get()];
     }
     h.promise().state = s.get();
     S().running.push_back(s);
@@ -249,7 +250,7 @@ RoutineHandle RoutineScheduler::Start(Routine routine, Object* host) {
 void RoutineScheduler::Stop(const RoutineHandle& handle) { StopState(handle.state); }
 
 void RoutineScheduler::StopAllOf(const Object* host) {
-    if (!host || !S().hosted.count(host)) return;
+    if (!host || !S().hosted.count(host->life().get())) return;
     // By index: a stopped routine's locals may start routines as they are destroyed.
     auto& running = S().running;
     for (size_t i = 0; i < running.size(); ++i) {
@@ -260,7 +261,7 @@ void RoutineScheduler::StopAllOf(const Object* host) {
 }
 
 bool RoutineScheduler::HostsRoutines(const Object* host) {
-    if (!host || !S().hosted.count(host)) return false;
+    if (!host || !S().hosted.count(host->life().get())) return false;
     for (const auto& s : S().running)
         if (s->hasHost && s->host.TryGet() == host) return true;
     return false;

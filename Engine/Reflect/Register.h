@@ -15,6 +15,9 @@
 //           .Method("Fire", &TankWheel::Fire);
 //   }
 //
+// Each field registered from a data member pointer also gets a typed reader
+// (FieldReaders.h), which reads it by name without RTTR's property.
+//
 // Members are numbered in the order they are registered: register them in
 // declaration order. `raw()` gives the underlying rttr::registration::class_
 // for anything else (constructors with arguments, method parameter names).
@@ -31,6 +34,7 @@
 #include "Engine/Core/Object.h"
 #include "Engine/Reflect/Array.h"
 #include "Engine/Reflect/Attributes.h"
+#include "Engine/Reflect/FieldReaders.h"
 #include "Engine/Reflect/Members.h"
 #include "Engine/Reflect/Modules.h"
 #include "Engine/Reflect/RecordRefs.h"
@@ -291,6 +295,9 @@ private:
             class_.property(name, member, rttr::registration::protected_access)(Md(meta, 0), Md(meta, 1),
                                                                                 Md(meta, 2), Md(meta, 3));
         }
+        if constexpr (kReadableField<M>)
+            AddFieldReader(rttr::type::get<T>(), std::string_view(name.data(), name.size()),
+                           std::make_unique<TypedFieldReader<C, M>>(member));
         HooksFor(rttr::type::get<T>()).fieldAddress[std::string(name.data(), name.size())] =
             [member](rttr::instance& obj) -> void* {
             T* target = obj.try_convert<T>();

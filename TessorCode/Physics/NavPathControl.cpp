@@ -1,5 +1,6 @@
 #include "TessorCode/Physics/NavPathControl.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "TessorCode/Debug/VxDebug.h"
@@ -20,6 +21,11 @@ Vector3 Flat(Vector3 v) {
     v.y = 0.0f;
     return v;
 }
+
+// How much further than its move from the edge a corner candidate may be
+// from every edge: CornerFits moves it across by up to a millimetre, and the
+// distances carry float rounding.
+constexpr float kClearanceSlack = 2e-3f;
 }  // namespace
 
 Vector3 NavPathControl::GetSamplePosition(const Vector3& pos, float dis) {
@@ -81,10 +87,13 @@ bool NavPathControl::CornerFits(const Vector3& before, Vector3& corner, const Ve
     return true;
 }
 
-void NavPathControl::KeepClearOfEdges(std::vector<Vector3>& corners, float radius) {
+void NavPathControl::KeepClearOfEdges(std::vector<Vector3>& corners, float radius, size_t keep) {
     if (!IsPositiveFinite(radius)) return;
     int count = static_cast<int>(corners.size());
-    for (int i = 1; i <= count - 3; ++i) {
+    // Corners 1 .. count - 3, and none from `keep` on.
+    const size_t upTo = std::min(static_cast<size_t>(std::max(count - 3, 0)), keep == 0 ? 0 : keep - 1);
+    const int last = static_cast<int>(upTo);
+    for (int i = 1; i <= last; ++i) {
         Vector3& corner = corners[static_cast<size_t>(i)];
         NavMeshHit hit;
         if (!NavMesh::FindClosestEdge(corner, hit, kAllAreas)) continue;
@@ -95,9 +104,17 @@ void NavPathControl::KeepClearOfEdges(std::vector<Vector3>& corners, float radiu
         // mesh and both its legs stay walkable; where the mesh is narrower (a
         // corridor less than twice the radius wide) a shorter move that leaves
         // the corner further from every edge than before is taken, or none.
+        //
+        // A candidate `radius * f` out from the edge point is no further than
+        // that from the edge (its place on the mesh moves it across by a
+        // millimetre at most), so once the best clearance so far is out of
+        // reach of the remaining, shorter moves they are not tried: the
+        // choice is the same.
         float bestClear = hit.distance;
         Vector3 best = corner;
-        for (float f : {1.0f, 0.75f, 0.5f, 0.25f}) {
+        constexpr float kMoves[] = {1.0f, 0.75f, 0.5f, 0.25f};
+        for (float f : kMoves) {
+            if (bestClear + 1e-4f >= radius * f + kClearanceSlack) break;
             Vector3 candidate = hit.position + hit.normal * (radius * f);
             if (!CornerFits(corners[static_cast<size_t>(i - 1)], candidate,
                             corners[static_cast<size_t>(i + 1)]))
@@ -194,7 +211,7 @@ std::vector<Vector3> NavPathControl::FindPath(const Vector3& startPos, const Vec
                     for (size_t i = corners.size() - 1; i >= 1 && NearRestricted(fromStart, i, hitS.position);
                          --i)
                         n = i;
-                KeepClearOfEdges(corners, radius);
+                KeepClearOfEdges(corners, radius, n);
                 findPathFromStart.assign(corners.begin(), corners.begin() + static_cast<std::ptrdiff_t>(n));
             }
 

@@ -57,7 +57,11 @@ public:
     // where that place is on the mesh and both legs stay walkable; in a passage
     // too narrow for that, to the place of a shorter move that is furthest from
     // every edge, or not at all.
-    static void KeepClearOfEdges(std::vector<engine::Vector3>& corners, float radius);
+    // Only the corners before `keep` are moved (a caller keeping only those):
+    // each corner's move depends on the ones before it alone, so those come out
+    // the same.
+    static void KeepClearOfEdges(std::vector<engine::Vector3>& corners, float radius,
+                                 size_t keep = static_cast<size_t>(-1));
     // Whether `corner` lies on the mesh with straight, unblocked legs from
     // `before` and to `after`; on success it takes the mesh's height there.
     static bool CornerFits(const engine::Vector3& before, engine::Vector3& corner,

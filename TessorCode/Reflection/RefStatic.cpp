@@ -1,6 +1,7 @@
 #include "TessorCode/Reflection/RefStatic.h"
 
 #include "Engine/Core/Log.h"
+#include "Engine/Reflect/FieldLookup.h"
 #include "Engine/Reflect/TypeNames.h"
 
 namespace Tessor {
@@ -10,24 +11,17 @@ using engine::reflect::MemberFilter;
 
 rttr::type TypeOfInRefStatic(const rttr::instance& t) { return t.get_derived_type(); }
 
-MemberFilter InstanceFieldsInRefStatic() { return MemberFilter::AllFields(); }
-
-// The member SearchField finds, without a copy; null when none.
-const engine::reflect::MemberInfo* FindFieldInRefStatic(const rttr::instance& t, const std::string& name,
-                                                        bool parentSearch) {
-    rttr::type type = TypeOfInRefStatic(t);
-    if (const auto* m = engine::reflect::FindMember(type, name, InstanceFieldsInRefStatic())) return m;
-    if (!parentSearch) return nullptr;
-    for (const rttr::type& base : engine::reflect::BaseChain(type))
-        if (const auto* m = engine::reflect::FindMember(base, name, InstanceFieldsInRefStatic())) return m;
-    return nullptr;
+// The member SearchField finds, without a copy; empty when none.
+engine::reflect::FoundField FindFieldInRefStatic(const rttr::instance& t, std::string_view name,
+                                                 bool parentSearch) {
+    return engine::reflect::FindInstanceField(TypeOfInRefStatic(t), name, parentSearch);
 }
 
 }  // namespace
 
 std::optional<RefStatic::FieldInfo> RefStatic::SearchField(rttr::instance t, const std::string& name,
                                                            bool parentSearch) {
-    if (const auto* m = FindFieldInRefStatic(t, name, parentSearch)) return *m;
+    if (const auto f = FindFieldInRefStatic(t, name, parentSearch)) return *f.member;
     return std::nullopt;
 }
 
@@ -36,17 +30,16 @@ std::optional<RefStatic::FieldInfo> RefStatic::RefField(rttr::instance t, const 
     return SearchField(t, name, searchUp);
 }
 
-rttr::variant RefStatic::RefGetFieldVal(rttr::instance t, const std::string& name, bool searchUp) {
-    const auto* f = FindFieldInRefStatic(t, name, searchUp);
-    if (!f) return {};
-    return engine::reflect::GetMemberValue(*f, t);
+rttr::variant RefStatic::RefGetFieldVal(rttr::instance t, std::string_view name, bool searchUp) {
+    return engine::reflect::ReadInstanceField(t, name, searchUp);
 }
 
 std::optional<RefStatic::FieldInfo> RefStatic::RefSetFieldVal(rttr::instance t, const std::string& name,
                                                               const rttr::variant& val, bool searchUp) {
-    auto f = SearchField(t, name, searchUp);
-    if (f) engine::reflect::SetMemberValue(*f, t, val);
-    return f;
+    const auto f = FindFieldInRefStatic(t, name, searchUp);
+    if (!f) return std::nullopt;
+    engine::reflect::SetMemberValue(*f.member, t, val);
+    return *f.member;
 }
 
 std::optional<RefStatic::FieldInfo> RefStatic::RefStaticField(rttr::instance t, const std::string& name,

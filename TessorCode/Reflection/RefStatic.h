@@ -6,8 +6,10 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "Engine/Reflect/FieldLookup.h"
 #include "Engine/Reflect/Members.h"
 
 namespace Tessor {
@@ -23,7 +25,13 @@ public:
     static std::optional<FieldInfo> SearchField(rttr::instance t, const std::string& name, bool parentSearch);
     static std::optional<FieldInfo> RefField(rttr::instance t, const std::string& name, bool searchUp);
     // Invalid when there is no such field.
-    static rttr::variant RefGetFieldVal(rttr::instance t, const std::string& name, bool searchUp);
+    static rttr::variant RefGetFieldVal(rttr::instance t, std::string_view name, bool searchUp);
+    // The same for an object of a class with RTTR_ENABLE given as itself,
+    // read without building an rttr::instance (once its class is known).
+    template <engine::reflect::DynamicReflectedClass T>
+    static rttr::variant RefGetFieldVal(T& t, std::string_view name, bool searchUp) {
+        return engine::reflect::ReadObjectField(t, name, searchUp);
+    }
     static std::optional<FieldInfo> RefSetFieldVal(rttr::instance t, const std::string& name,
                                                    const rttr::variant& val, bool searchUp);
     // The non-public static field `name` of t's own class (public ones are not found).
