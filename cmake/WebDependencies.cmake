@@ -42,11 +42,14 @@ tank_web_target(stb_iface INCLUDES ${_tank_web_inc}/stb)
 tank_web_target(SDL2::SDL2 INCLUDES ${_tank_web_inc}/SDL2 LIBS SDL2)
 tank_web_target(imgui_iface INCLUDES ${_tank_web_inc}/imgui ${_tank_web_inc}/imgui/backends LIBS imgui)
 tank_web_target(OpenAL::OpenAL OPTIONS -lopenal)
-tank_web_target(PkgConfig::SNDFILE INCLUDES ${_tank_web_inc} LIBS sndfile)
+tank_web_target(PkgConfig::SNDFILE INCLUDES ${_tank_web_inc} LIBS sndfile FLAC vorbisenc vorbis ogg opus)
 tank_web_target(PkgConfig::LIBZIP INCLUDES ${_tank_web_inc} LIBS zip z)
 # WebGL2 through emscripten's GLES3 headers and library.
 tank_web_target(PkgConfig::EPOXY OPTIONS -sMAX_WEBGL_VERSION=2 -sMIN_WEBGL_VERSION=2)
 tank_web_target(httplib_iface)
+# The engine's sockets (asio, headers only) without threads; the HTTP client
+# sends through the browser's fetch.
+tank_web_target(asio_iface INCLUDES ${_tank_web_inc}/asio DEFINES ASIO_DISABLE_THREADS OPTIONS -sFETCH=1 -sFETCH_SUPPORT_INDEXEDDB=0)
 # Not in the browser build yet: the bundle version writer's MD5 (tessor_tool).
 tank_web_target(OpenSSL::Crypto)
 tank_web_target(GTest::gtest INCLUDES ${_tank_web_inc} LIBS gtest)
