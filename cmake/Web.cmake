@@ -3,6 +3,9 @@
 # reflection registration stays in; exceptions on; no threads.
 set(TANK_WEB ON)
 add_compile_options(-fexceptions)
+# Emscripten's libc++ has coroutines only as <experimental/coroutine>, which its
+# clang marks as going away (Engine/Core/CoroutineHeader.h takes <coroutine> once there).
+add_compile_options(-Wno-deprecated-experimental-coroutine)
 # The function names stay in the module: stack traces name their frames.
 add_link_options(-fexceptions -sUSE_OFFSET_CONVERTER=1 -sALLOW_MEMORY_GROWTH=1 --profiling-funcs)
 # Node 20's own fetch confuses emscripten 3.1.6's loader.

@@ -1,13 +1,14 @@
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <optional>
 #include <sstream>
 
+#include "Engine/Core/BitCast.h"
 #include "Engine/Core/LogCapture.h"
 #include "Engine/Reflect/Register.h"
 #include "TessorCode/Core/MaMono.h"
@@ -169,7 +170,8 @@ TEST(RefLineToObjectToolTest, WriteReadBackAndUnwritableFolder) {
     } cases[] = {
         {1.0000001f, 0.1 + 0.2, "speed:1.0000001\nname:坦克\nlives:-3\nscale:0.30000000000000004\nsmall:7\n"},
         {3.4028235e38f, 1e-300, "speed:3.4028235E+38\nname:坦克\nlives:-3\nscale:1E-300\nsmall:7\n"},
-        {-0.0f, 123456789012345678.0, "speed:-0\nname:坦克\nlives:-3\nscale:1.2345678901234568E+17\nsmall:7\n"},
+        {-0.0f, 123456789012345678.0,
+         "speed:-0\nname:坦克\nlives:-3\nscale:1.2345678901234568E+17\nsmall:7\n"},
     };
     for (const Case& c : cases) {
         s.speed = c.speed;
@@ -177,7 +179,7 @@ TEST(RefLineToObjectToolTest, WriteReadBackAndUnwritableFolder) {
         ASSERT_TRUE(RefLineToObjectTool::WriteAnalyzeTxt(path, s, ':'));
         EXPECT_EQ(readText(), std::string("\xEF\xBB\xBF") + c.text);
         auto again = RefLineToObjectTool::AnalyzeTxt<Settings>(readText(), ':');
-        EXPECT_EQ(std::bit_cast<uint32_t>(again.speed), std::bit_cast<uint32_t>(c.speed)) << c.text;
+        EXPECT_EQ(engine::BitCast<uint32_t>(again.speed), engine::BitCast<uint32_t>(c.speed)) << c.text;
         EXPECT_EQ(again.scale, c.scale) << c.text;
     }
     ASSERT_TRUE(RefLineToObjectTool::WriteAnalyzeTxt(path, back, ':'));
