@@ -61,6 +61,13 @@ int ContextGlVersion() {
 #endif
 }
 
+// Escape closes a desktop window; a page stays open (the browser closes it).
+#ifdef __EMSCRIPTEN__
+constexpr bool kEscapeQuits = false;
+#else
+constexpr bool kEscapeQuits = true;
+#endif
+
 // The immediate-mode GUI's shaders: GLSL 3.30 core, or GLSL ES 3.00 for WebGL2.
 const char* ImGuiGlslVersion() {
 #ifdef __EMSCRIPTEN__
@@ -124,7 +131,7 @@ struct WindowRunner::Impl {
             } else if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE) {
                 Application::Quit();
             } else if (e.type == SDL_KEYDOWN && e.key.keysym.scancode == SDL_SCANCODE_ESCAPE &&
-                       !e.key.repeat) {
+                       !e.key.repeat && kEscapeQuits) {
                 Application::Quit();
             }
             input.Feed(e);
@@ -210,7 +217,10 @@ bool WindowRunner::Open(std::string* why) {
         return false;
     }
     SDL_GL_MakeCurrent(m.window, m.context);
+#ifndef __EMSCRIPTEN__
+    // (In the browser the page's main loop sets the pace: one frame per display refresh.)
     SDL_GL_SetSwapInterval(m.o.pacing == FramePacing::Display && !m.o.offscreen ? 1 : 0);
+#endif
 
     m.backend = std::make_unique<gl::GLBackend>();
     if (!m.backend->ok()) {
