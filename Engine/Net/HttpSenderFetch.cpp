@@ -3,6 +3,7 @@
 // request's end is reported between frames, on the main thread, and its failure
 // text is logged by the next NetIo::Poll() or HttpClient::Flush().
 #ifdef __EMSCRIPTEN__
+#include <emscripten/em_js.h>
 #include <emscripten/fetch.h>
 
 #include <cstring>
@@ -12,6 +13,17 @@
 
 #include "Engine/Net/HttpSender.h"
 #include "Engine/Net/NetIo.h"
+
+// Whether the browser's URL parser takes `url`: the request's open throws on one
+// it rejects (a host with a space, say), which would end the program.
+EM_JS(int, tank_fetch_url_accepted, (const char* url), {
+    try {
+        new URL(UTF8ToString(url));
+        return 1;
+    } catch (e) {
+        return 0;
+    }
+});
 
 namespace engine {
 
@@ -52,6 +64,11 @@ public:
 
 private:
     void StartNext() {
+        while (!busy_ && !queue_.empty() && !tank_fetch_url_accepted(queue_.front().text.c_str())) {
+            warnings_.push_back("HttpClient: POST " + queue_.front().text +
+                                " failed: not a URL the browser accepts");
+            queue_.pop_front();
+        }
         if (busy_ || queue_.empty()) return;
         current_ = std::move(queue_.front());
         queue_.pop_front();

@@ -47,6 +47,7 @@ int main(int argc, char** argv) {
         engine::HttpClient::Post(base + "/report", R"({"context":"设备 boom"})", "application/json") &&
         engine::HttpClient::Post(base + "/status/500", "refused", "text/plain") &&
         engine::HttpClient::Post(closed + "/lost", "lost", "text/plain") &&
+        engine::HttpClient::Post("http://bad host/x", "refused by the page", "text/plain") &&
         engine::HttpClient::Post(base + "/report", "after", "text/plain");
     std::printf("posted %s\n", posted ? "yes" : "no");
     std::printf("pending-after-post %zu\n", engine::HttpClient::pendingCount());

@@ -60,7 +60,7 @@ async function main() {
   const warnings = out.filter((l) => l.startsWith('warning ')).map((l) => l.slice(8));
 
   check('TheProgramEnds', status === 0, 'status ' + status + '\n' + out.join('\n'));
-  check('PostQueuesAndReturnsAtOnce', line('posted') === 'posted yes' && line('pending-after-post') === 'pending-after-post 4',
+  check('PostQueuesAndReturnsAtOnce', line('posted') === 'posted yes' && line('pending-after-post') === 'pending-after-post 5',
         line('posted') + ' / ' + line('pending-after-post'));
   check('FlushDoesNotWaitInThePage', line('flush') === 'flush busy within-a-second yes', line('flush'));
   check('EveryRequestEnds', line('pending-at-end') === 'pending-at-end 0', line('pending-at-end'));
@@ -68,9 +68,10 @@ async function main() {
   const expected = ['/report application/json {"context":"设备 boom"}', '/status/500 text/plain refused', '/report text/plain after'];
   check('BodiesAndTypesArriveInOrder', JSON.stringify(bodies) === JSON.stringify(expected), JSON.stringify(bodies));
   check('FailuresWaitForThePoll', line('warnings-before-poll') === 'warnings-before-poll 0', line('warnings-before-poll'));
-  check('OneWarningPerFailedRequest', warnings.length === 2 &&
+  check('OneWarningPerFailedRequest', warnings.length === 3 &&
         warnings[0] === 'HttpClient: POST ' + base + '/status/500 answered 500' &&
-        warnings[1].startsWith('HttpClient: POST ' + closed + '/lost failed: '), JSON.stringify(warnings));
+        warnings[1].startsWith('HttpClient: POST ' + closed + '/lost failed: ') &&
+        warnings[2].startsWith('HttpClient: POST http://bad host/x failed: '), JSON.stringify(warnings));
   console.log('web-test: ' + passed + ' passed, ' + failed + ' failed');
   process.exit(failed === 0 ? 0 : 1);
 }

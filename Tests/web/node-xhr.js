@@ -16,6 +16,7 @@ if (typeof XMLHttpRequest === 'undefined' && typeof require === 'function') {
       this.responseHeaders = {};
     }
     open(method, url) {
+      new URL(url);  // throws on a URL the browser's parser rejects, as a browser's open does
       this.method = method;
       this.url = url;
       this.readyState = 1;
