@@ -102,6 +102,9 @@ bool BrowserGame::Start(std::string* why) {
     // Every frame is one 60th of a second of game time: a given seed races the
     // same on any machine, however fast it draws.
     w.frameSeconds = 1.0f / 60.0f;
+    // No multisampling: a phone's screen has two or three pixels a point, and a
+    // software renderer pays twice the frame time for it.
+    w.antiAliasSamples = 0;
     window_ = std::make_unique<WindowRunner>(w);
     std::string failed;
     if (!window_->Open(&failed)) {
