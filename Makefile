@@ -2,7 +2,8 @@
 JOBS ?= $(shell nproc)
 SECONDS_TO_PLAY ?= 120
 
-.PHONY: deps play test release debug bench format package docs soak fuzz clang-release web-deps web-test
+.PHONY: deps play test release debug bench format package docs soak fuzz clang-release web-deps web-test web \
+	web-browser-test web-bench
 
 deps:
 	scripts/install-deps
@@ -24,6 +25,20 @@ web-deps:
 # The tests that make sense in a browser engine, built with emscripten and run under node.
 web-test: deps
 	JOBS=$(JOBS) scripts/web-test
+
+# The game for the browser in build/web (index.html, the program, the packed
+# Assets); prints the compressed download size.
+web: deps
+	JOBS=$(JOBS) scripts/web
+
+# Serves build/web on 127.0.0.1 and plays it in headless Chromium (software WebGL):
+# the race runs and taps move the player's tank; a screenshot in build/web.
+web-browser-test: web
+	scripts/web-browser-test
+
+# The page's mean frame time at 540x960 in software WebGL.
+web-bench: web
+	scripts/web-browser-test --bench
 
 debug: deps
 	cmake --preset debug

@@ -38,17 +38,20 @@ tank_web_target(CLI11::CLI11 INCLUDES ${_tank_web_inc})
 tank_web_target(box2d::box2d INCLUDES ${_tank_web_inc} LIBS box2d)
 tank_web_target(bullet_iface INCLUDES ${_tank_web_inc}/bullet LIBS BulletSoftBody BulletDynamics BulletCollision LinearMath)
 tank_web_target(recast_iface INCLUDES ${_tank_web_inc}/recastnavigation LIBS Detour Recast)
-tank_web_target(stb_iface INCLUDES ${_tank_web_inc}/stb)
+tank_web_target(stb_iface INCLUDES ${_tank_web_inc}/stb LIBS stb)
 tank_web_target(SDL2::SDL2 INCLUDES ${_tank_web_inc}/SDL2 LIBS SDL2)
 tank_web_target(imgui_iface INCLUDES ${_tank_web_inc}/imgui ${_tank_web_inc}/imgui/backends LIBS imgui)
 tank_web_target(OpenAL::OpenAL OPTIONS -lopenal)
-tank_web_target(PkgConfig::SNDFILE INCLUDES ${_tank_web_inc} LIBS sndfile)
+tank_web_target(PkgConfig::SNDFILE INCLUDES ${_tank_web_inc} LIBS sndfile FLAC vorbisenc vorbis ogg opus)
 tank_web_target(PkgConfig::LIBZIP INCLUDES ${_tank_web_inc} LIBS zip z)
 # WebGL2 through emscripten's GLES3 headers and library.
 tank_web_target(PkgConfig::EPOXY OPTIONS -sMAX_WEBGL_VERSION=2 -sMIN_WEBGL_VERSION=2)
 tank_web_target(httplib_iface)
-# Not in the browser build yet: the bundle version writer's MD5 (tessor_tool).
-tank_web_target(OpenSSL::Crypto)
+# The engine's sockets (asio, headers only) without threads; the HTTP client
+# sends through the browser's fetch.
+tank_web_target(asio_iface INCLUDES ${_tank_web_inc}/asio DEFINES ASIO_DISABLE_THREADS OPTIONS -sFETCH=1 -sFETCH_SUPPORT_INDEXEDDB=0)
+# The bundle version writer's MD5 (tessor_tool): libmd's in the browser build.
+tank_web_target(OpenSSL::Crypto INCLUDES ${_tank_web_inc}/libmd LIBS md)
 tank_web_target(GTest::gtest INCLUDES ${_tank_web_inc} LIBS gtest)
 tank_web_target(GTest::gmock INCLUDES ${_tank_web_inc} LIBS gmock)
 tank_web_target(GTest::gtest_main INCLUDES ${_tank_web_inc} LIBS gtest_main)

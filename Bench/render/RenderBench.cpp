@@ -5,7 +5,7 @@
 // submission (the GL backend's calls for every camera) and UI (the canvas
 // drawer); the whole frame, waited for with glFinish, gives frames per second.
 #include <benchmark/benchmark.h>
-#include <epoxy/gl.h>
+#include "Engine/Render/GL/GLApi.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -3,7 +3,14 @@
 // OpenAL's is right-handed, so z is mirrored on the way out.
 #include <AL/al.h>
 #include <AL/alc.h>
+#if __has_include(<AL/alext.h>)
 #include <AL/alext.h>
+#endif
+// The per-source distance model's switch (AL_EXT_source_distance_model), for
+// OpenAL implementations without the extension header (the browser's).
+#ifndef AL_SOURCE_DISTANCE_MODEL
+#define AL_SOURCE_DISTANCE_MODEL 0x200
+#endif
 
 #include <algorithm>
 #include <unordered_map>

@@ -1,5 +1,17 @@
 #include "Engine/Audio/QuietAudioLibraries.h"
 
+#ifdef __EMSCRIPTEN__
+
+namespace engine {
+
+// The browser's OpenAL is emscripten's own, over Web Audio: there is no ALSA
+// to quiet, and no dynamic loader to reach one with.
+void QuietAudioLibraries() {}
+
+}  // namespace engine
+
+#else
+
 #include <dlfcn.h>
 
 #include <cstdlib>
@@ -32,3 +44,5 @@ void QuietAudioLibraries() {
 }
 
 }  // namespace engine
+
+#endif

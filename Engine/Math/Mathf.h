@@ -107,6 +107,9 @@ struct Mathf {
     static float Tan(float radians) { return std::tan(radians); }
     static float Asin(float f) { return std::asin(f); }
     static float Acos(float f) { return std::acos(f); }
+    // The arc cosine rounded once from double precision: the same float on every C
+    // library (musl's float acos, the browser build's, gives pi/2 one step low for 0).
+    static float AcosExact(float f) { return static_cast<float>(std::acos(static_cast<double>(f))); }
     static float Atan(float f) { return std::atan(f); }
     static float Atan2(float y, float x) { return std::atan2(y, x); }
     static float Floor(float f) { return std::floor(f); }

@@ -151,7 +151,7 @@ Quaternion Quaternion::Inverse(const Quaternion& q) {
 
 float Quaternion::Angle(const Quaternion& a, const Quaternion& b) {
     float d = Mathf::Min(Mathf::Abs(Dot(a.normalized(), b.normalized())), 1.0f);
-    return d > 1.0f - 1e-6f ? 0.0f : std::acos(d) * 2.0f * Mathf::Rad2Deg;
+    return d > 1.0f - 1e-6f ? 0.0f : Mathf::AcosExact(d) * 2.0f * Mathf::Rad2Deg;
 }
 
 Quaternion Quaternion::SlerpUnclamped(const Quaternion& a, const Quaternion& b, float t) {

@@ -107,7 +107,7 @@ struct Vector2 {
     static float Angle(const Vector2& from, const Vector2& to) {
         float denom = std::sqrt(from.sqrMagnitude() * to.sqrMagnitude());
         if (denom < 1e-15f) return 0.0f;
-        return std::acos(Mathf::Clamp(Dot(from, to) / denom, -1.0f, 1.0f)) * Mathf::Rad2Deg;
+        return Mathf::AcosExact(Mathf::Clamp(Dot(from, to) / denom, -1.0f, 1.0f)) * Mathf::Rad2Deg;
     }
     // Angle in degrees, positive counter-clockwise (from +x towards +y), in [-180, 180].
     static float SignedAngle(const Vector2& from, const Vector2& to) {

@@ -134,7 +134,7 @@ struct Vector3 {
     static float Angle(const Vector3& from, const Vector3& to) {
         float denom = std::sqrt(from.sqrMagnitude() * to.sqrMagnitude());
         if (denom < 1e-15f) return 0.0f;
-        return std::acos(Mathf::Clamp(Dot(from, to) / denom, -1.0f, 1.0f)) * Mathf::Rad2Deg;
+        return Mathf::AcosExact(Mathf::Clamp(Dot(from, to) / denom, -1.0f, 1.0f)) * Mathf::Rad2Deg;
     }
     // Angle in degrees, signed like a rotation about axis (Quaternion::AngleAxis sense: a positive
     // angle about up turns forward towards right).

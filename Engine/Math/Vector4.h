@@ -120,7 +120,7 @@ struct Vector4 {
     static float Angle(const Vector4& from, const Vector4& to) {
         float denom = std::sqrt(from.sqrMagnitude() * to.sqrMagnitude());
         if (denom < 1e-15f) return 0.0f;
-        return std::acos(Mathf::Clamp(Dot(from, to) / denom, -1.0f, 1.0f)) * Mathf::Rad2Deg;
+        return Mathf::AcosExact(Mathf::Clamp(Dot(from, to) / denom, -1.0f, 1.0f)) * Mathf::Rad2Deg;
     }
     static constexpr Vector4 Reflect(const Vector4& direction, const Vector4& normal) {
         float f = -2.0f * Dot(normal, direction);

@@ -5,7 +5,9 @@
 // drained). A failed request (server down, bad status) is dropped with one warning
 // line; there is no retry. Warnings from the sender thread are written to the log
 // on the main thread, inside NetIo::Poll() or Flush(). URLs: "http://host[:port][/path]"
-// and "https://...".
+// and "https://...". In the browser build the browser's fetch sends the queue
+// instead of a thread (the server must allow the page's origin), and Flush cannot
+// wait: it writes the warnings and tells whether the queue is empty.
 #include <cstddef>
 #include <string>
 

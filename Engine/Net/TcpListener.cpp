@@ -1,5 +1,6 @@
 #include "Engine/Net/TcpListener.h"
 
+#include "Engine/Core/Log.h"
 #include "Engine/Net/NetIo.h"
 #include "Engine/Net/TcpStreamImpl.h"
 
@@ -17,6 +18,13 @@ TcpListener::~TcpListener() { Stop(); }
 
 void TcpListener::Start() {
     if (impl_->acceptor.is_open()) return;
+#ifdef __EMSCRIPTEN__
+    // A page cannot accept connections: the browser offers no listening socket.
+    const std::string where = ip_ + ":" + std::to_string(port_);
+    Log::Warning("TcpListener: the browser build cannot listen for TCP connections; not listening on " +
+                 where);
+    throw std::system_error(std::make_error_code(std::errc::operation_not_supported), "listen on " + where);
+#endif
     std::error_code ec;
     asio::ip::address address = asio::ip::make_address(ip_, ec);
     if (ec) throw std::system_error(ec, "listen address \"" + ip_ + "\"");

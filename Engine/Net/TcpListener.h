@@ -20,6 +20,8 @@ public:
 
     // Opens, binds and listens. Throws std::system_error when the address is not
     // valid or the port cannot be bound (e.g. taken); the listener stays stopped.
+    // The browser build has no listening sockets: there it logs a warning and
+    // throws (operation not supported).
     void Start();
     // Closes the socket; a pending accept fails with "operation aborted".
     void Stop();

@@ -5,7 +5,7 @@
 // texture or material texture, and clipped to its enclosing masks (scissor).
 // Text is drawn from a glyph atlas rasterised with the font's stb_truetype
 // faces at the canvas's pixel scale. World-space canvases are not drawn yet.
-#include <epoxy/gl.h>
+#include "Engine/Render/GL/GLApi.h"
 
 #include <cstdint>
 #include <map>

@@ -1,10 +1,10 @@
 #include "Engine/Platform/WindowRunner.h"
 
 #include <SDL.h>
-#include <epoxy/gl.h>
 #include <imgui.h>
 #include <imgui_impl_opengl3.h>
 #include <imgui_impl_sdl.h>
+#include "Engine/Render/GL/GLApi.h"
 
 #include <algorithm>
 #include <cmath>
@@ -35,13 +35,46 @@ bool InitVideo(bool offscreen, std::string* why) {
     return true;
 }
 
+// The browser's context is WebGL2 (OpenGL ES 3.0); the desktop's GL 3.3 core.
 void SetGlAttributes() {
+#ifdef __EMSCRIPTEN__
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+#else
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+#endif
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+}
+
+// The current context's GL version times ten (33 for 3.3). A WebGL2 context
+// offers everything the backend asks of GL 3.3.
+int ContextGlVersion() {
+#ifdef __EMSCRIPTEN__
+    return 33;
+#else
+    return epoxy_gl_version();
+#endif
+}
+
+// Escape closes a desktop window; a page stays open (the browser closes it).
+#ifdef __EMSCRIPTEN__
+constexpr bool kEscapeQuits = false;
+#else
+constexpr bool kEscapeQuits = true;
+#endif
+
+// The immediate-mode GUI's shaders: GLSL 3.30 core, or GLSL ES 3.00 for WebGL2.
+const char* ImGuiGlslVersion() {
+#ifdef __EMSCRIPTEN__
+    return "#version 300 es";
+#else
+    return "#version 330 core";
+#endif
 }
 
 }  // namespace
@@ -98,7 +131,7 @@ struct WindowRunner::Impl {
             } else if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE) {
                 Application::Quit();
             } else if (e.type == SDL_KEYDOWN && e.key.keysym.scancode == SDL_SCANCODE_ESCAPE &&
-                       !e.key.repeat) {
+                       !e.key.repeat && kEscapeQuits) {
                 Application::Quit();
             }
             input.Feed(e);
@@ -132,8 +165,8 @@ bool WindowRunner::Available(std::string* why, bool offscreen) {
     } else if (SDL_GLContext c = SDL_GL_CreateContext(w); !c) {
         if (why) *why = std::string("no OpenGL 3.3 core context: ") + SDL_GetError();
     } else {
-        ok = epoxy_gl_version() >= 33;
-        if (!ok && why) *why = "no OpenGL 3.3: the driver offers " + std::to_string(epoxy_gl_version());
+        ok = ContextGlVersion() >= 33;
+        if (!ok && why) *why = "no OpenGL 3.3: the driver offers " + std::to_string(ContextGlVersion());
         SDL_GL_DeleteContext(c);
     }
     if (w) SDL_DestroyWindow(w);
@@ -176,7 +209,7 @@ bool WindowRunner::Open(std::string* why) {
         Close();
         return false;
     }
-    if (!m.context || epoxy_gl_version() < 33) {
+    if (!m.context || ContextGlVersion() < 33) {
         if (why)
             *why = std::string("no OpenGL 3.3 core context: ") +
                    (m.context ? "version too old" : SDL_GetError());
@@ -184,7 +217,10 @@ bool WindowRunner::Open(std::string* why) {
         return false;
     }
     SDL_GL_MakeCurrent(m.window, m.context);
+#ifndef __EMSCRIPTEN__
+    // (In the browser the page's main loop sets the pace: one frame per display refresh.)
     SDL_GL_SetSwapInterval(m.o.pacing == FramePacing::Display && !m.o.offscreen ? 1 : 0);
+#endif
 
     m.backend = std::make_unique<gl::GLBackend>();
     if (!m.backend->ok()) {
@@ -204,8 +240,7 @@ bool WindowRunner::Open(std::string* why) {
     ImGui::CreateContext();
     ImGui::GetIO().IniFilename = nullptr;
     ImGui::StyleColorsDark();
-    m.imgui =
-        ImGui_ImplSDL2_InitForOpenGL(m.window, m.context) && ImGui_ImplOpenGL3_Init("#version 330 core");
+    m.imgui = ImGui_ImplSDL2_InitForOpenGL(m.window, m.context) && ImGui_ImplOpenGL3_Init(ImGuiGlslVersion());
     m.gui = std::make_unique<ImGuiBackend>();
     m.gui->Install();
     m.lastCounter = SDL_GetPerformanceCounter();

@@ -5,7 +5,9 @@
 // and the immediate-mode GUI (Dear ImGui) on top, then the frame is presented.
 // Closing the window or pressing Escape asks the loop to quit. Without a
 // display SDL's "offscreen" driver gives a real GL context with no window, so
-// screenshots of headless machines show the real picture.
+// screenshots of headless machines show the real picture. In the browser build
+// the window is the page's canvas with a WebGL2 (OpenGL ES 3.0) context; the
+// page calls Frame() from its main loop, and Escape does not quit there.
 #include <functional>
 #include <memory>
 #include <string>

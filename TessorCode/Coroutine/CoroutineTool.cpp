@@ -55,7 +55,7 @@ int32_t CoroutineTool::CallbackHash(const std::function<void()>& fn) {
     // The callable's type stands for the callback (a function pointer adds its address).
     size_t h = fn.target_type().hash_code();
     if (auto p = fn.target<void (*)()>()) h ^= std::hash<const void*>{}(reinterpret_cast<const void*>(*p));
-    return static_cast<int32_t>(static_cast<uint32_t>(h) ^ static_cast<uint32_t>(h >> 32));
+    return FoldKey(h);
 }
 
 int32_t CoroutineTool::FreshKey(uint32_t key) {

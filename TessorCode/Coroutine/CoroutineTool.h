@@ -92,8 +92,11 @@ private:
     int32_t AddOnlyWaitKeyed(std::optional<int32_t> key, std::function<void()> onComplete, float awaitTime,
                              bool isOver);
     int32_t FreshKey(uint32_t seed);
+    // Folds a hash to 32 bits; a 32-bit size_t (the browser build's) is kept whole
+    // (shifting it by 32 folded every hash to 0 there).
     static int32_t FoldKey(size_t h) {
-        return static_cast<int32_t>(static_cast<uint32_t>(h) ^ static_cast<uint32_t>(h >> 32));
+        const uint64_t wide = h;
+        return static_cast<int32_t>(static_cast<uint32_t>(wide) ^ static_cast<uint32_t>(wide >> 32));
     }
     template <typename F>
     static std::optional<int32_t> OnlyWaitKey(const F& f) {

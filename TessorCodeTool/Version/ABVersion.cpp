@@ -10,7 +10,11 @@
 #include <memory>
 #include <sstream>
 
+#ifdef __EMSCRIPTEN__
+#include <md5.h>  // libmd: the browser build has no OpenSSL
+#else
 #include <openssl/evp.h>
+#endif
 #include <utf8.h>
 
 #include "Engine/Core/Log.h"
@@ -120,23 +124,39 @@ std::string ABVersion::BuildFileMd5(const std::string& filePath, int& size) {
         engine::Log::Error("Could not find file '" + filePath + "': " + std::strerror(errno));
         return "";
     }
+#ifdef __EMSCRIPTEN__
+    MD5_CTX md5;
+    MD5Init(&md5);
+#else
     std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> ctx(EVP_MD_CTX_new(), EVP_MD_CTX_free);
     if (!ctx || EVP_DigestInit_ex(ctx.get(), EVP_md5(), nullptr) != 1) {
         engine::Log::Error("MD5 is not available for " + filePath);
         return "";
     }
+#endif
     char buf[65536];
     while (in) {
         in.read(buf, sizeof buf);
-        if (in.gcount() > 0) EVP_DigestUpdate(ctx.get(), buf, static_cast<size_t>(in.gcount()));
+        if (in.gcount() <= 0) continue;
+#ifdef __EMSCRIPTEN__
+        MD5Update(&md5, reinterpret_cast<const uint8_t*>(buf), static_cast<size_t>(in.gcount()));
+#else
+        EVP_DigestUpdate(ctx.get(), buf, static_cast<size_t>(in.gcount()));
+#endif
     }
     if (in.bad()) {
         engine::Log::Error("Could not read file '" + filePath + "'");
         return "";
     }
+#ifdef __EMSCRIPTEN__
+    unsigned char digest[MD5_DIGEST_LENGTH];
+    const unsigned int len = MD5_DIGEST_LENGTH;
+    MD5Final(digest, &md5);
+#else
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int len = 0;
     EVP_DigestFinal_ex(ctx.get(), digest, &len);
+#endif
     static const char* hex = "0123456789abcdef";
     std::string out;
     for (unsigned int i = 0; i < len; ++i) {

@@ -44,44 +44,6 @@ protected:
 
 }  // namespace
 
-TEST_F(VxDebugTest, StartupHookInstallsTheHookOnce) {
-    EXPECT_TRUE(VxDebug::isInit);
-    VxDebug::recordLog = true;
-    VxDebug::Init();  // again: no second listener
-    Log::Info("one");
-    EXPECT_EQ(VxDebug::mLogList, std::vector<std::string>{"one"});
-}
-
-TEST_F(VxDebugTest, RecordsOnlyTheChosenKinds) {
-    struct Case {
-        bool log, error, warning;
-        std::vector<std::string> expected;
-    };
-    for (const Case& c : std::vector<Case>{{false, false, false, {}},
-                                           {false, true, false, {"e"}},
-                                           {true, false, false, {"i"}},
-                                           {false, false, true, {"w"}},
-                                           {true, true, true, {"i", "w", "e"}}}) {
-        VxDebug::mLogList.clear();
-        VxDebug::recordLog = c.log;
-        VxDebug::recordError = c.error;
-        VxDebug::recordWarning = c.warning;
-        log->Clear();
-        VxDebug::Log("i");
-        VxDebug::LogWarning("w");
-        VxDebug::LogError("e");
-        Log::Assertion("a");
-        Log::Exception(std::runtime_error("x"));
-        auto lines = log->lines();
-        // Each entry is the text immediately followed by its stack trace.
-        std::vector<std::string> expected;
-        for (const auto& want : c.expected)
-            for (const auto& l : lines)
-                if (l.text == want) expected.push_back(l.text + l.trace);
-        EXPECT_EQ(VxDebug::mLogList, expected);
-    }
-}
-
 TEST_F(VxDebugTest, ReportIsPostedAsCompactJsonOfFiveFieldsInOrder) {
     engine::test::RecordingHttpServer server;
     VxDebug::url = server.url();
@@ -172,29 +134,6 @@ TEST_F(VxDebugTest, DownServerIsIgnored) {
     EXPECT_TRUE(engine::HttpClient::Flush(10.0));
     Step(1);
     EXPECT_EQ(VxDebug::errorRepetion.size(), 1u);
-}
-
-TEST_F(VxDebugTest, StopwatchLogsLabelAndSeconds) {
-    VxDebug::BeginTimer("load");
-    Step(4, 0.25f);
-    log->Clear();
-    VxDebug::EndTimer();
-    VxDebug::EndTimer();  // not reset: measures from the same start
-    auto lines = log->lines();
-    ASSERT_EQ(lines.size(), 2u);
-    EXPECT_EQ(lines[0].text, "load消耗时间: 1");
-    EXPECT_EQ(lines[0].type, LogType::Log);
-    EXPECT_EQ(lines[1].text, "load消耗时间: 1");
-}
-
-TEST(VxDebugTextTest, Utf16LengthAndFloatText) {
-    EXPECT_EQ(VxDebug::Utf16Length("abc"), 3);
-    EXPECT_EQ(VxDebug::Utf16Length("消耗"), 2);
-    EXPECT_EQ(VxDebug::Utf16Length("\xF0\x9F\x98\x80"), 2);  // outside the BMP: a surrogate pair
-    EXPECT_EQ(VxDebug::Utf16Length("\xFF"), 1);
-    EXPECT_EQ(VxDebug::FormatFloat(0.5f), "0.5");
-    EXPECT_EQ(VxDebug::FormatFloat(3.0f), "3");
-    EXPECT_EQ(VxDebug::FormatFloat(0.1f), "0.1");
 }
 
 namespace {

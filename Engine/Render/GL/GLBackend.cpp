@@ -142,7 +142,11 @@ void GLBackend::RenderFrame() {
     glViewport(0, 0, screenW_, screenH_);
     glDisable(GL_SCISSOR_TEST);
     glClearColor(0, 0, 0, 1);
+#ifdef __EMSCRIPTEN__
+    glClearDepthf(1.0f);
+#else
     glClearDepth(1.0);
+#endif
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 

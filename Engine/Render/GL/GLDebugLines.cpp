@@ -1,6 +1,6 @@
 // Draws DebugDraw's live lines as GL lines in their vertex colours. Lines that
 // ask for a depth test are drawn first with it, the rest on top of everything.
-#include <epoxy/gl.h>
+#include "Engine/Render/GL/GLApi.h"
 
 #include "Engine/Render/DebugDraw.h"
 #include "Engine/Render/GL/GLBackend.h"

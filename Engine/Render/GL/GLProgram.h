@@ -1,7 +1,7 @@
 #pragma once
 // A linked GL program with cached uniform locations. Every program of the GL
 // backend reads the same interleaved vertex layout (GLVertex).
-#include <epoxy/gl.h>
+#include "Engine/Render/GL/GLApi.h"
 
 #include <string>
 #include <unordered_map>

@@ -2,7 +2,7 @@
 // GPU copies of meshes, textures and render textures, keyed by instance id and
 // refreshed when the asset's version() changed. Entries of destroyed assets
 // are freed by Collect().
-#include <epoxy/gl.h>
+#include "Engine/Render/GL/GLApi.h"
 
 #include <cstdint>
 #include <memory>

@@ -3,7 +3,7 @@
 // directional light that casts shadows, over the part of the camera's view
 // nearest the eye (kShadowDistance), which the lit program compares against to
 // darken what lies behind a caster. One map per camera drawn, remade each frame.
-#include <epoxy/gl.h>
+#include "Engine/Render/GL/GLApi.h"
 
 #include <vector>
 

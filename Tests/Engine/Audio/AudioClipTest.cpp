@@ -1,5 +1,6 @@
 #include <sndfile.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -116,7 +117,9 @@ TEST_F(AudioClipTest, AHeaderClaimingMoreThanTheFileCanHoldIsRefusedBeforeDecodi
         << error;
     EXPECT_LT(PeakKilobytes() - before, 64 * 1024);
     // Ten minutes is the longest clip, whatever the file's size.
-    EXPECT_EQ(AudioClip::MaxFrames(48000, 2, size_t(1) << 40), 600 * 48000);
+    const size_t huge =
+        sizeof(size_t) >= 8 ? size_t(uint64_t(1) << 40) : SIZE_MAX;  // 1 TB, or all a 32-bit size holds
+    EXPECT_EQ(AudioClip::MaxFrames(48000, 2, huge), 600 * 48000);
     EXPECT_EQ(AudioClip::MaxFrames(48000, 2, 100), 100 * 512 / 2);
 }
 

@@ -19,6 +19,20 @@ TEST(Vector3, EqualityIsApproximate) {
     EXPECT_NE(Vector3(1, 2, 3), Vector3(1, 2, 3.0001f));
 }
 
+// A right angle is exactly 90 degrees and a straight one exactly 180 on every C
+// library: a view cone's edge test (angle < half the cone) depends on it.
+TEST(Vector3, RightAndStraightAnglesAreExact) {
+    // Made at run time: the compiler folds the angle of constants itself.
+    volatile float one = 1.0f;
+    const Vector3 forward(0, 0, one), right(one, 0, 0), back(0, 0, -one), up(0, one, 0);
+    EXPECT_EQ(Vector3::Angle(forward, right), 90.0f);
+    EXPECT_EQ(Vector3::Angle(up, -right), 90.0f);
+    EXPECT_EQ(Vector3::Angle(forward, back), 180.0f);
+    EXPECT_EQ(Vector3::SignedAngle(forward, -right, up), -90.0f);
+    EXPECT_EQ(Vector2::Angle(Vector2(one, 0), Vector2(0, one)), 90.0f);
+    EXPECT_EQ(Vector4::Angle(Vector4(one, 0, 0, 0), Vector4(0, 0, 0, one)), 90.0f);
+}
+
 TEST(Vector3, AnglesAndSignedAngles) {
     EXPECT_NEAR(Vector3::Angle(Vector3::forward, Vector3::right), 90.0f, 1e-4f);
     EXPECT_NEAR(Vector3::Angle(Vector3::forward, Vector3::back), 180.0f, 1e-4f);

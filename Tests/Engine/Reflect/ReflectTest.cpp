@@ -15,6 +15,7 @@ namespace engine::test {
 namespace {
 
 struct ReflectBase {
+    virtual ~ReflectBase() = default;  // records are deleted through their base
     int baseField = 0;
     RTTR_ENABLE()
 };

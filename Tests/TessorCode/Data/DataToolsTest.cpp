@@ -1,13 +1,14 @@
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <optional>
 #include <sstream>
 
+#include "Engine/Core/BitCast.h"
 #include "Engine/Core/LogCapture.h"
 #include "Engine/Core/TypeNameTable.h"
 #include "Engine/Reflect/Register.h"
@@ -179,7 +180,7 @@ TEST(RefLineToObjectToolTest, WriteReadBackAndUnwritableFolder) {
         ASSERT_TRUE(RefLineToObjectTool::WriteAnalyzeTxt(path, s, ':'));
         EXPECT_EQ(readText(), std::string("\xEF\xBB\xBF") + c.text);
         auto again = RefLineToObjectTool::AnalyzeTxt<Settings>(readText(), ':');
-        EXPECT_EQ(std::bit_cast<uint32_t>(again.speed), std::bit_cast<uint32_t>(c.speed)) << c.text;
+        EXPECT_EQ(engine::BitCast<uint32_t>(again.speed), engine::BitCast<uint32_t>(c.speed)) << c.text;
         EXPECT_EQ(again.scale, c.scale) << c.text;
     }
     ASSERT_TRUE(RefLineToObjectTool::WriteAnalyzeTxt(path, back, ':'));

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <utility>
 
 #include "Engine/Core/Application.h"
 #include "Engine/Core/Scene.h"
@@ -29,7 +30,8 @@ public:
     void PoolInitObject() override { ++inits; }
     void PoolUnInitObject() override {
         ++uninits;
-        if (auto f = std::move(onUnInit)) f();
+        // Taken out and emptied: a moved-from std::function need not be empty (libc++ keeps it).
+        if (auto f = std::exchange(onUnInit, nullptr)) f();
     }
 };
 
