@@ -278,6 +278,17 @@ async function main() {
     check(moved > 1, 'taps move the player\'s tank: ' + moved.toFixed(2) + ' units from where it is without taps (' +
           JSON.stringify(tapped.end.player) + ')');
     check(fs.statSync(path.join(WEB, 'browser-test.png')).size > 10000, 'screenshot: build/web/browser-test.png');
+    // The settings outlive the page: the first shot is noted in them, and a new
+    // page of the same site reads it back from IndexedDB.
+    const log = [];
+    const reloaded = await openPage(browser, base + '?scene=Race&seed=1&seconds=0.5', log);
+    try {
+      const r = await waitFor(reloaded, 'the page to load again', (x) => x.frames > 0, log);
+      check(s.hasFired === false && tapped.end.hasFired === true && r.hasFired === true,
+            'the settings persist across reloads: the first shot, noted in the tapped race, is read back by a new page');
+    } finally {
+      await browser.send('Target.closeTarget', {targetId: reloaded.targetId});
+    }
     // No error line, and no warning of the game's (the browser's own notes on WebGL aside).
     const bad = [...plain.log, ...tapped.log].filter((l) => l.level === 'error' || /^\[[WE]\]/.test(l.text));
     check(bad.length === 0, 'no error or warning in the page\'s console' +
