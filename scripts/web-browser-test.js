@@ -32,24 +32,35 @@ function check(ok, what) {
 }
 
 // --- the page's files on a local port --------------------------------------
-const TYPES = {'.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm',
-               '.data': 'application/octet-stream', '.png': 'image/png'};
-function serve() {
-  const server = http.createServer((req, res) => {
-    const name = decodeURIComponent(new URL(req.url, 'http://x').pathname).replace(/^\/+/, '') || 'index.html';
-    const file = path.join(WEB, name);
-    // Only files directly in build/web.
-    if (path.dirname(file) !== WEB || !fs.existsSync(file)) {
-      res.writeHead(404);
-      res.end();
-      return;
-    }
-    const body = fs.readFileSync(file);
-    res.writeHead(200, {'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream',
-                        'Content-Length': body.length, 'Cache-Control': 'no-store'});
-    res.end(body);
+// As docs/web.md serves them: python3 -m http.server -d build/web PORT --bind 127.0.0.1.
+function freePort() {
+  return new Promise((resolve, reject) => {
+    const probe = http.createServer();
+    probe.on('error', reject);
+    probe.listen(0, '127.0.0.1', () => {
+      const port = probe.address().port;
+      probe.close(() => resolve(port));
+    });
   });
-  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
+}
+
+async function serve() {
+  const port = await freePort();
+  const proc = childProcess.spawn('python3', ['-m', 'http.server', '-d', WEB, String(port), '--bind', '127.0.0.1'],
+                                  {stdio: ['ignore', 'ignore', 'pipe']});
+  let stderr = '';
+  proc.stderr.on('data', (d) => { stderr = (stderr + d).slice(-4000); });
+  const url = 'http://127.0.0.1:' + port + '/';
+  for (let i = 0; i < 100; i++) {
+    const up = await new Promise((resolve) => {
+      http.get(url, (res) => { res.resume(); resolve(res.statusCode === 200); }).on('error', () => resolve(false));
+    });
+    if (up) return {url, close: () => proc.kill('SIGTERM')};
+    if (proc.exitCode !== null) break;
+    await new Promise((r) => setTimeout(r, 100));
+  }
+  proc.kill('SIGTERM');
+  throw new Error('the web server did not start on ' + url + ': ' + stderr);
 }
 
 // --- Chromium over the DevTools pipe ----------------------------------------
@@ -232,7 +243,7 @@ async function main() {
     if (!fs.existsSync(path.join(WEB, f))) throw new Error('build/web/' + f + ' is missing: run make web');
   }
   const server = await serve();
-  const base = 'http://127.0.0.1:' + server.address().port + '/index.html';
+  const base = server.url + 'index.html';
   const browser = new Browser();
   const started = Date.now();
   try {
@@ -267,6 +278,17 @@ async function main() {
     check(moved > 1, 'taps move the player\'s tank: ' + moved.toFixed(2) + ' units from where it is without taps (' +
           JSON.stringify(tapped.end.player) + ')');
     check(fs.statSync(path.join(WEB, 'browser-test.png')).size > 10000, 'screenshot: build/web/browser-test.png');
+    // The settings outlive the page: the first shot is noted in them, and a new
+    // page of the same site reads it back from IndexedDB.
+    const log = [];
+    const reloaded = await openPage(browser, base + '?scene=Race&seed=1&seconds=0.5', log);
+    try {
+      const r = await waitFor(reloaded, 'the page to load again', (x) => x.frames > 0, log);
+      check(s.hasFired === false && tapped.end.hasFired === true && r.hasFired === true,
+            'the settings persist across reloads: the first shot, noted in the tapped race, is read back by a new page');
+    } finally {
+      await browser.send('Target.closeTarget', {targetId: reloaded.targetId});
+    }
     // No error line, and no warning of the game's (the browser's own notes on WebGL aside).
     const bad = [...plain.log, ...tapped.log].filter((l) => l.level === 'error' || /^\[[WE]\]/.test(l.text));
     check(bad.length === 0, 'no error or warning in the page\'s console' +

@@ -216,6 +216,8 @@ std::string BrowserGame::StateJson() const {
     j["hidden"] = hidden_;
     j["ended"] = ended_;
     j["held"] = held_;
+    // From the stored settings: whether the player ever fired (kept across visits).
+    j["hasFired"] = LevelProgress::saving() && LevelProgress::HasFired();
     j["screen"] = {{"width", Screen::width()}, {"height", Screen::height()}};
     if (window_ && window_->backend()) {
         const gl::FrameStats& drawn = window_->backend()->stats();
