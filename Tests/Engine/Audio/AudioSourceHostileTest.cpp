@@ -182,6 +182,33 @@ TEST_P(AudioSourceHostileTest, StopCalledOutsideTheFrame) {
     DestroyNowIfAlive(rootRef);
 }
 
+// A listener that destroys a source the backward pass has not reached moves
+// another into its slot: each source left is still advanced once in the frame.
+TEST_F(AudioSourceHostileTest, DestroyingAnUnreachedSourceAdvancesNoneTwice) {
+    std::unique_ptr<AudioClip> longClip(AudioClip::Create("long", 8000, std::vector<float>(80000, 0.1f)));
+    auto* root = SceneObject::Create("Speakers");
+    Ref<SceneObject> rootRef(root);
+    AudioSource* src[4];
+    for (int i = 0; i < 4; ++i) {
+        src[i] = SceneObject::Create("S", root->transform())->AddComponent<AudioSource>();
+        src[i]->set_clip(i < 2 ? clip.get() : longClip.get());  // A and B play out, C and D loop
+        src[i]->set_loop(i >= 2);
+        src[i]->Play();
+    }
+    Ref<AudioSource> a(src[0]);
+    int told = 0;
+    src[1]->onStopped = [&] {
+        ++told;
+        DestroyNowIfAlive(a);
+    };
+    Step(3, 0.05f);
+    EXPECT_EQ(told, 1);
+    EXPECT_FALSE(a);
+    EXPECT_FLOAT_EQ(src[2]->time(), src[3]->time());
+    EXPECT_NEAR(src[3]->time(), 0.15f, 1e-5f);  // three frames heard
+    DestroyNowIfAlive(rootRef);
+}
+
 INSTANTIATE_TEST_SUITE_P(Hostile, AudioSourceHostileTest,
                          ::testing::Values(Hostile::None, Hostile::DestroyHost, Hostile::DestroySelf,
                                            Hostile::DestroyNext, Hostile::ReenterAdd, Hostile::ReenterClear,
