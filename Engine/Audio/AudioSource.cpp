@@ -5,6 +5,7 @@
 
 #include "Engine/Audio/AudioDevice.h"
 #include "Engine/Audio/AudioSystem.h"
+#include "Engine/Core/CallOut.h"
 #include "Engine/Core/Log.h"
 #include "Engine/Core/SceneObject.h"
 #include "Engine/Core/Time.h"
@@ -156,8 +157,20 @@ void AudioSource::StopOneShots() {
     oneShots_.clear();
 }
 
+// One depth for every source: a listener that plays and stops sources again
+// (its own or another's) is one chain.
+static CallOutDepth& AudioSourceStoppedDepth() {
+    static CallOutDepth depth;
+    return depth;
+}
+
 void AudioSource::NotifyStopped(bool wasPlaying) {
-    if (wasPlaying && !isPlaying() && onStopped) onStopped();
+    if (!wasPlaying || isPlaying() || !onStopped) return;
+    // The listener may destroy this source, replace or clear itself, throw, or
+    // play and stop the source again from inside.
+    CallOutScope pass(AudioSourceStoppedDepth(), "AudioSource.onStopped");
+    if (!pass) return;
+    CallOut::Run("AudioSource.onStopped", onStopped);
 }
 
 void AudioSource::Stop() {

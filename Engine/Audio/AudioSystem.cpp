@@ -5,6 +5,7 @@
 #include "Engine/Audio/AudioDevice.h"
 #include "Engine/Audio/AudioListener.h"
 #include "Engine/Audio/AudioSource.h"
+#include "Engine/Core/DestroyBarrier.h"
 #include "Engine/Core/PlayerLoop.h"
 #include "Engine/Core/SceneObject.h"
 #include "Engine/Core/Time.h"
@@ -61,10 +62,15 @@ void AudioSystem::Tick() {
     }
     if (AudioListener::pause()) return;
     float dt = Time::deltaTime();
-    auto& v = active();
-    // Backwards: a source that falls silent removes itself from the list.
-    for (size_t i = v.size(); i-- > 0;) {
-        if (i < v.size()) v[i]->Advance(dt);
+    // Over a snapshot, backwards: a source that falls silent leaves the list,
+    // and its stop listener may destroy, stop or start any source, which moves
+    // others between slots. A source that left the list during the pass is not
+    // advanced; one started during it counts from the next frame.
+    DestroyBarrier barrier;
+    const std::vector<AudioSource*> sounding = active();
+    for (size_t i = sounding.size(); i-- > 0;) {
+        AudioSource* s = sounding[i];
+        if (s->activeIndex_ >= 0) s->Advance(dt);
     }
 }
 

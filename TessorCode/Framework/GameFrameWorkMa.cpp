@@ -50,9 +50,12 @@ void GameFrameWorkMa::Awake() {
 
 void GameFrameWorkMa::Start() {
     engine::Ref<GameFrameWorkMa> self(this);
-    StartRoutine(CheckInit(PacksOfAll(), [self] {
-        if (GameFrameWorkMa* root = self.TryGet()) root->OnTessorInitComplete();
-    }));
+    StartRoutine(CheckInit(
+        PacksOfAll(),
+        [self] {
+            if (GameFrameWorkMa* root = self.TryGet()) root->OnTessorInitComplete();
+        },
+        "GameFrameWorkMa.OnTessorInit"));
 }
 
 std::vector<GameFrameWorkMa::InitPack> GameFrameWorkMa::PacksOfAll() const {
@@ -74,22 +77,25 @@ void GameFrameWorkMa::OnTessorInitComplete() {
 }
 
 void GameFrameWorkMa::CheckSystemInit(std::function<void()> onComplete) {
-    StartRoutine(CheckInit(PacksOfAll(), std::move(onComplete)));
+    StartRoutine(CheckInit(PacksOfAll(), std::move(onComplete), "GameFrameWorkMa.CheckSystemInit"));
 }
 
-engine::Routine GameFrameWorkMa::CheckInit(std::vector<InitPack> packList, std::function<void()> onComplete) {
+engine::Routine GameFrameWorkMa::CheckInit(std::vector<InitPack> packList, std::function<void()> onComplete,
+                                           const char* owner) {
     engine::Ref<GameFrameWorkMa> self(this);
     if (isQueueInitMa) {
         co_await QueueInit(packList);
         if (self.IsNull()) co_return;
-        if (onComplete) onComplete();
+        // A completion may destroy the root, throw, or start runs again (the
+        // routine scheduler bounds that chain).
+        engine::CallOut::Run(owner, onComplete);
         co_await engine::WaitEndOfFrame{};
         co_return;
     }
     for (;;) {
         if (ParallelInit(packList) || (!self.IsNull() && CheckInit(packList))) {
             if (self.IsNull()) co_return;
-            if (onComplete) onComplete();
+            engine::CallOut::Run(owner, onComplete);
             co_await engine::WaitEndOfFrame{};
             co_return;
         }
@@ -148,7 +154,7 @@ engine::Routine GameFrameWorkMa::QueueInit(std::vector<InitPack>& list) {
 
 GameFrameWorkMa::MaPack& GameFrameWorkMa::MaPack::StartInit(std::function<void()> action) {
     if (GameFrameWorkMa* root = GameFrameWorkMa::I())
-        CoroutineTool::I()->StartRoutine(root->CheckInit(packList, std::move(action)));
+        CoroutineTool::I()->StartRoutine(root->CheckInit(packList, std::move(action), "MaPack.StartInit"));
     return *this;
 }
 

@@ -142,7 +142,10 @@ public:
     }
     // A fresh run over all of maAll.
     void CheckSystemInit(std::function<void()> onComplete);
-    engine::Routine CheckInit(std::vector<InitPack> packList, std::function<void()> onComplete);
+    // `owner` (a literal: the routine keeps the pointer) names the completion in
+    // the log when it throws.
+    engine::Routine CheckInit(std::vector<InitPack> packList, std::function<void()> onComplete,
+                              const char* owner = "GameFrameWorkMa.CheckInit");
     // The time-limit test: true when the limit is reached with a manager not ready.
     bool CheckInit(std::vector<InitPack>& list);
     // True when every manager is ready (starting those not started yet, in order).

@@ -1,5 +1,6 @@
 #include "TessorCodeTool/Behaviours/Shooting/OUBullet.h"
 
+#include "Engine/Core/CallOut.h"
 #include "Engine/Core/Log.h"
 #include "Engine/Core/SceneObject.h"
 #include "Engine/Core/Time.h"
@@ -31,7 +32,12 @@ void OUBullet::Update() {
     if (Physics::Raycast(p, direction, hit, direction.magnitude() + speed * dt, hitMask,
                          QueryTriggerInteraction::Ignore)) {
         gameObject()->SetActive(false);
-        if (onRay) onRay(hit);
+        // The listener may destroy the bullet, replace or clear itself, throw,
+        // or test the hit again from inside (a chain stopped past the depth).
+        static CallOutDepth rayDepth;
+        CallOutScope pass(rayDepth, "OUBullet.onRay");
+        if (!pass) return;
+        CallOut::Run("OUBullet.onRay", onRay, hit);
     }
 }
 

@@ -12,14 +12,9 @@ using namespace engine;
 
 namespace Tessor {
 
-int OUBulletGravity::AddOnHit(HitListener fn) {
-    onHit_.emplace_back(nextId_, std::move(fn));
-    return nextId_++;
-}
+int OUBulletGravity::AddOnHit(HitListener fn) { return onHit_.Add(std::move(fn)); }
 
-void OUBulletGravity::RemoveOnHit(int id) {
-    std::erase_if(onHit_, [id](const auto& p) { return p.first == id; });
-}
+void OUBulletGravity::RemoveOnHit(int id) { onHit_.Remove(id); }
 
 Vector3 OUBulletGravity::GetPosition() const {
     const float t = static_cast<float>(time);
@@ -62,13 +57,9 @@ void OUBulletGravity::FixedUpdate() {
                                  initialVelocity.magnitude() * Time::fixedDeltaTime(), Physics::AllLayers,
                                  QueryTriggerInteraction::Ignore);
     if (!found) return;
-    // A listener may remove listeners or the bullet itself.
-    Ref<OUBulletGravity> self(this);
-    auto listeners = onHit_;
-    for (auto& [id, fn] : listeners) {
-        if (self.IsNull()) return;
-        if (fn) fn(hit);
-    }
+    // Listeners may add or remove listeners, destroy the bullet, throw, or test
+    // again from inside; each of the others is told this hit once.
+    onHit_.Invoke(hit);
 }
 
 }  // namespace Tessor

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Engine/Core/Behaviour.h"
+#include "Engine/Core/CallOut.h"
 #include "Engine/Physics/RaycastHit.h"
 
 namespace Tessor {
@@ -35,8 +36,9 @@ public:
     void FixedUpdate() override;
 
 private:
-    std::vector<std::pair<int, HitListener>> onHit_;
-    int nextId_ = 1;
+    // Told over a snapshot: a listener added during a hit hears the next one,
+    // one removed during it is not told.
+    engine::CallOutList<const engine::RaycastHit&> onHit_{"OUBulletGravity.onHit"};
     // Where and when the last hit test was made.
     engine::Vector3 lastTested_;
     double testedTime_ = 0.0;

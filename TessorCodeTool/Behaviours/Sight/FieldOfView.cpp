@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "Engine/Core/CallOut.h"
 #include "Engine/Core/Log.h"
 #include "Engine/Core/SceneObject.h"
 #include "Engine/Physics/Collider.h"
@@ -153,7 +154,14 @@ void FieldOfView::FindVisibleTargets() {
     if (visibleTargets.empty()) return;
     const auto found = visibleTargets;  // a listener may change the list or close the view
     Ref<FieldOfView> alive(this);
-    if (onCatch) onCatch(found);
+    {
+        // The listener may destroy the guard, replace or clear itself, throw,
+        // or look again from inside (a chain stopped past the depth).
+        static engine::CallOutDepth catchDepth;
+        engine::CallOutScope pass(catchDepth, "FieldOfView.onCatch");
+        if (!pass) return;
+        engine::CallOut::Run("FieldOfView.onCatch", onCatch, found);
+    }
     if (alive.IsNull() || !isDebug) return;
     std::string line = "找到人物 ";
     for (const Ref<Transform>& t : found)
