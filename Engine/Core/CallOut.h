@@ -77,6 +77,15 @@ public:
     static void ReportUnknown(std::string_view owner);
 };
 
+// Asks a runner's between-frames hook whether to go on. A copy runs (the hook
+// may replace or clear its own slot); a throw is logged and stops the run.
+inline bool AskAfterFrame(std::string_view owner, const std::function<bool()>& hook) {
+    bool goOn = false;
+    auto ask = [&goOn, copy = hook] { goOn = copy(); };
+    CallOut::Invoke(owner, ask);
+    return goOn;
+}
+
 // How deep a dispatcher is in its own passes. Kept by the dispatcher.
 struct CallOutDepth {
     int depth = 0;

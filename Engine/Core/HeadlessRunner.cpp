@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "Engine/Core/Application.h"
+#include "Engine/Core/CallOut.h"
 #include "Engine/Core/PlayerLoop.h"
 
 namespace engine {
@@ -24,7 +25,7 @@ long HeadlessRunner::Run(const HeadlessRunOptions& options) {
         if (total > 0 && frames >= total) break;
         PlayerLoop::Step(step);
         ++frames;
-        if (options.afterFrame && !options.afterFrame()) break;
+        if (options.afterFrame && !AskAfterFrame("HeadlessRunner.afterFrame", options.afterFrame)) break;
         if (options.realtime) {
             std::this_thread::sleep_until(start +
                                           std::chrono::duration<double>(frames * static_cast<double>(step)));

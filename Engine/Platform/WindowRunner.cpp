@@ -12,6 +12,7 @@
 
 #include "Engine/Audio/AudioDevice.h"
 #include "Engine/Core/Application.h"
+#include "Engine/Core/CallOut.h"
 #include "Engine/Core/Log.h"
 #include "Engine/Core/PlayerLoop.h"
 #include "Engine/Core/Screen.h"
@@ -285,7 +286,7 @@ long WindowRunner::Run(std::string* why) {
         bool go = Frame();
         ++frames;
         bool timeUp = total > 0 && frames >= total;
-        if (go && m.o.afterFrame && !m.o.afterFrame()) go = false;
+        if (go && m.o.afterFrame && !AskAfterFrame("WindowRunner.afterFrame", m.o.afterFrame)) go = false;
         // The software renderer of the offscreen driver queues work without
         // bound unless the loop waits for it: finish each frame before the next.
         if (m.o.offscreen) glFinish();

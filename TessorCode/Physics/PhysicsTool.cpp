@@ -1,5 +1,6 @@
 #include "TessorCode/Physics/PhysicsTool.h"
 
+#include "Engine/Core/CallOut.h"
 #include "Engine/Render/DebugDraw.h"
 
 #include <cmath>
@@ -49,7 +50,8 @@ bool PhysicsTool::RayGroup(const std::vector<engine::Ray>& rayAry, float distanc
     for (const engine::Ray& ray : rayAry) {
         if (debug) {
             if (drawLine)
-                drawLine(ray.origin, ray.origin + ray.direction, engine::Color::red, 1.0f);
+                engine::CallOut::Run("PhysicsTool.drawLine", drawLine, ray.origin, ray.origin + ray.direction,
+                                     engine::Color::red, 1.0f);
             else
                 engine::DebugDraw::DrawLine(ray.origin, ray.origin + ray.direction, engine::Color::red, 1.0f);
         }

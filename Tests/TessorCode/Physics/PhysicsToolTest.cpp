@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "Engine/Core/LogCapture.h"
 #include "Engine/Physics/BoxCollider.h"
 #include "Engine/Physics/Physics.h"
 #include "Engine/Physics/SphereCollider.h"
@@ -12,6 +13,7 @@
 #include "Engine/Render/MeshFilter.h"
 #include "TessorCode/Physics/PhysicsTool.h"
 #include "Tests/Support/EngineTest.h"
+#include "Tests/Support/HostileCallbacks.h"
 
 namespace Plugins::Tessor::test {
 
@@ -80,6 +82,61 @@ TEST_F(PhysicsToolTest, RayGroupStopsAtFirstHitAndDrawsCastRays) {
     EXPECT_TRUE(lines.empty());
     PhysicsTool::drawLine = nullptr;
 }
+
+using engine::test::Hostile;
+class DrawLineHostileTest : public PhysicsToolTest, public ::testing::WithParamInterface<Hostile> {};
+
+// The debug-line hook of the first of two rays turns hostile: it replaces or
+// clears itself (freeing the closure that runs), destroys the wall the second
+// ray is about to hit, or throws. The closure stays readable, a throw is logged
+// once and the rays are still cast.
+TEST_P(DrawLineHostileTest, HookOfTheFirstRay) {
+    const Hostile h = GetParam();
+    engine::LogCapture log(true);
+    SceneObject* wall = SceneObject::Create("Wall");
+    wall->transform()->set_position({0, 0, 5});
+    wall->AddComponent<engine::BoxCollider>();
+    engine::Ref<SceneObject> wallRef(wall);
+    int calls = 0, replaced = 0;
+    const std::string label(64, 'x');  // on the heap, inside the closure
+    PhysicsTool::drawLine = [&, label, h](const Vector3&, const Vector3&, const engine::Color&, float) {
+        if (++calls == 1) {
+            switch (h) {
+                case Hostile::ReplaceSelf:
+                    PhysicsTool::drawLine = [&](const Vector3&, const Vector3&, const engine::Color&, float) {
+                        ++replaced;
+                    };
+                    break;
+                case Hostile::ReenterClear:
+                    PhysicsTool::drawLine = nullptr;
+                    break;
+                case Hostile::DestroyNext:
+                    engine::test::DestroyNowIfAlive(wallRef);
+                    break;
+                default:
+                    engine::test::ThrowIfAsked(h);
+            }
+        }
+        EXPECT_EQ(label.size(), 64u);  // reads the closure after the hostile act
+    };
+    const std::vector<engine::Ray> rays = {engine::Ray({0, 10, 0}, {0, 0, 1}),
+                                           engine::Ray({0, 0, 0}, {0, 0, 1})};
+    EXPECT_EQ(PhysicsTool::RayGroup(rays, 20.0f, engine::Physics::DefaultRaycastLayers, true),
+              h != Hostile::DestroyNext);
+    const bool hookStays = h != Hostile::ReplaceSelf && h != Hostile::ReenterClear;
+    EXPECT_EQ(calls, hookStays ? 2 : 1);
+    EXPECT_EQ(replaced, h == Hostile::ReplaceSelf ? 1 : 0);
+    EXPECT_EQ(log.Count(engine::LogType::Exception), engine::test::Throws(h) ? 1 : 0);
+    if (engine::test::Throws(h)) {
+        EXPECT_TRUE(log.Contains("PhysicsTool.drawLine", engine::LogType::Exception));
+    }
+    PhysicsTool::drawLine = nullptr;
+}
+
+INSTANTIATE_TEST_SUITE_P(Hostile, DrawLineHostileTest,
+                         ::testing::Values(Hostile::DestroyNext, Hostile::ReenterClear, Hostile::ReplaceSelf,
+                                           Hostile::ThrowStd, Hostile::ThrowOther),
+                         engine::test::HostileParamName);
 
 TEST_F(PhysicsToolTest, RayGroupDrawsIntoTheEngineDebugLinesWhenNoHookIsSet) {
     engine::DebugDraw::set_enabled(true);
