@@ -3,12 +3,12 @@
 // included), with leaves in both of the broad phase's trees.
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cstdint>
 #include <memory>
 #include <random>
 #include <vector>
 
+#include "Engine/Core/BitCast.h"
 #include "Engine/Physics/WheelBroadphase.h"
 
 namespace engine::test {
@@ -236,8 +236,8 @@ TEST(WheelBroadphaseTest, OwnConvexCastsGiveBulletsHitsBitForBit) {
     w.world.performDiscreteCollisionDetection();
 
     auto bits = [](const btVector3& v) {
-        return std::vector<uint32_t>{std::bit_cast<uint32_t>(v.x()), std::bit_cast<uint32_t>(v.y()),
-                                     std::bit_cast<uint32_t>(v.z())};
+        return std::vector<uint32_t>{engine::BitCast<uint32_t>(v.x()), engine::BitCast<uint32_t>(v.y()),
+                                     engine::BitCast<uint32_t>(v.z())};
     };
     int hits = 0;
     for (int n = 0; n < 3000; ++n) {
@@ -256,8 +256,8 @@ TEST(WheelBroadphaseTest, OwnConvexCastsGiveBulletsHitsBitForBit) {
         w.broadphase.EndRayBatch();
         SCOPED_TRACE("ray " + std::to_string(n));
         ASSERT_EQ(own.m_collisionObject, plain.m_collisionObject);
-        EXPECT_EQ(std::bit_cast<uint32_t>(own.m_closestHitFraction),
-                  std::bit_cast<uint32_t>(plain.m_closestHitFraction));
+        EXPECT_EQ(engine::BitCast<uint32_t>(own.m_closestHitFraction),
+                  engine::BitCast<uint32_t>(plain.m_closestHitFraction));
         EXPECT_EQ(bits(own.m_hitNormalWorld), bits(plain.m_hitNormalWorld));
         EXPECT_EQ(bits(own.m_hitPointWorld), bits(plain.m_hitPointWorld));
         if (plain.hasHit()) ++hits;
