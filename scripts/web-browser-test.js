@@ -128,7 +128,7 @@ class Browser {
 }
 
 // A page of its own (a fresh one per run), with the phone's portrait screen and touch.
-async function openPage(browser, url, log) {
+async function openPage(browser, url, log, beforeScripts) {
   const {targetId} = await browser.send('Target.createTarget', {url: 'about:blank'});
   const {sessionId} = await browser.send('Target.attachToTarget', {targetId, flatten: true});
   const page = {
@@ -152,6 +152,8 @@ async function openPage(browser, url, log) {
   await page.send('Emulation.setDeviceMetricsOverride',
                   {width: WIDTH, height: HEIGHT, deviceScaleFactor: 1, mobile: true});
   await page.send('Emulation.setTouchEmulationEnabled', {enabled: true, maxTouchPoints: 5});
+  // Scripts that run in the page before its own.
+  for (const source of beforeScripts || []) await page.send('Page.addScriptToEvaluateOnNewDocument', {source});
   await page.send('Page.navigate', {url});
   return page;
 }
@@ -234,6 +236,62 @@ async function bench(browser, base) {
   }
 }
 
+// The page as the browser hides and shows it again: the document's visibility
+// and its visibilitychange event, as when the player switches apps.
+function setVisibility(page, hidden) {
+  return evaluate(page, `(function() {
+    Object.defineProperty(document, 'hidden', {value: ${hidden}, configurable: true});
+    Object.defineProperty(document, 'visibilityState', {value: '${hidden ? 'hidden' : 'visible'}', configurable: true});
+    document.dispatchEvent(new Event('visibilitychange'));
+    return true;
+  })()`);
+}
+
+// A hidden page runs no frame; shown again, the race goes on.
+async function hideAndShow(browser, base) {
+  const log = [];
+  const page = await openPage(browser, base + '?scene=Race&seed=1&seconds=60', log);
+  try {
+    const running = await waitFor(page, 'the race to run', (s) => s.frames > 30, log);
+    await setVisibility(page, true);
+    const hidden = await state(page);
+    await new Promise((r) => setTimeout(r, 1500));
+    const later = await state(page);
+    check(hidden.hidden === true && later.frames === hidden.frames && hidden.frames >= running.frames,
+          'a hidden page pauses: ' + later.frames + ' frames after 1.5 s hidden, as when it was hidden (' +
+              hidden.frames + ')');
+    await setVisibility(page, false);
+    const shown = await waitFor(page, 'the race to go on', (s) => s.frames > later.frames + 10, log);
+    check(shown.hidden === false, 'shown again, the race goes on: ' + shown.frames + ' frames');
+  } finally {
+    await browser.send('Target.closeTarget', {targetId: page.targetId});
+  }
+}
+
+// A browser without WebGL2 gets a message, not a blank page.
+async function withoutWebGL2(browser, base) {
+  const log = [];
+  const noWebGL2 = `(function() {
+    const get = HTMLCanvasElement.prototype.getContext;
+    HTMLCanvasElement.prototype.getContext = function(kind, ...rest) {
+      return kind === 'webgl2' ? null : get.call(this, kind, ...rest);
+    };
+  })();`;
+  const page = await openPage(browser, base + '?scene=Race&seed=1&seconds=1', log, [noWebGL2]);
+  try {
+    const start = Date.now();
+    let message = '';
+    while (!message && Date.now() - start < 30000) {
+      message = await evaluate(page, 'window.tankRace ? window.tankRace.message() : ""');
+      if (!message) await new Promise((r) => setTimeout(r, 100));
+    }
+    const running = await evaluate(page, 'Boolean(window.tankRace && window.tankRace.running)');
+    check(/WebGL2/.test(message) && !running, 'without WebGL2 the page says so and starts nothing: "' + message + '"');
+  } finally {
+    await browser.send('Target.closeTarget', {targetId: page.targetId});
+  }
+}
+
 function distance(a, b) {
   return Math.hypot(a.x - b.x, a.y - b.y, a.z - b.z);
 }
@@ -289,6 +347,8 @@ async function main() {
     } finally {
       await browser.send('Target.closeTarget', {targetId: reloaded.targetId});
     }
+    await hideAndShow(browser, base);
+    await withoutWebGL2(browser, base);
     // No error line, and no warning of the game's (the browser's own notes on WebGL aside).
     const bad = [...plain.log, ...tapped.log].filter((l) => l.level === 'error' || /^\[[WE]\]/.test(l.text));
     check(bad.length === 0, 'no error or warning in the page\'s console' +
