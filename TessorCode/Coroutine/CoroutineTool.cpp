@@ -38,7 +38,6 @@ void CoroutineTool::OnDestroy() {
 }
 
 void CoroutineTool::AddVxResourceRequest(VxResourceRequest request) {
-    request.WatchAsset();
     reList.push_back(std::move(request));
 }
 
